@@ -1,0 +1,280 @@
+#include "match/GameController.h"
+
+#include <algorithm>
+
+#include <spdlog/spdlog.h>
+
+#include "match/TableHooks.h"
+#include "match/TutorialScript.h"
+
+namespace spades {
+
+GameController* GameController::_instance = nullptr;
+
+namespace {
+// Stand-in used before any table is attached: the match waits at the flow hooks.
+class NoTable final : public TableHooks {
+public:
+    void EnableBidPanel() override {}
+    void EnableStatusPanel() override {}
+    void SetDeadPanel() override {}
+};
+NoTable noTable;
+}  // namespace
+
+GameController::GameController(FrameLoop& loop, Random& random, const KeyValueStore& store)
+    : table(&noTable), loop_(loop), random_(random), store_(store) {
+    if (!_instance) _instance = this;
+    for (int i = 0; i < 4; ++i) {
+        Seat& s = SeatAt(i);
+        s.controller.playerId = i;
+        s.controller.isAI = i != 0;
+        s.controller.game = this;
+        s.controller.ai = &s.ai;
+        s.controller.aiPlay = &s.play;
+        s.ai._controller = &s.controller;
+        s.ai._bid = &s.bid;
+        s.ai._play = &s.play;
+        s.bid._controller = &s.controller;
+        s.bid._aiController = &s.ai;
+        s.play._controller = &s.controller;
+        s.play._aiController = &s.ai;
+    }
+    loop_.Add(this);
+}
+
+GameController::~GameController() {
+    loop_.Routines().StopAll(this);
+    loop_.Remove(this);
+    if (_instance == this) _instance = nullptr;
+}
+
+bool GameController::isTutorial() const { return store_.GetText("Tutorial").empty(); }
+
+void GameController::OnSceneLoaded(std::string_view scene) {
+    _scene = std::string(scene);
+    // The routines of a match belong to its screen: a new screen ends them.
+    loop_.Routines().StopAll(this);
+    if (scene != "MainScene") return;
+
+    if (!levelProfile) levelProfile = &defaultProfile_;
+    table->ShowPanel(true);
+    deckCard.clear();
+    isFirstRound = true;
+    tutorialMatch_ = tutorialScript != nullptr && isTutorial();
+    firstPlayer = currentPlayer = tutorialMatch_ ? 0 : random_.Int(0, 4);
+    if (tutorialMatch_)
+        InitialTutorial();
+    else
+        InitialScene();
+    table->SetCampaign();
+}
+
+void GameController::ResetSeats() {
+    for (Seat& s : listPlayer) {
+        PlayerController& p = s.controller;
+        const AILevel level = s.ai.ai;
+        p.Reset();
+        s.ai.ClearCardList();
+        s.ai.ai = level;
+        s.play.Reset();
+    }
+    stackCard.clear();
+    currentStack = {};
+}
+
+void GameController::InitialScene() {
+    ResetSeats();
+    gameMode = levelProfile->mode;
+    gameCount = 0;
+    teamPoint = {};
+    teamBag = {};
+    gameOver = false;
+    const bool partnership = IsPartnership(gameMode);
+    SeatAt(1).ai.ai = partnership ? levelProfile->bot2 : levelProfile->bot1;
+    SeatAt(2).ai.ai = partnership ? levelProfile->bot1 : levelProfile->bot2;
+    SeatAt(3).ai.ai = levelProfile->bot3;
+    if (partnership) teamPoint[2] = teamPoint[3] = kUnusedSideScore;
+    SetPlayerTeam();
+    NewRound(0);
+    targetPoint = gameMode == GameMode::flashMode ? kFlashTarget : levelProfile->targetPoint;
+}
+
+void GameController::InitialTutorial() {
+    ResetSeats();
+    teamPoint = {};
+    gameMode = GameMode::ClassicSolo;
+    gameCount = 0;
+    tutorialScript->InitialTutorial(*this);
+    gameOver = false;
+    for (int i = 1; i < 4; ++i) SeatAt(i).ai.ai = AILevel::Lv1;
+    SetPlayerTeam();
+}
+
+void GameController::SetPlayerTeam() {
+    const bool partnership = IsPartnership(gameMode);
+    for (int i = 0; i < 4; ++i) Player(i).team = partnership ? i % 2 : i;
+}
+
+void GameController::NewRound(double time) { loop_.Routines().Start(NewRoundRoutine(time), this); }
+
+Routine GameController::NewRoundRoutine(double time) {
+    if (!tutorialMatch_)
+        for (Seat& s : listPlayer) s.controller.ClearBid();
+    table->SetPointText();
+    table->ResetBidText();
+    table->SetBagText();
+    table->SetTargetHolder();
+    co_await WaitForSeconds{time};
+    breakOn = false;
+    state = GameState::Other;
+    roundCount = 0;
+    currentPlayer = firstPlayer;
+    if (IsMirror(gameMode)) table->HideBidPanel();
+    initialCard();
+}
+
+void GameController::initialCard() {
+    deckCard.clear();
+    const bool noFace = IsNoFace(gameMode);
+    for (CardId id = 1; id <= 52; ++id) {
+        const int rank = RankPosition(id);
+        if (noFace && rank >= 10 && rank <= 12) continue;
+        deckCard.push_back(id);
+    }
+    numberCardsOfEachPlayer = noFace ? 10 : 13;
+    loop_.Routines().Start(Dealing(), this);
+}
+
+Routine GameController::Dealing() {
+    dealing = true;
+    table->PlayShuffleAnim();
+    co_await WaitForSeconds{kShuffleTime};
+    for (int flight = 0; flight < kDealFlights; ++flight) {
+        table->OnDealFlight(flight % 4);
+        co_await WaitForSeconds{kFlightGap};
+    }
+    DealCard();
+    for (Seat& s : listPlayer) s.controller.InitialCard();
+    dealing = false;
+}
+
+void GameController::DealCard() {
+    if (!tutorialMatch_) {
+        for (Seat& s : listPlayer) s.controller.playerDeck.clear();
+        const auto n = static_cast<std::size_t>(numberCardsOfEachPlayer);
+        while (Player(3).playerDeck.size() < n && !deckCard.empty()) {
+            for (Seat& s : listPlayer) {
+                const int pick = random_.Int(0, static_cast<int>(deckCard.size()));
+                s.controller.playerDeck.push_back(deckCard[static_cast<std::size_t>(pick)]);
+                deckCard.erase(deckCard.begin() + pick);
+            }
+        }
+    }
+    SortDeck();
+    table->OnHandsDealt();
+}
+
+void GameController::SortDeck() {
+    for (Seat& s : listPlayer) std::sort(s.controller.playerDeck.begin(), s.controller.playerDeck.end());
+}
+
+void GameController::EndOfBidding() {
+    table->HideBidPanel();
+    if (firstPlayer == 0) Player(0).SuggestionCard();
+    GetBid();
+    state = GameState::Play;
+    table->SetBidText();
+}
+
+void GameController::GetBid() {
+    for (Seat& s : listPlayer) s.play.GetBid();
+}
+
+void GameController::FindMaxInStack() {
+    CardId best = currentStack[static_cast<std::size_t>(firstPlayer)];
+    int winner = firstPlayer;
+    for (int i = 0; i < 4; ++i) {
+        const CardId c = currentStack[static_cast<std::size_t>(i)];
+        if (c > best && (SuitOf(c) == approx || IsSpade(c))) {
+            best = c;
+            winner = i;
+        }
+    }
+    if (tutorialMatch_) tutorialScript->OnTrickCompleted();
+    table->OnTrickWon(winner);
+    loop_.Routines().Start(TrickPause(kTrickPause, winner), this);
+}
+
+Routine GameController::TrickPause(double pause, int winner) {
+    state = GameState::Other;
+    AddPoint(winner);
+    co_await WaitForSeconds{pause};
+    if (tutorialMatch_ && !Player(0).playerDeck.empty()) tutorialScript->OnTrickPauseEnd();
+    roundCount = 0;
+    for (Seat& s : listPlayer)
+        for (Card& c : s.ai.deckList)
+            if (c.moveToCenter && !c.cleared) c.ClearStack(Player(winner).position);
+    table->OnTrickCleared(winner);
+    ClearStack();
+    table->SetBidText();
+    firstPlayer = currentPlayer = winner;
+    state = GameState::Play;
+}
+
+void GameController::ClearStack() {
+    currentStack = {};
+    stackCard.clear();
+}
+
+void GameController::EndRound() {
+    if (gameMode == GameMode::flashMode) {
+        ++gameCount;
+        if (eventProfile.currencyReward_1 != 0 && gameCount >= eventProfile.limitRound)
+            gameOver = true;
+    }
+    if (IsSoloScored(gameMode)) {
+        for (int i = 0; i < 4; ++i) {
+            PlayerController& p = Player(i);
+            p.EndOfRound();
+            teamPoint[static_cast<std::size_t>(i)] = p.point;
+            teamBag[static_cast<std::size_t>(i)] = p.bag;
+        }
+    } else {
+        for (Seat& s : listPlayer) s.controller.EndOfRound();
+        CalculateTeamPoint();
+    }
+    isFirstRound = false;
+    table->OnRoundScored();
+    loop_.Routines().Start(AfterRound(), this);
+}
+
+Routine GameController::AfterRound() {
+    co_await WaitForSeconds{kPanelDelay};
+    if (gameOver)
+        table->SetDeadPanel();
+    else
+        table->EnableStatusPanel();
+}
+
+void GameController::CalculateTeamPoint() {
+    team1LastPoint = teamPoint[0];
+    team2LastPoint = teamPoint[1];
+    for (const int side : {1, 0}) {
+        const PlayerController& a = Player(side);
+        const PlayerController& b = Player(side + 2);
+        const Score s = ScoreSide({teamPoint[static_cast<std::size_t>(side)],
+                                   teamBag[static_cast<std::size_t>(side)]},
+                                  a.bid, a.trick, b.bid, b.trick, nilBonus);
+        teamPoint[static_cast<std::size_t>(side)] = s.point;
+        teamBag[static_cast<std::size_t>(side)] = s.bag;
+    }
+    if (EndsMatch(teamPoint[0], targetPoint) || EndsMatch(teamPoint[1], targetPoint)) gameOver = true;
+}
+
+void GameController::Update() {
+    if (_scene != "MainScene") return;
+    for (Seat& s : listPlayer) s.controller.Update();
+}
+
+}  // namespace spades

@@ -1,0 +1,146 @@
+#pragma once
+// The match controller: one match of four seats from the opening of the match screen to the
+// result. It seats and sides the players, draws the first leader, and drives the rounds:
+// deal (2.25 s shuffle, 32 card flights 0.13 s apart), bids, tricks (1.0 s pause after each),
+// scoring, and 2 s later the round status panel (whose continue starts the next round after
+// 2.5 s) or the result. Rules in brief:
+//   - Seat n plays after seat n-1; seats 0 and 2 are side 0 and seats 1 and 3 side 1 in the
+//     partnership modes; in the solo-scored modes each seat is its own side.
+//   - Follow the led suit when you can; spades may not be led until broken (a spade played on
+//     another suit, or a hand of nothing but spades leading one).
+//   - The highest spade wins a trick, otherwise the highest card of the led suit.
+//   - Bids, nil, bags and the -200 limit: see Scoring.h.
+// Everything timed is a routine on the frame loop's scheduler, so the simulator runs the
+// same code on a virtual clock.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "ai/AI.h"
+#include "ai/AIBid.h"
+#include "ai/AIPlay.h"
+#include "campaign/LevelProfile.h"
+#include "event/NoelLevelProfile.h"
+#include "match/GameMode.h"
+#include "match/PlayerController.h"
+#include "match/Scoring.h"
+#include "platform/FrameLoop.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Random.h"
+
+namespace spades {
+
+class TableHooks;
+class TutorialScript;
+
+// A seat object with its components, wired to each other once.
+struct Seat {
+    PlayerController controller;
+    AI ai;
+    AIBid bid;
+    AIPlay play;
+};
+
+class GameController final : public Behaviour {
+public:
+    static GameController* _instance;
+
+    // Timings of the match, in game seconds.
+    static constexpr double kShuffleTime = 2.25;
+    static constexpr int kDealFlights = 32;
+    static constexpr double kFlightGap = 0.13;
+    static constexpr double kTrickPause = 1.0;
+    static constexpr double kRoundGap = 2.5;
+    static constexpr double kPanelDelay = 2.0;
+
+    GameController(FrameLoop& loop, Random& random, const KeyValueStore& store);
+    ~GameController() override;
+    GameController(const GameController&) = delete;
+    GameController& operator=(const GameController&) = delete;
+
+    std::vector<CardId> deckCard;
+    std::array<Seat, 4> listPlayer;
+    std::array<CardId, 4> currentStack{};
+    std::array<std::int32_t, 4> teamPoint{};
+    std::array<std::int32_t, 4> teamBag{};
+    std::vector<CardId> stackCard;  // the cards of the current trick in play order
+    std::int32_t currentPlayer = 0;
+    std::int32_t roundCount = 0;
+    std::int32_t numberCardsOfEachPlayer = 13;
+    std::int32_t team1LastPoint = 0;
+    std::int32_t team2LastPoint = 0;
+    CurrentCard approx = CurrentCard::Heart;  // led suit of the current trick; text: SuitName()
+    std::int32_t firstPlayer = 0;
+    bool breakOn = false;
+    GameMode gameMode = GameMode::ClassicSolo;
+    GameState state = GameState::Other;
+    bool gameOver = false;
+    std::int32_t nilBonus = 0;
+    LevelProfile* levelProfile = nullptr;
+    std::int32_t targetPoint = 0;
+    std::string _scene;
+    bool dealing = false;
+    bool isFirstRound = true;
+    bool isPlayDailyCourse = false;
+    bool hasLoseDailyCourse = false;
+    bool isWeeklyChallenge = false;
+    bool moveStar = false;
+    std::int32_t courseLevel = 0;
+    bool hasItemToUnlock = false;
+    std::int32_t gameCount = 0;
+    bool isCompleteTutorial = false;
+    NoelLevelProfile eventProfile;
+    bool isEvent = false;
+
+    // The tutorial has never been completed: the key-value text "Tutorial" is empty.
+    bool isTutorial() const;
+    // This match is the scripted tutorial (decided when the match screen opened).
+    bool TutorialMatch() const { return tutorialMatch_; }
+
+    TableHooks* table = nullptr;
+    TutorialScript* tutorialScript = nullptr;
+
+    FrameLoop& Loop() { return loop_; }
+    Random& Rng() { return random_; }
+    double Now() const { return loop_.TimeSeconds(); }
+    Seat& SeatAt(int seat) { return listPlayer[static_cast<std::size_t>(seat)]; }
+    PlayerController& Player(int seat) { return SeatAt(seat).controller; }
+
+    void OnSceneLoaded(std::string_view scene);
+    void InitialScene();
+    void InitialTutorial();
+    void SetPlayerTeam();
+    void NewRound() { NewRound(kRoundGap); }
+    void NewRound(double time);
+    void initialCard();
+    void DealCard();
+    void SortDeck();
+    // Closing of the bid panel, or an automatic Mirror bid: the round enters Play.
+    void EndOfBidding();
+    void GetBid();
+    void FindingApprox(CardId value) { approx = SuitOf(value); }
+    void FindMaxInStack();
+    void AddPoint(int seat) { Player(seat).trick += 1; }
+    void ClearStack();
+    void EndRound();
+    void CalculateTeamPoint();
+
+    void Update() override;
+
+private:
+    Routine NewRoundRoutine(double time);
+    Routine Dealing();
+    Routine TrickPause(double pause, int winner);
+    Routine AfterRound();
+    void ResetSeats();
+
+    FrameLoop& loop_;
+    Random& random_;
+    const KeyValueStore& store_;
+    LevelProfile defaultProfile_;
+    bool tutorialMatch_ = false;
+};
+
+}  // namespace spades

@@ -1,0 +1,67 @@
+#pragma once
+// One seat of the table: its hand, bid, tricks, solo score and bags, and the seat's side of
+// the trick rules (which suit it must follow, the play attempt, putting a card into the
+// trick). Seat 0 is the human; seats 1-3 are driven by their AI component. A refused play
+// attempt changes nothing and keeps the turn: there is no error to report.
+#include <cstdint>
+#include <vector>
+
+#include "match/Card.h"
+#include "match/Cards.h"
+#include "match/GameMode.h"
+
+namespace spades {
+
+class AI;
+class AIPlay;
+class GameController;
+
+class PlayerController {
+public:
+    std::vector<CardId> playerDeck;  // the hand, ascending after the deal
+    std::int32_t playerId = 0;
+    std::int32_t trick = 0;
+    Vec3 cardPos;  // the seat's spot in the trick
+    std::int32_t bid = 0;
+    std::int32_t bag = 0;
+    std::int32_t point = 0;
+    std::int32_t team = 0;
+    bool isAI = false;
+    CurrentCard currentCard = CurrentCard::Any;
+    AI* ai = nullptr;
+    AIPlay* aiPlay = nullptr;
+    std::int32_t lastPoint = 0;
+    Vec3 position;  // where the seat sits; swept tricks fly here
+    bool canPlay = true;
+    double lastPlay = -1e9;  // game seconds of the last play attempt
+
+    GameController* game = nullptr;
+
+    // Back to the state of a freshly created seat (a new match screen).
+    void Reset();
+
+    void Update();  // the per-frame turn check
+
+    CurrentCard CheckCard() const;
+    void PlayCard(CardId value);
+    void StackACard(CardId value);
+    // The touch entry of one of this seat's card objects (also a computer's chosen card).
+    void TouchCard(CardId cardId);
+
+    void InitialCard();
+    void Bid(int bidValue);
+    void ClearBid() {
+        bid = 0;
+        trick = 0;
+    }
+    void OpenCard();
+    void SuggestionCard();
+    void RevealAllCards();
+    void EndOfRound();
+
+    bool IsLeader() const;
+    bool HasNonSpade() const;
+    int SpadeCount() const;
+};
+
+}  // namespace spades

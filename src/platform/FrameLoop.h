@@ -1,0 +1,76 @@
+#pragma once
+// The frame loop: each frame it reads the clock, scales the elapsed time by timeScale, resumes
+// the routines that are due and gives every live behaviour its per-frame call. timeScale 0
+// stops routines (the pause panels use it) while per-frame calls go on.
+#include <cstdint>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "platform/Scheduler.h"
+
+namespace spades {
+
+class Behaviour {
+public:
+    virtual ~Behaviour() = default;
+    virtual void Update() = 0;
+};
+
+class FrameLoop {
+public:
+    explicit FrameLoop(const Clock& clock);
+
+    Scheduler& Routines() { return scheduler_; }
+    // Game time: what routines wait on and what seats stamp their attempts with.
+    Micros Time() const { return scheduler_.Now(); }
+    double TimeSeconds() const { return MicrosToSeconds(scheduler_.Now()); }
+
+    float timeScale = 1.0f;
+
+    void Add(Behaviour* behaviour);
+    void Remove(Behaviour* behaviour);  // safe from inside an Update
+
+    // Runs one frame; returns true when it did work (a routine started or resumed, or someone
+    // asked for another frame), which tells a virtual run to stay at the same moment.
+    bool Frame();
+    void RequestFrame() { frameRequested_ = true; }
+    std::uint64_t FrameCount() const { return frames_; }
+
+private:
+    const Clock& clock_;
+    Scheduler scheduler_;
+    std::vector<Behaviour*> behaviours_;
+    Micros lastClock_;
+    Micros scaledRemainder_ = 0;  // sub-microsecond remainder kept as millionths
+    std::uint64_t frames_ = 0;
+    bool frameRequested_ = false;
+    bool removedDuringFrame_ = false;
+};
+
+enum class RunResult { Done, Stalled, TimedOut };
+
+// Drives a FrameLoop on a VirtualClock: frames run back to back while they do work, then the
+// clock jumps straight to the next wake-up. Ends when `done` holds, when nothing is left to
+// wait for (Stalled), or when game time passes `limit` (TimedOut).
+template <class Pred>
+RunResult RunVirtual(FrameLoop& loop, VirtualClock& clock, Pred&& done, Micros limit) {
+    int idleGuard = 0;
+    for (;;) {
+        const bool busy = loop.Frame();
+        if (done()) return RunResult::Done;
+        if (loop.Time() > limit) return RunResult::TimedOut;
+        if (busy) {
+            // Work that keeps asking for frames at one moment would spin forever.
+            if (++idleGuard > 100000) return RunResult::Stalled;
+            continue;
+        }
+        idleGuard = 0;
+        const auto next = loop.Routines().NextWake();
+        if (!next || loop.timeScale <= 0.0f) return RunResult::Stalled;
+        const Micros scaledGap = *next - loop.Time();
+        const double realGap = static_cast<double>(scaledGap) / loop.timeScale;
+        clock.Advance(static_cast<Micros>(realGap + 0.999999));
+    }
+}
+
+}  // namespace spades

@@ -1,0 +1,27 @@
+#pragma once
+// The one source of chance. Every deal, bid draw and delay goes through an instance of this,
+// so a match replays exactly from its seed. The generator is xoshiro256** seeded through
+// splitmix64; the draws are defined here (not by the standard library's distributions, whose
+// results differ between implementations) so a seed means the same match everywhere.
+#include <array>
+#include <cstdint>
+
+namespace spades {
+
+class Random {
+public:
+    explicit Random(std::uint64_t seed = 0) { Seed(seed); }
+    void Seed(std::uint64_t seed);
+
+    // Whole number in [minInclusive, maxExclusive); returns minInclusive when the range is empty.
+    int Int(int minInclusive, int maxExclusive);
+    // Fraction in [minInclusive, maxInclusive], both ends reachable.
+    float Fraction(float minInclusive, float maxInclusive);
+
+    std::uint64_t NextBits();
+
+private:
+    std::array<std::uint64_t, 4> s_{};
+};
+
+}  // namespace spades

@@ -1,0 +1,67 @@
+#pragma once
+// The record shared by every cosmetic item (avatars, card designs, boards). Ownership and
+// the current selection match items by id alone, so ids are unique over all catalogues.
+// Pictures live only in the catalogue entries and are looked up by id.
+#include <cstdint>
+#include <string>
+
+#include "platform/JsonRecord.h"
+
+namespace spades {
+
+enum class ItemType : std::int32_t { Cash = 0, Coin = 1, Avatar = 2, Card = 3, Board = 4, Ticket = 5 };
+enum class BuyCurrency : std::int32_t { Cash = 0, Coin = 1 };
+enum class UnlockCondition : std::int32_t {
+    Star = 0,
+    Level = 1,
+    LevelSecret = 2,
+    Event = 3,
+    SpecialMode = 4
+};
+
+template <>
+struct EnumBounds<ItemType> {
+    static constexpr bool known = true;
+    static constexpr int min = 0, max = 5;
+};
+template <>
+struct EnumBounds<BuyCurrency> {
+    static constexpr bool known = true;
+    static constexpr int min = 0, max = 1;
+};
+template <>
+struct EnumBounds<UnlockCondition> {
+    static constexpr bool known = true;
+    static constexpr int min = 0, max = 4;
+};
+
+struct ItemBase {
+    ItemType type = ItemType::Cash;
+    BuyCurrency currency = BuyCurrency::Cash;
+    UnlockCondition conditionType = UnlockCondition::Star;
+    std::int32_t price = 0;
+    std::int32_t id = 0;
+    std::string name;
+    std::string description;
+    std::int32_t amountOfUnlockRequire = 0;
+    bool isLocked = false;
+    std::string eventName;
+
+    bool operator==(const ItemBase&) const = default;
+
+    static constexpr auto Fields() {
+        using I = ItemBase;
+        return std::tuple{Field("type", &I::type),
+                          Field("currency", &I::currency),
+                          Field("conditionType", &I::conditionType),
+                          Field("price", &I::price),
+                          Field("id", &I::id),
+                          Field("name", &I::name),
+                          Field("description", &I::description),
+                          Field("amountOfUnlockRequire", &I::amountOfUnlockRequire),
+                          Field("isLocked", &I::isLocked),
+                          Field("eventName", &I::eventName)};
+    }
+};
+
+}  // namespace spades

@@ -1,0 +1,128 @@
+#include "sim/MatchRunner.h"
+
+#include <algorithm>
+
+#include <fmt/format.h>
+
+#include "match/GameController.h"
+#include "platform/FrameLoop.h"
+#include "sim/SimTable.h"
+
+namespace spades {
+
+std::uint64_t MatchSeed(std::uint64_t runSeed, int index) {
+    std::uint64_t z = runSeed * 0x9e3779b97f4a7c15ULL + static_cast<std::uint64_t>(index) + 1;
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
+MatchRecord RunMatch(const SimOptions& options, int index, bool recordRounds) {
+    MatchRecord record;
+    record.match = index;
+    record.seed = MatchSeed(options.seed, index);
+    record.mode = options.mode;
+    record.target = options.target;
+    record.nilBonus = options.nilBonus;
+
+    VirtualClock clock;
+    FrameLoop loop(clock);
+    Random random(record.seed);
+    MemoryKeyValueStore store;
+    store.SetText("Tutorial", "true");  // the scripted first match is not simulated
+
+    LevelProfile profile;
+    profile.mode = options.mode;
+    profile.targetPoint = options.target;
+    profile.bot1 = options.bots[0];
+    profile.bot2 = options.bots[1];
+    profile.bot3 = options.bots[2];
+
+    GameController game(loop, random, store);
+    game.levelProfile = &profile;
+    game.nilBonus = options.nilBonus;
+    if (options.mode == GameMode::flashMode) {
+        game.eventProfile.currencyReward_1 = 1;
+        game.eventProfile.limitRound = options.limitRound;
+        record.limitRound = options.limitRound;
+    }
+    game.SeatAt(0).ai.ai = options.human;
+
+    SimTable table(game, record, recordRounds);
+    game.OnSceneLoaded("MainScene");
+    table.MatchStarted();
+    for (int i = 0; i < 4; ++i) record.levels[static_cast<std::size_t>(i)] = game.SeatAt(i).ai.ai;
+
+    // No round lasts 100 s of game time, so this only catches a match that stopped moving.
+    const Micros limit = SecondsToMicros(100.0 * (SimTable::kRoundLimit + 1));
+    const RunResult result = RunVirtual(loop, clock, [&] { return table.Finished(); }, limit);
+    if (result == RunResult::Stalled) {
+        record.outcome = MatchEnd::Error;
+        record.error = "match stalled: nothing left to wait for";
+    } else if (result == RunResult::TimedOut) {
+        record.outcome = MatchEnd::Error;
+        record.error = "match ran out of game time";
+    }
+    return record;
+}
+
+void Summary::Add(const MatchRecord& r) {
+    ++matches;
+    rounds += r.roundCount;
+    nilMade += r.nilMade;
+    nilFailed += r.nilFailed;
+    bagPenalties += r.bagPenalties;
+    switch (r.outcome) {
+        case MatchEnd::Error: ++errors; return;
+        case MatchEnd::Win: ++wins; break;
+        case MatchEnd::Lose: ++losses; break;
+        case MatchEnd::Draw: ++draws; return;
+    }
+    const int sides = IsPartnership(mode) ? 2 : 4;
+    const auto top = std::max_element(r.finalPoint.begin(), r.finalPoint.begin() + sides);
+    ++winsBySide[static_cast<std::size_t>(top - r.finalPoint.begin())];
+}
+
+double Summary::MeanRounds() const {
+    return matches ? static_cast<double>(rounds) / matches : 0.0;
+}
+
+Json Summary::ToJson() const {
+    const bool partnership = IsPartnership(mode);
+    Json j = Json::object();
+    j["mode"] = std::string(ModeName(mode));
+    j["matches"] = matches;
+    j["errors"] = errors;
+    j["wins"] = wins;
+    j["draws"] = draws;
+    j["losses"] = losses;
+    Json bySide = Json::array();
+    for (int i = 0; i < (partnership ? 2 : 4); ++i) bySide.push_back(winsBySide[static_cast<std::size_t>(i)]);
+    j[partnership ? "winsBySide" : "winsBySeat"] = std::move(bySide);
+    j["meanRounds"] = MeanRounds();
+    j["nilMade"] = nilMade;
+    j["nilFailed"] = nilFailed;
+    j["bagPenalties"] = bagPenalties;
+    return j;
+}
+
+std::string Summary::ToText(double seconds) const {
+    const bool partnership = IsPartnership(mode);
+    std::string out;
+    out += fmt::format("mode              {}\n", ModeName(mode));
+    out += fmt::format("matches played    {}\n", matches);
+    if (errors) out += fmt::format("errors            {}\n", errors);
+    out += fmt::format("{} wins     {} ({:.1f}%)\n", partnership ? "side 0" : "seat 0", wins,
+                       matches ? 100.0 * wins / matches : 0.0);
+    out += fmt::format("draws             {}\n", draws);
+    out += partnership ? "wins by side     " : "wins by seat     ";
+    for (int i = 0; i < (partnership ? 2 : 4); ++i) out += fmt::format(" {}", winsBySide[static_cast<std::size_t>(i)]);
+    out += "\n";
+    out += fmt::format("mean rounds       {:.2f}\n", MeanRounds());
+    out += fmt::format("nil bids          {} made, {} failed\n", nilMade, nilFailed);
+    out += fmt::format("bag penalties     {}\n", bagPenalties);
+    out += fmt::format("matches/second    {:.0f}\n", seconds > 0 ? matches / seconds : 0.0);
+    return out;
+}
+
+}  // namespace spades

@@ -1,0 +1,51 @@
+#pragma once
+// Runs whole matches through the real GameController on a virtual clock, every seat driven by
+// the computer routines, and sums them up. One match is one fresh world (clock, generator,
+// store, controller), so matches do not leak into each other and any one replays from its
+// seed alone.
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "ai/AILevel.h"
+#include "match/GameMode.h"
+#include "sim/MatchRecord.h"
+
+namespace spades {
+
+struct SimOptions {
+    GameMode mode = GameMode::ClassicSolo;
+    std::array<AILevel, 3> bots{AILevel::Lv5, AILevel::Lv5, AILevel::Lv5};  // bot1..bot3
+    AILevel human = AILevel::Lv5;                                           // seat 0
+    int target = 250;
+    int limitRound = 5;  // flashMode only
+    int matches = 1;
+    std::uint64_t seed = 1;
+    int nilBonus = 200;
+};
+
+// The seed of match `index` of a run: spread so neighbouring runs share no deals.
+std::uint64_t MatchSeed(std::uint64_t runSeed, int index);
+
+MatchRecord RunMatch(const SimOptions& options, int index, bool recordRounds);
+
+struct Summary {
+    GameMode mode = GameMode::ClassicSolo;
+    int matches = 0;
+    int errors = 0;
+    int wins = 0;  // seat 0 (solo-scored) or side 0 (partnership)
+    int draws = 0;
+    int losses = 0;
+    std::array<int, 4> winsBySide{};  // seats in solo-scored modes, sides 0 and 1 otherwise
+    long long rounds = 0;
+    int nilMade = 0;
+    int nilFailed = 0;
+    int bagPenalties = 0;
+
+    void Add(const MatchRecord& record);
+    double MeanRounds() const;
+    Json ToJson() const;
+    std::string ToText(double seconds) const;
+};
+
+}  // namespace spades
