@@ -12,6 +12,12 @@ struct Vec3 {
 };
 
 struct Card {
+    static Card Of(CardId id) {
+        Card c;
+        c.cardId = id;
+        return c;
+    }
+
     CardId cardId = 0;
     Vec3 position;            // the point the card is moving to
     bool isUpperLine = false;  // human hand: the card lies in the upper row

@@ -53,6 +53,7 @@ bool GameController::isTutorial() const { return store_.GetText("Tutorial").empt
 
 void GameController::OnSceneLoaded(std::string_view scene) {
     _scene = std::string(scene);
+    onTable_ = scene == "MainScene";
     // The routines of a match belong to its screen: a new screen ends them.
     loop_.Routines().StopAll(this);
     if (scene != "MainScene") return;
@@ -185,6 +186,7 @@ void GameController::EndOfBidding() {
     GetBid();
     state = GameState::Play;
     table->SetBidText();
+    loop_.RequestFrame();
 }
 
 void GameController::GetBid() {
@@ -212,14 +214,13 @@ Routine GameController::TrickPause(double pause, int winner) {
     co_await WaitForSeconds{pause};
     if (tutorialMatch_ && !Player(0).playerDeck.empty()) tutorialScript->OnTrickPauseEnd();
     roundCount = 0;
-    for (Seat& s : listPlayer)
-        for (Card& c : s.ai.deckList)
-            if (c.moveToCenter && !c.cleared) c.ClearStack(Player(winner).position);
+    for (Card& c : stackCard) c.ClearStack(Player(winner).position);
     table->OnTrickCleared(winner);
     ClearStack();
     table->SetBidText();
     firstPlayer = currentPlayer = winner;
     state = GameState::Play;
+    loop_.RequestFrame();
 }
 
 void GameController::ClearStack() {
@@ -273,7 +274,7 @@ void GameController::CalculateTeamPoint() {
 }
 
 void GameController::Update() {
-    if (_scene != "MainScene") return;
+    if (!onTable_) return;
     for (Seat& s : listPlayer) s.controller.Update();
 }
 

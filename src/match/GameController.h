@@ -65,7 +65,7 @@ public:
     std::array<CardId, 4> currentStack{};
     std::array<std::int32_t, 4> teamPoint{};
     std::array<std::int32_t, 4> teamBag{};
-    std::vector<CardId> stackCard;  // the cards of the current trick in play order
+    std::vector<Card> stackCard;  // the card objects of the current trick in play order
     std::int32_t currentPlayer = 0;
     std::int32_t roundCount = 0;
     std::int32_t numberCardsOfEachPlayer = 13;
@@ -141,6 +141,7 @@ private:
     const KeyValueStore& store_;
     LevelProfile defaultProfile_;
     bool tutorialMatch_ = false;
+    bool onTable_ = false;  // the match screen is open
 };
 
 }  // namespace spades

@@ -89,12 +89,14 @@ void PlayerController::PlayCard(CardId value) {
         }
     }
 
-    for (Card& c : ai->deckList)
-        if (c.cardId == value && !c.moveToCenter) {
-            c.MoveToCenter(cardPos);
-            break;
-        }
-    g.stackCard.push_back(value);
+    // The card object leaves the hand for the trick.
+    auto& objects = ai->deckList;
+    const auto object =
+        std::find_if(objects.begin(), objects.end(), [value](const Card& c) { return c.cardId == value; });
+    Card played = object != objects.end() ? *object : Card::Of(value);
+    if (object != objects.end()) objects.erase(object);
+    played.MoveToCenter(cardPos);
+    g.stackCard.push_back(played);
     g.table->OnCardPlayed(playerId, value);
     StackACard(value);
 }
@@ -111,11 +113,9 @@ void PlayerController::StackACard(CardId value) {
         g.FindMaxInStack();
         if (playerDeck.empty()) g.EndRound();
     }
-    if (!isAI) {
-        std::erase_if(ai->deckList, [value](const Card& c) { return c.cardId == value; });
-        RevealAllCards();
-    }
+    if (!isAI) RevealAllCards();
     canPlay = true;
+    g.Loop().RequestFrame();
 }
 
 void PlayerController::InitialCard() {
@@ -126,8 +126,7 @@ void PlayerController::InitialCard() {
     const int upperRow = size - (IsNoFace(g.gameMode) ? 6 : 7);
     const bool faceUp = !isAI && !IsBlindBid(g.gameMode);
     for (int i = 0; i < size; ++i) {
-        Card c;
-        c.cardId = playerDeck[static_cast<std::size_t>(i)];
+        Card c = Card::Of(playerDeck[static_cast<std::size_t>(i)]);
         c.order = i;
         c.isUpperLine = !isAI && i < upperRow;
         c.faceUp = faceUp;

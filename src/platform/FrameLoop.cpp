@@ -30,16 +30,15 @@ bool FrameLoop::Frame() {
         scaled = static_cast<Micros>(std::floor(exact));
         scaledRemainder_ = static_cast<Micros>((exact - static_cast<double>(scaled)) * 1e6);
     }
-    const std::uint64_t before = scheduler_.Activity();
-    frameRequested_ = false;
     scheduler_.Advance(scaled);
+    frameRequested_ = false;
     for (std::size_t i = 0; i < behaviours_.size(); ++i)
         if (behaviours_[i]) behaviours_[i]->Update();
     if (removedDuringFrame_) {
         std::erase(behaviours_, nullptr);
         removedDuringFrame_ = false;
     }
-    return frameRequested_ || scheduler_.Activity() != before;
+    return frameRequested_;
 }
 
 }  // namespace spades

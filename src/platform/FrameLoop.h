@@ -2,6 +2,7 @@
 // The frame loop: each frame it reads the clock, scales the elapsed time by timeScale, resumes
 // the routines that are due and gives every live behaviour its per-frame call. timeScale 0
 // stops routines (the pause panels use it) while per-frame calls go on.
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -30,9 +31,12 @@ public:
     void Add(Behaviour* behaviour);
     void Remove(Behaviour* behaviour);  // safe from inside an Update
 
-    // Runs one frame; returns true when it did work (a routine started or resumed, or someone
-    // asked for another frame), which tells a virtual run to stay at the same moment.
+    // Runs one frame. Returns true when a per-frame call asked for another frame, which tells a
+    // virtual run to stay at the same moment instead of jumping to the next wake-up.
     bool Frame();
+    // Code that changes what a per-frame check watches (whose turn, the match state) asks for
+    // a frame, so a virtual run does not skip past the check. A request made while routines
+    // resume is served by the per-frame calls of that same frame.
     void RequestFrame() { frameRequested_ = true; }
     std::uint64_t FrameCount() const { return frames_; }
 
@@ -70,6 +74,24 @@ RunResult RunVirtual(FrameLoop& loop, VirtualClock& clock, Pred&& done, Micros l
         const Micros scaledGap = *next - loop.Time();
         const double realGap = static_cast<double>(scaledGap) / loop.timeScale;
         clock.Advance(static_cast<Micros>(realGap + 0.999999));
+    }
+}
+
+// Moves a virtual run on by `dt` of clock time, running every frame that would happen on the
+// way (frames at each wake-up, and one at the end).
+inline void AdvanceVirtual(FrameLoop& loop, VirtualClock& clock, Micros dt) {
+    const Micros end = clock.Now() + dt;
+    for (int guard = 0; guard < 100000000; ++guard) {
+        if (loop.Frame()) continue;
+        const auto next = loop.Routines().NextWake();
+        Micros step = end - clock.Now();
+        if (next && loop.timeScale > 0.0f) {
+            const auto gap = static_cast<Micros>(
+                static_cast<double>(*next - loop.Time()) / loop.timeScale + 0.999999);
+            step = std::min(step, gap);
+        }
+        if (step <= 0) return;
+        clock.Advance(step);
     }
 }
 

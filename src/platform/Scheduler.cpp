@@ -72,7 +72,6 @@ RoutineId Scheduler::Start(Routine routine, const void* owner) {
 }
 
 void Scheduler::Resume(std::uint32_t slot) {
-    ++activity_;
     slots_[slot].executing = true;
     Routine::Handle h = slots_[slot].handle;
     h.resume();

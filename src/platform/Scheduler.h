@@ -34,8 +34,6 @@ public:
     // Earliest pending wake-up; drops the entries of stopped routines on the way.
     std::optional<Micros> NextWake();
     std::size_t Running() const { return running_; }
-    // Starts plus resumptions so far: a frame that changed it did work.
-    std::uint64_t Activity() const { return activity_; }
 
 private:
     friend struct WaitForSeconds;
@@ -68,7 +66,6 @@ private:
     std::vector<Wake> heap_;
     Micros now_ = 0;
     std::uint64_t seq_ = 0;
-    std::uint64_t activity_ = 0;
     std::size_t running_ = 0;
 };
 

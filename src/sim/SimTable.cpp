@@ -50,6 +50,7 @@ Routine SimTable::HumanMove() {
     Seat& seat = game_.SeatAt(0);
     seat.ai.PlayCardWithID(seat.ai.ChooseCard());
     moving_ = false;
+    game_.Loop().RequestFrame();
 }
 
 void SimTable::EnableStatusPanel() {
