@@ -21,14 +21,19 @@ void WholeMatch(benchmark::State& state, GameMode mode) {
         rounds += record.roundCount;
         benchmark::DoNotOptimize(record.finalPoint);
     }
-    state.counters["matches/s"] = benchmark::Counter(static_cast<double>(state.iterations()),
-                                                     benchmark::Counter::kIsRate);
+    state.counters["matches/s"] =
+        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
     state.counters["rounds/match"] =
-        static_cast<double>(rounds) / static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
+        static_cast<double>(rounds) /
+        static_cast<double>(std::max<std::int64_t>(1, state.iterations()));
 }
 
-void BM_ClassicSoloMatch(benchmark::State& state) { WholeMatch(state, GameMode::ClassicSolo); }
-void BM_ClassicTeamMatch(benchmark::State& state) { WholeMatch(state, GameMode::ClassicTeam); }
+void BM_ClassicSoloMatch(benchmark::State& state) {
+    WholeMatch(state, GameMode::ClassicSolo);
+}
+void BM_ClassicTeamMatch(benchmark::State& state) {
+    WholeMatch(state, GameMode::ClassicTeam);
+}
 BENCHMARK(BM_ClassicSoloMatch)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_ClassicTeamMatch)->Unit(benchmark::kMicrosecond);
 
@@ -48,7 +53,8 @@ struct DecisionWorld {
             {1, 6, 10, 14, 19, 23, 27, 31, 36, 40, 45, 49},
             {3, 7, 11, 13, 16, 20, 24, 29, 33, 37, 42, 46, 50},
             {4, 8, 12, 17, 21, 25, 26, 32, 34, 38, 39, 43, 48}};
-        for (int i = 0; i < 4; ++i) game.Player(i).playerDeck = hands[static_cast<std::size_t>(i)];
+        for (int i = 0; i < 4; ++i)
+            game.Player(i).playerDeck = hands[static_cast<std::size_t>(i)];
         for (int i = 0; i < 4; ++i) {
             game.SeatAt(i).ai.ai = AILevel::Lv5;
             game.Player(i).bid = 3;
@@ -67,7 +73,8 @@ struct DecisionWorld {
 void BM_ComputerCardDecision(benchmark::State& state) {
     DecisionWorld w;
     AIPlay& play = w.game.SeatAt(2).play;
-    for (auto _ : state) benchmark::DoNotOptimize(play._PlayCard());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(play._PlayCard());
 }
 BENCHMARK(BM_ComputerCardDecision);
 
@@ -76,7 +83,8 @@ void BM_ComputerCardDecisionTeam(benchmark::State& state) {
     w.game.gameMode = GameMode::ClassicTeam;
     w.game.SetPlayerTeam();
     AIPlay& play = w.game.SeatAt(2).play;
-    for (auto _ : state) benchmark::DoNotOptimize(play._PlayCardTeamMode());
+    for (auto _ : state)
+        benchmark::DoNotOptimize(play._PlayCardTeamMode());
 }
 BENCHMARK(BM_ComputerCardDecisionTeam);
 
@@ -84,7 +92,8 @@ void BM_DealAndSort(benchmark::State& state) {
     DecisionWorld w;
     for (auto _ : state) {
         w.game.deckCard.clear();
-        for (CardId id = 1; id <= 52; ++id) w.game.deckCard.push_back(id);
+        for (CardId id = 1; id <= 52; ++id)
+            w.game.deckCard.push_back(id);
         w.game.numberCardsOfEachPlayer = 13;
         w.game.DealCard();
         benchmark::DoNotOptimize(w.game.Player(3).playerDeck.data());

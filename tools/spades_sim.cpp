@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include <CLI/CLI.hpp>
 #include <spdlog/spdlog.h>
+#include <CLI/CLI.hpp>
 
 #include "match/MatchSettings.h"
 #include "sim/MatchRunner.h"
@@ -38,7 +38,8 @@ std::string AllModes() {
 std::vector<std::string> Split(const std::string& text, char sep) {
     std::vector<std::string> parts;
     std::stringstream in(text);
-    for (std::string part; std::getline(in, part, sep);) parts.push_back(part);
+    for (std::string part; std::getline(in, part, sep);)
+        parts.push_back(part);
     if (!text.empty() && text.back() == sep) parts.emplace_back();
     return parts;
 }
@@ -46,7 +47,8 @@ std::vector<std::string> Split(const std::string& text, char sep) {
 void DrawProgress(int done, int total) {
     const int width = 40;
     const int filled = static_cast<int>(static_cast<long long>(width) * done / total);
-    std::fprintf(stderr, "\r[%s%s] %d/%d", std::string(static_cast<std::size_t>(filled), '#').c_str(),
+    std::fprintf(stderr, "\r[%s%s] %d/%d",
+                 std::string(static_cast<std::size_t>(filled), '#').c_str(),
                  std::string(static_cast<std::size_t>(width - filled), '.').c_str(), done, total);
     if (done == total) std::fputc('\n', stderr);
 }
@@ -97,11 +99,14 @@ int main(int argc, char** argv) {
     if (!humanLevel) return Usage("--human '" + human + "' is not a strength; allowed: Lv1 to Lv5");
     options.human = *humanLevel;
     if (target < 1 || target > 99999998)
-        return Usage("--target " + std::to_string(target) + " is out of range; allowed: 1 to 99999998");
+        return Usage("--target " + std::to_string(target) +
+                     " is out of range; allowed: 1 to 99999998");
     if (limitRound < 1 || limitRound > 1000)
-        return Usage("--limit-round " + std::to_string(limitRound) + " is out of range; allowed: 1 to 1000");
+        return Usage("--limit-round " + std::to_string(limitRound) +
+                     " is out of range; allowed: 1 to 1000");
     if (matches < 1 || matches > 100000000)
-        return Usage("--matches " + std::to_string(matches) + " is out of range; allowed: 1 to 100000000");
+        return Usage("--matches " + std::to_string(matches) +
+                     " is out of range; allowed: 1 to 100000000");
     options.target = static_cast<int>(target);
     options.limitRound = static_cast<int>(limitRound);
     options.matches = static_cast<int>(matches);
@@ -123,8 +128,10 @@ int main(int argc, char** argv) {
         summary.Add(record);
         if (log.is_open()) log << ToLogJson(record).dump() << '\n';
         if (record.outcome == MatchEnd::Error)
-            std::cerr << "spades-sim: match " << i << " (seed " << record.seed << "): " << record.error << "\n";
-        if (progress && ((i + 1) % step == 0 || i + 1 == options.matches)) DrawProgress(i + 1, options.matches);
+            std::cerr << "spades-sim: match " << i << " (seed " << record.seed
+                      << "): " << record.error << "\n";
+        if (progress && ((i + 1) % step == 0 || i + 1 == options.matches))
+            DrawProgress(i + 1, options.matches);
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
@@ -135,7 +142,8 @@ int main(int argc, char** argv) {
 
     if (json) {
         std::cout << summary.ToJson().dump() << "\n";
-        std::cerr << "matches/second " << static_cast<long long>(seconds > 0 ? options.matches / seconds : 0) << "\n";
+        std::cerr << "matches/second "
+                  << static_cast<long long>(seconds > 0 ? options.matches / seconds : 0) << "\n";
     } else {
         std::cout << summary.ToText(seconds);
     }

@@ -10,14 +10,19 @@ namespace spades {
 int AI::ChooseBid() const {
     switch (_controller->game->gameMode) {
         case GameMode::SuicideSolo:
-        case GameMode::SuicideTeam: return _bid->BidSuicide();
+        case GameMode::SuicideTeam:
+            return _bid->BidSuicide();
         case GameMode::NoFaceSolo:
-        case GameMode::NoFaceTeam: return _bid->BidNoface();
+        case GameMode::NoFaceTeam:
+            return _bid->BidNoface();
         case GameMode::WhizSolo:
-        case GameMode::WhizTeam: return _bid->BidWhiz();
+        case GameMode::WhizTeam:
+            return _bid->BidWhiz();
         case GameMode::BlindBidSolo:
-        case GameMode::BlindBidTeam: return _bid->BlindBid();
-        default: return _bid->BidSolo();
+        case GameMode::BlindBidTeam:
+            return _bid->BlindBid();
+        default:
+            return _bid->BidSolo();
     }
 }
 
@@ -45,7 +50,9 @@ void AI::PlayCardWithID(CardId id) {
         }
 }
 
-bool AI::IsOpponentBidNil() const { return IsOpponentBidNilTeam(-1); }
+bool AI::IsOpponentBidNil() const {
+    return IsOpponentBidNilTeam(-1);
+}
 
 bool AI::IsOpponentBidNilTeam(int teamate) const {
     GameController& g = *_controller->game;

@@ -16,7 +16,7 @@ class AIPlay;
 class PlayerController;
 
 class AI {
-public:
+  public:
     PlayerController* _controller = nullptr;
     AILevel ai = AILevel::Lv1;
     std::vector<Card> deckList;

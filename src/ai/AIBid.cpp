@@ -27,9 +27,12 @@ int Pick(const std::array<Row, N>& rows, int r) {
 }
 
 using L = AILevel;
-bool AtLeast(L level, L floor) { return static_cast<int>(level) >= static_cast<int>(floor); }
+bool AtLeast(L level, L floor) {
+    return static_cast<int>(level) >= static_cast<int>(floor);
+}
 
-constexpr std::array<Row, 8> kFirstLv5{{{10, 1}, {30, 2}, {50, 3}, {65, 4}, {80, 5}, {90, 6}, {96, 7}, {100, 0}}};
+constexpr std::array<Row, 8> kFirstLv5{
+    {{10, 1}, {30, 2}, {50, 3}, {65, 4}, {80, 5}, {90, 6}, {96, 7}, {100, 0}}};
 constexpr std::array<Row, 5> kFirstLv4{{{10, 1}, {40, 2}, {70, 3}, {90, 4}, {100, 5}}};
 constexpr std::array<Row, 4> kFirstLv23{{{10, 1}, {50, 2}, {80, 3}, {100, 4}}};
 constexpr std::array<Row, 3> kFirstLv1{{{20, 1}, {70, 2}, {100, 3}}};
@@ -62,11 +65,14 @@ int AIBid::Top(int suit, int k, int offset) const {
 
 int AIBid::TopSide(int k, int offset) const {
     int n = 0;
-    for (int suit = kHeart; suit < kSpade; ++suit) n += Top(suit, k, offset);
+    for (int suit = kHeart; suit < kSpade; ++suit)
+        n += Top(suit, k, offset);
     return n;
 }
 
-int AIBid::TopAll(int k, int offset) const { return TopSide(k, offset) + Top(kSpade, k, offset); }
+int AIBid::TopAll(int k, int offset) const {
+    return TopSide(k, offset) + Top(kSpade, k, offset);
+}
 
 int AIBid::BidByCount(int offset) const {
     const L level = _aiController->ai;
@@ -79,23 +85,35 @@ int AIBid::BidByCount(int offset) const {
     const bool strong = s >= (AtLeast(level, L::Lv3) ? 4 : 5);
     int bid = 0;
     switch (level) {
-        case L::Lv5: bid = TopSide(2, offset) + Top(kSpade, 4, offset) + (strong ? s - 3 : 0); break;
-        case L::Lv4: bid = TopSide(2, offset) + Top(kSpade, 3, offset) + (strong ? s - 3 : 0); break;
-        case L::Lv3: bid = TopSide(2, offset) + Top(kSpade, 2, offset) + (strong ? s - 3 : 0); break;
+        case L::Lv5:
+            bid = TopSide(2, offset) + Top(kSpade, 4, offset) + (strong ? s - 3 : 0);
+            break;
+        case L::Lv4:
+            bid = TopSide(2, offset) + Top(kSpade, 3, offset) + (strong ? s - 3 : 0);
+            break;
+        case L::Lv3:
+            bid = TopSide(2, offset) + Top(kSpade, 2, offset) + (strong ? s - 3 : 0);
+            break;
         case L::Lv2:
             bid = strong ? TopSide(2, offset) + Top(kSpade, 2, offset) + s - 4
                          : TopSide(2, offset) + Top(kSpade, 3, offset);
             break;
-        case L::Lv1: bid = TopSide(1, offset) + Top(kSpade, 2, offset) + (strong ? s - 4 : 0); break;
+        case L::Lv1:
+            bid = TopSide(1, offset) + Top(kSpade, 2, offset) + (strong ? s - 4 : 0);
+            break;
     }
     // Aces are the top 1 of every deck, No Face included.
     if (!strong && TopAll(1) == 0) return Draw(1, 3);
     return bid;
 }
 
-int AIBid::BidSolo() const { return BidByCount(0); }
+int AIBid::BidSolo() const {
+    return BidByCount(0);
+}
 
-int AIBid::BidNoface() const { return BidByCount(_nofaceOffsetBid); }
+int AIBid::BidNoface() const {
+    return BidByCount(_nofaceOffsetBid);
+}
 
 int AIBid::BidSuicide() const {
     const L level = _aiController->ai;
@@ -122,11 +140,19 @@ int AIBid::BidWhiz() const {
     const int s = _controller->SpadeCount();
     int side = 0, spade = 0;
     switch (level) {
-        case L::Lv5: side = TopSide(3), spade = Top(kSpade, 4); break;
-        case L::Lv4: side = TopSide(2), spade = Top(kSpade, 4); break;
+        case L::Lv5:
+            side = TopSide(3), spade = Top(kSpade, 4);
+            break;
+        case L::Lv4:
+            side = TopSide(2), spade = Top(kSpade, 4);
+            break;
         case L::Lv3:
-        case L::Lv2: side = TopSide(2), spade = Top(kSpade, 3); break;
-        case L::Lv1: side = TopSide(2), spade = Top(kSpade, 2); break;
+        case L::Lv2:
+            side = TopSide(2), spade = Top(kSpade, 3);
+            break;
+        case L::Lv1:
+            side = TopSide(2), spade = Top(kSpade, 2);
+            break;
     }
     if (EFN::FindNumberOfItem(_controller->playerDeck, kAceOfSpades) > 0) return s;
     if (side < s && side + spade < 3) return 0;
@@ -140,11 +166,15 @@ int AIBid::BlindBid() const {
 int AIBid::BlindBidFirstRound() const {
     const int r = Draw(1, 100);
     switch (_aiController->ai) {
-        case L::Lv5: return Pick(kFirstLv5, r);
-        case L::Lv4: return Pick(kFirstLv4, r);
+        case L::Lv5:
+            return Pick(kFirstLv5, r);
+        case L::Lv4:
+            return Pick(kFirstLv4, r);
         case L::Lv3:
-        case L::Lv2: return Pick(kFirstLv23, r);
-        case L::Lv1: return Pick(kFirstLv1, r);
+        case L::Lv2:
+            return Pick(kFirstLv23, r);
+        case L::Lv1:
+            return Pick(kFirstLv1, r);
     }
     return 1;
 }
@@ -155,7 +185,9 @@ int AIBid::FindSecondPlacePoint() const {
     return sorted[2];
 }
 
-int AIBid::NeededPointLessThan100(int r) const { return Pick(kE, r); }
+int AIBid::NeededPointLessThan100(int r) const {
+    return Pick(kE, r);
+}
 
 int AIBid::BlindBidOthersRound() const {
     const GameController& g = *_controller->game;

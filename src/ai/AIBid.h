@@ -13,7 +13,7 @@ class AI;
 class PlayerController;
 
 class AIBid {
-public:
+  public:
     PlayerController* _controller = nullptr;
     AI* _aiController = nullptr;
     std::int32_t _nofaceOffsetBid = 3;
@@ -33,7 +33,7 @@ public:
     int TopSide(int k, int offset = 0) const;
     int TopAll(int k, int offset = 0) const;
 
-private:
+  private:
     int BidByCount(int offset) const;
     int Draw(int lo, int hiInclusive) const;
 };

@@ -12,7 +12,9 @@ namespace EFN = ExtensionForNumber;
 
 namespace {
 using L = AILevel;
-bool AtLeast(L level, L floor) { return static_cast<int>(level) >= static_cast<int>(floor); }
+bool AtLeast(L level, L floor) {
+    return static_cast<int>(level) >= static_cast<int>(floor);
+}
 
 CardId Lowest(const std::vector<CardId>& hand, CurrentCard suit) {
     return EFN::FindMinInRange(hand, SuitLow(suit), SuitHigh(suit));
@@ -36,14 +38,21 @@ void AIPlay::GetBid() {
     bidList.clear();
     const GameController& g = *_controller->game;
     for (int i = 0; i < 4; ++i)
-        if (i != _controller->playerId) bidList.push_back(g.listPlayer[static_cast<std::size_t>(i)].controller.bid);
+        if (i != _controller->playerId)
+            bidList.push_back(g.listPlayer[static_cast<std::size_t>(i)].controller.bid);
 }
 
-int AIPlay::Position() const { return _controller->game->roundCount; }
+int AIPlay::Position() const {
+    return _controller->game->roundCount;
+}
 
-bool AIPlay::Void() const { return _currentCard == CurrentCard::Any && Position() != 0; }
+bool AIPlay::Void() const {
+    return _currentCard == CurrentCard::Any && Position() != 0;
+}
 
-CardId AIPlay::LowestSpade() const { return Lowest(_controller->playerDeck, CurrentCard::Spade); }
+CardId AIPlay::LowestSpade() const {
+    return Lowest(_controller->playerDeck, CurrentCard::Spade);
+}
 
 CardId AIPlay::PlayMinOfSuit(CurrentCard suit) {
     if (suit == CurrentCard::Any) return PlayMinRandom();
@@ -78,9 +87,13 @@ CardId AIPlay::RandomPick(bool lowest, bool allowVoidSpade) {
     return lowest ? Lowest(hand, suit) : Highest(hand, suit);
 }
 
-CardId AIPlay::PlayMinRandom() { return RandomPick(true, true); }
+CardId AIPlay::PlayMinRandom() {
+    return RandomPick(true, true);
+}
 
-CardId AIPlay::PlayMaxRandom() { return RandomPick(false, false); }
+CardId AIPlay::PlayMaxRandom() {
+    return RandomPick(false, false);
+}
 
 CardId AIPlay::BeatOrDuck() const {
     const GameController& g = *_controller->game;
@@ -125,9 +138,13 @@ CardId AIPlay::TrickEnough() {
     return PlayMinRandom();
 }
 
-CardId AIPlay::_PlayCard() { return Decide(false); }
+CardId AIPlay::_PlayCard() {
+    return Decide(false);
+}
 
-CardId AIPlay::_PlayCardTeamMode() { return Decide(true); }
+CardId AIPlay::_PlayCardTeamMode() {
+    return Decide(true);
+}
 
 CardId AIPlay::Decide(bool partnership) {
     PlayerController& me = *_controller;
@@ -145,8 +162,8 @@ CardId AIPlay::Decide(bool partnership) {
     }
     if (made) return TrickEnough();
 
-    const bool opponentNil =
-        partnership ? _aiController->IsOpponentBidNilTeam(partner) : _aiController->IsOpponentBidNil();
+    const bool opponentNil = partnership ? _aiController->IsOpponentBidNilTeam(partner)
+                                         : _aiController->IsOpponentBidNil();
     const bool nonSpade = me.HasNonSpade();
     const bool hasSpade = !me.playerDeck.empty() && me.playerDeck.back() >= kFirstSpade;
     const bool isVoid = Void();

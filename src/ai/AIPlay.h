@@ -14,7 +14,7 @@ class AI;
 class PlayerController;
 
 class AIPlay {
-public:
+  public:
     AI* _aiController = nullptr;
     PlayerController* _controller = nullptr;
     CurrentCard _currentCard = CurrentCard::Any;
@@ -38,7 +38,7 @@ public:
     void ClearBidList() { bidList.clear(); }
     void Reset();
 
-private:
+  private:
     CardId Decide(bool partnership);
     CardId BeatOrDuck() const;
     CardId RandomPick(bool lowest, bool allowVoidSpade);

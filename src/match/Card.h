@@ -19,7 +19,7 @@ struct Card {
     }
 
     CardId cardId = 0;
-    Vec3 position;            // the point the card is moving to
+    Vec3 position;             // the point the card is moving to
     bool isUpperLine = false;  // human hand: the card lies in the upper row
     bool moveToCenter = false;
     bool cleared = false;
@@ -30,8 +30,8 @@ struct Card {
     bool dimmed = false;
     bool hidden = false;
     int order = 0;
-    Vec3 current;             // where the card is drawn now
-    float rotation = 0;       // degrees about the screen axis
+    Vec3 current;        // where the card is drawn now
+    float rotation = 0;  // degrees about the screen axis
     float alpha = 1;
 
     void FaceUp() { faceUp = true; }

@@ -17,8 +17,12 @@ constexpr CardId kAceOfSpades = 52;
 constexpr CardId kFirstSpade = 40;
 
 // Exclusive bounds of a suit's identifiers: suit s holds the ids in (Low(s), High(s)).
-constexpr CardId SuitLow(CurrentCard suit) { return 13 * static_cast<CardId>(suit); }
-constexpr CardId SuitHigh(CurrentCard suit) { return 13 * static_cast<CardId>(suit) + 14; }
+constexpr CardId SuitLow(CurrentCard suit) {
+    return 13 * static_cast<CardId>(suit);
+}
+constexpr CardId SuitHigh(CurrentCard suit) {
+    return 13 * static_cast<CardId>(suit) + 14;
+}
 
 constexpr CurrentCard SuitOf(CardId card) {
     return card <= 13   ? CurrentCard::Heart
@@ -26,17 +30,26 @@ constexpr CurrentCard SuitOf(CardId card) {
            : card <= 39 ? CurrentCard::Club
                         : CurrentCard::Spade;
 }
-constexpr bool IsSpade(CardId card) { return card >= kFirstSpade; }
+constexpr bool IsSpade(CardId card) {
+    return card >= kFirstSpade;
+}
 // Position inside the suit: 1..13 for the ranks 2..A.
-constexpr int RankPosition(CardId card) { return card - 13 * static_cast<int>(SuitOf(card)); }
+constexpr int RankPosition(CardId card) {
+    return card - 13 * static_cast<int>(SuitOf(card));
+}
 
 constexpr std::string_view SuitName(CurrentCard suit) {
     switch (suit) {
-        case CurrentCard::Heart: return "Heart";
-        case CurrentCard::Diamond: return "Diamond";
-        case CurrentCard::Club: return "Club";
-        case CurrentCard::Spade: return "Spade";
-        default: return "Any";
+        case CurrentCard::Heart:
+            return "Heart";
+        case CurrentCard::Diamond:
+            return "Diamond";
+        case CurrentCard::Club:
+            return "Club";
+        case CurrentCard::Spade:
+            return "Spade";
+        default:
+            return "Any";
     }
 }
 

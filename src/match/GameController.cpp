@@ -14,7 +14,7 @@ GameController* GameController::_instance = nullptr;
 namespace {
 // Stand-in used before any table is attached: the match waits at the flow hooks.
 class NoTable final : public TableHooks {
-public:
+  public:
     void EnableBidPanel() override {}
     void EnableStatusPanel() override {}
     void SetDeadPanel() override {}
@@ -49,7 +49,9 @@ GameController::~GameController() {
     if (_instance == this) _instance = nullptr;
 }
 
-bool GameController::isTutorial() const { return store_.GetText("Tutorial").empty(); }
+bool GameController::isTutorial() const {
+    return store_.GetText("Tutorial").empty();
+}
 
 void GameController::OnSceneLoaded(std::string_view scene) {
     _scene = std::string(scene);
@@ -108,20 +110,25 @@ void GameController::InitialTutorial() {
     gameCount = 0;
     tutorialScript->InitialTutorial(*this);
     gameOver = false;
-    for (int i = 1; i < 4; ++i) SeatAt(i).ai.ai = AILevel::Lv1;
+    for (int i = 1; i < 4; ++i)
+        SeatAt(i).ai.ai = AILevel::Lv1;
     SetPlayerTeam();
 }
 
 void GameController::SetPlayerTeam() {
     const bool partnership = IsPartnership(gameMode);
-    for (int i = 0; i < 4; ++i) Player(i).team = partnership ? i % 2 : i;
+    for (int i = 0; i < 4; ++i)
+        Player(i).team = partnership ? i % 2 : i;
 }
 
-void GameController::NewRound(double time) { loop_.Routines().Start(NewRoundRoutine(time), this); }
+void GameController::NewRound(double time) {
+    loop_.Routines().Start(NewRoundRoutine(time), this);
+}
 
 Routine GameController::NewRoundRoutine(double time) {
     if (!tutorialMatch_)
-        for (Seat& s : listPlayer) s.controller.ClearBid();
+        for (Seat& s : listPlayer)
+            s.controller.ClearBid();
     table->SetPointText();
     table->ResetBidText();
     table->SetBagText();
@@ -156,13 +163,15 @@ Routine GameController::Dealing() {
         co_await WaitForSeconds{kFlightGap};
     }
     DealCard();
-    for (Seat& s : listPlayer) s.controller.InitialCard();
+    for (Seat& s : listPlayer)
+        s.controller.InitialCard();
     dealing = false;
 }
 
 void GameController::DealCard() {
     if (!tutorialMatch_) {
-        for (Seat& s : listPlayer) s.controller.playerDeck.clear();
+        for (Seat& s : listPlayer)
+            s.controller.playerDeck.clear();
         const auto n = static_cast<std::size_t>(numberCardsOfEachPlayer);
         while (Player(3).playerDeck.size() < n && !deckCard.empty()) {
             for (Seat& s : listPlayer) {
@@ -177,7 +186,8 @@ void GameController::DealCard() {
 }
 
 void GameController::SortDeck() {
-    for (Seat& s : listPlayer) std::sort(s.controller.playerDeck.begin(), s.controller.playerDeck.end());
+    for (Seat& s : listPlayer)
+        std::sort(s.controller.playerDeck.begin(), s.controller.playerDeck.end());
 }
 
 void GameController::EndOfBidding() {
@@ -190,7 +200,8 @@ void GameController::EndOfBidding() {
 }
 
 void GameController::GetBid() {
-    for (Seat& s : listPlayer) s.play.GetBid();
+    for (Seat& s : listPlayer)
+        s.play.GetBid();
 }
 
 void GameController::FindMaxInStack() {
@@ -214,7 +225,8 @@ Routine GameController::TrickPause(double pause, int winner) {
     co_await WaitForSeconds{pause};
     if (tutorialMatch_ && !Player(0).playerDeck.empty()) tutorialScript->OnTrickPauseEnd();
     roundCount = 0;
-    for (Card& c : stackCard) c.ClearStack(Player(winner).position);
+    for (Card& c : stackCard)
+        c.ClearStack(Player(winner).position);
     table->OnTrickCleared(winner);
     ClearStack();
     table->SetBidText();
@@ -242,7 +254,8 @@ void GameController::EndRound() {
             teamBag[static_cast<std::size_t>(i)] = p.bag;
         }
     } else {
-        for (Seat& s : listPlayer) s.controller.EndOfRound();
+        for (Seat& s : listPlayer)
+            s.controller.EndOfRound();
         CalculateTeamPoint();
     }
     isFirstRound = false;
@@ -264,18 +277,20 @@ void GameController::CalculateTeamPoint() {
     for (const int side : {1, 0}) {
         const PlayerController& a = Player(side);
         const PlayerController& b = Player(side + 2);
-        const Score s = ScoreSide({teamPoint[static_cast<std::size_t>(side)],
-                                   teamBag[static_cast<std::size_t>(side)]},
-                                  a.bid, a.trick, b.bid, b.trick, nilBonus);
+        const Score s = ScoreSide(
+            {teamPoint[static_cast<std::size_t>(side)], teamBag[static_cast<std::size_t>(side)]},
+            a.bid, a.trick, b.bid, b.trick, nilBonus);
         teamPoint[static_cast<std::size_t>(side)] = s.point;
         teamBag[static_cast<std::size_t>(side)] = s.bag;
     }
-    if (EndsMatch(teamPoint[0], targetPoint) || EndsMatch(teamPoint[1], targetPoint)) gameOver = true;
+    if (EndsMatch(teamPoint[0], targetPoint) || EndsMatch(teamPoint[1], targetPoint))
+        gameOver = true;
 }
 
 void GameController::Update() {
     if (!onTable_) return;
-    for (Seat& s : listPlayer) s.controller.Update();
+    for (Seat& s : listPlayer)
+        s.controller.Update();
 }
 
 }  // namespace spades

@@ -44,7 +44,7 @@ struct Seat {
 };
 
 class GameController final : public Behaviour {
-public:
+  public:
     static GameController* _instance;
 
     // Timings of the match, in game seconds.
@@ -129,7 +129,7 @@ public:
 
     void Update() override;
 
-private:
+  private:
     Routine NewRoundRoutine(double time);
     Routine Dealing();
     Routine TrickPause(double pause, int winner);

@@ -40,21 +40,33 @@ constexpr bool IsSoloScored(GameMode m) {
     const int v = static_cast<int>(m);
     return m == GameMode::flashMode || (v <= 10 && v % 2 == 0);
 }
-constexpr bool IsPartnership(GameMode m) { return !IsSoloScored(m); }
-constexpr bool IsNoFace(GameMode m) { return m == GameMode::NoFaceSolo || m == GameMode::NoFaceTeam; }
+constexpr bool IsPartnership(GameMode m) {
+    return !IsSoloScored(m);
+}
+constexpr bool IsNoFace(GameMode m) {
+    return m == GameMode::NoFaceSolo || m == GameMode::NoFaceTeam;
+}
 constexpr bool IsBlindBid(GameMode m) {
     return m == GameMode::BlindBidSolo || m == GameMode::BlindBidTeam;
 }
-constexpr bool IsSuicide(GameMode m) { return m == GameMode::SuicideSolo || m == GameMode::SuicideTeam; }
-constexpr bool IsMirror(GameMode m) { return m == GameMode::MirrorSolo || m == GameMode::MirrorTeam; }
-constexpr bool IsWhiz(GameMode m) { return m == GameMode::WhizSolo || m == GameMode::WhizTeam; }
+constexpr bool IsSuicide(GameMode m) {
+    return m == GameMode::SuicideSolo || m == GameMode::SuicideTeam;
+}
+constexpr bool IsMirror(GameMode m) {
+    return m == GameMode::MirrorSolo || m == GameMode::MirrorTeam;
+}
+constexpr bool IsWhiz(GameMode m) {
+    return m == GameMode::WhizSolo || m == GameMode::WhizTeam;
+}
 
 constexpr std::array<std::string_view, kGameModeCount> kGameModeNames = {
-    "ClassicSolo", "ClassicTeam", "NoFaceSolo", "NoFaceTeam", "BlindBidSolo",
+    "ClassicSolo",  "ClassicTeam", "NoFaceSolo",  "NoFaceTeam", "BlindBidSolo",
     "BlindBidTeam", "SuicideSolo", "SuicideTeam", "MirrorSolo", "MirrorTeam",
-    "WhizSolo",    "WhizTeam",    "solo",       "flashMode"};
+    "WhizSolo",     "WhizTeam",    "solo",        "flashMode"};
 
-constexpr std::string_view ModeName(GameMode m) { return kGameModeNames[static_cast<int>(m)]; }
+constexpr std::string_view ModeName(GameMode m) {
+    return kGameModeNames[static_cast<int>(m)];
+}
 
 // A mode by its name or by its number.
 std::optional<GameMode> ParseGameMode(std::string_view text);

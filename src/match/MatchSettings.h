@@ -12,7 +12,9 @@ struct MatchSettings {
     // Won (both partners take no trick) or lost (both take tricks) by a double-nil side.
     std::int32_t nilBonus = 200;
 
-    static constexpr auto Fields() { return std::tuple{Field("nilBonus", &MatchSettings::nilBonus)}; }
+    static constexpr auto Fields() {
+        return std::tuple{Field("nilBonus", &MatchSettings::nilBonus)};
+    }
 
     static MatchSettings Load(const std::string& path);
 };

@@ -29,13 +29,17 @@ void PlayerController::Reset() {
     lastPlay = -1e9;
 }
 
-bool PlayerController::IsLeader() const { return playerId == game->firstPlayer; }
+bool PlayerController::IsLeader() const {
+    return playerId == game->firstPlayer;
+}
 
 bool PlayerController::HasNonSpade() const {
     return !playerDeck.empty() && playerDeck.front() < kFirstSpade;  // the hand is sorted
 }
 
-int PlayerController::SpadeCount() const { return EFN::FindNumberOfItemInRange(playerDeck, 39, 53); }
+int PlayerController::SpadeCount() const {
+    return EFN::FindNumberOfItemInRange(playerDeck, 39, 53);
+}
 
 void PlayerController::Update() {
     GameController& g = *game;
@@ -54,8 +58,7 @@ void PlayerController::Update() {
 CurrentCard PlayerController::CheckCard() const {
     if (IsLeader()) return CurrentCard::Any;
     const CurrentCard led = game->approx;
-    const bool holds =
-        EFN::FindNumberOfItemInRange(playerDeck, SuitLow(led), SuitHigh(led)) > 0;
+    const bool holds = EFN::FindNumberOfItemInRange(playerDeck, SuitLow(led), SuitHigh(led)) > 0;
     return holds ? led : CurrentCard::Any;
 }
 
@@ -91,8 +94,8 @@ void PlayerController::PlayCard(CardId value) {
 
     // The card object leaves the hand for the trick.
     auto& objects = ai->deckList;
-    const auto object =
-        std::find_if(objects.begin(), objects.end(), [value](const Card& c) { return c.cardId == value; });
+    const auto object = std::find_if(objects.begin(), objects.end(),
+                                     [value](const Card& c) { return c.cardId == value; });
     Card played = object != objects.end() ? *object : Card::Of(value);
     if (object != objects.end()) objects.erase(object);
     played.MoveToCenter(cardPos);
@@ -154,7 +157,8 @@ void PlayerController::Bid(int bidValue) {
 }
 
 void PlayerController::OpenCard() {
-    for (Card& c : ai->deckList) c.FaceUp();
+    for (Card& c : ai->deckList)
+        c.FaceUp();
     if (!isAI) game->table->OnHumanCardsChanged();
 }
 
@@ -162,17 +166,20 @@ void PlayerController::SuggestionCard() {
     GameController& g = *game;
     if (IsLeader()) {
         const bool spadesAllowed = g.breakOn || !HasNonSpade();
-        for (Card& c : ai->deckList) c.dimmed = !spadesAllowed && IsSpade(c.cardId);
+        for (Card& c : ai->deckList)
+            c.dimmed = !spadesAllowed && IsSpade(c.cardId);
     } else {
         const CurrentCard follow = CheckCard();
         if (follow != CurrentCard::Any)
-            for (Card& c : ai->deckList) c.dimmed = SuitOf(c.cardId) != follow;
+            for (Card& c : ai->deckList)
+                c.dimmed = SuitOf(c.cardId) != follow;
     }
     g.table->OnHumanCardsChanged();
 }
 
 void PlayerController::RevealAllCards() {
-    for (Card& c : ai->deckList) c.dimmed = false;
+    for (Card& c : ai->deckList)
+        c.dimmed = false;
     game->table->OnHumanCardsChanged();
 }
 

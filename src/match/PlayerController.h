@@ -17,7 +17,7 @@ class AIPlay;
 class GameController;
 
 class PlayerController {
-public:
+  public:
     std::vector<CardId> playerDeck;  // the hand, ascending after the deal
     std::int32_t playerId = 0;
     std::int32_t trick = 0;

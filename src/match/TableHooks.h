@@ -9,7 +9,7 @@
 namespace spades {
 
 class TableHooks {
-public:
+  public:
     virtual ~TableHooks() = default;
 
     // Flow. The human's bid panel opens; the table answers with the seat's Bid() and then

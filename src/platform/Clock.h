@@ -13,16 +13,18 @@ using Micros = std::int64_t;
 constexpr Micros SecondsToMicros(double seconds) {
     return static_cast<Micros>(seconds * 1e6 + (seconds >= 0 ? 0.5 : -0.5));
 }
-constexpr double MicrosToSeconds(Micros t) { return static_cast<double>(t) / 1e6; }
+constexpr double MicrosToSeconds(Micros t) {
+    return static_cast<double>(t) / 1e6;
+}
 
 class Clock {
-public:
+  public:
     virtual ~Clock() = default;
     virtual Micros Now() const = 0;
 };
 
 class RealClock final : public Clock {
-public:
+  public:
     Micros Now() const override {
         return std::chrono::duration_cast<std::chrono::microseconds>(
                    std::chrono::steady_clock::now().time_since_epoch())
@@ -31,12 +33,12 @@ public:
 };
 
 class VirtualClock final : public Clock {
-public:
+  public:
     Micros Now() const override { return now_; }
     void Set(Micros t) { now_ = t; }
     void Advance(Micros dt) { now_ += dt; }
 
-private:
+  private:
     Micros now_ = 0;
 };
 

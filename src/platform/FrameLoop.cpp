@@ -7,7 +7,9 @@ namespace spades {
 
 FrameLoop::FrameLoop(const Clock& clock) : clock_(clock), lastClock_(clock.Now()) {}
 
-void FrameLoop::Add(Behaviour* behaviour) { behaviours_.push_back(behaviour); }
+void FrameLoop::Add(Behaviour* behaviour) {
+    behaviours_.push_back(behaviour);
+}
 
 void FrameLoop::Remove(Behaviour* behaviour) {
     for (auto& b : behaviours_)

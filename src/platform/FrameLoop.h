@@ -12,13 +12,13 @@
 namespace spades {
 
 class Behaviour {
-public:
+  public:
     virtual ~Behaviour() = default;
     virtual void Update() = 0;
 };
 
 class FrameLoop {
-public:
+  public:
     explicit FrameLoop(const Clock& clock);
 
     Scheduler& Routines() { return scheduler_; }
@@ -40,7 +40,7 @@ public:
     void RequestFrame() { frameRequested_ = true; }
     std::uint64_t FrameCount() const { return frames_; }
 
-private:
+  private:
     const Clock& clock_;
     Scheduler scheduler_;
     std::vector<Behaviour*> behaviours_;

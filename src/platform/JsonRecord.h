@@ -12,8 +12,8 @@
 #include <type_traits>
 #include <vector>
 
-#include <nlohmann/json.hpp>
 #include <spdlog/spdlog.h>
+#include <nlohmann/json.hpp>
 
 namespace spades {
 
@@ -37,7 +37,9 @@ constexpr FieldRef<R, M> Field(const char* name, M R::*member) {
 }
 
 template <class T>
-concept Record = requires { T::Fields(); };
+concept Record = requires {
+    T::Fields();
+};
 
 template <class T>
 Json ToJson(const T& value);
@@ -75,7 +77,8 @@ Json ToJson(const T& value) {
         return j;
     } else if constexpr (detail::IsVector<T>::value) {
         Json j = Json::array();
-        for (const auto& element : value) j.push_back(ToJson(element));
+        for (const auto& element : value)
+            j.push_back(ToJson(element));
         return j;
     } else if constexpr (std::is_enum_v<T>) {
         return static_cast<std::int64_t>(value);
@@ -95,9 +98,10 @@ bool FromJsonValue(const Json& j, T& out) {
                         const auto it = j.find(f.name);
                         if (it == j.end()) return;
                         if (!FromJsonValue(*it, out.*(f.member)))
-                            spdlog::warn("record field '{}' has a value of the wrong form; kept "
-                                         "its default",
-                                         f.name);
+                            spdlog::warn(
+                                "record field '{}' has a value of the wrong form; kept "
+                                "its default",
+                                f.name);
                     }(),
                     ...);
             },
@@ -154,7 +158,8 @@ bool FromJsonValue(const Json& j, T& out) {
 template <Record T>
 T FromJson(const Json& j) {
     T value{};
-    if (!FromJsonValue(j, value)) spdlog::warn("expected a JSON object for a record; using defaults");
+    if (!FromJsonValue(j, value))
+        spdlog::warn("expected a JSON object for a record; using defaults");
     return value;
 }
 

@@ -10,7 +10,7 @@
 namespace spades {
 
 class KeyValueStore {
-public:
+  public:
     virtual ~KeyValueStore() = default;
     virtual std::string GetText(std::string_view key, std::string_view fallback = {}) const = 0;
     virtual void SetText(std::string_view key, std::string_view value) = 0;
@@ -20,14 +20,14 @@ public:
 };
 
 class MemoryKeyValueStore : public KeyValueStore {
-public:
+  public:
     std::string GetText(std::string_view key, std::string_view fallback = {}) const override;
     void SetText(std::string_view key, std::string_view value) override;
     std::int32_t GetInt(std::string_view key, std::int32_t fallback = 0) const override;
     void SetInt(std::string_view key, std::int32_t value) override;
     bool Has(std::string_view key) const override;
 
-protected:
+  protected:
     std::map<std::string, std::string, std::less<>> texts_;
     std::map<std::string, std::int32_t, std::less<>> ints_;
 };

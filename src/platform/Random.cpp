@@ -9,11 +9,14 @@ std::uint64_t SplitMix(std::uint64_t& x) {
     z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
     return z ^ (z >> 31);
 }
-constexpr std::uint64_t Rotl(std::uint64_t x, int k) { return (x << k) | (x >> (64 - k)); }
+constexpr std::uint64_t Rotl(std::uint64_t x, int k) {
+    return (x << k) | (x >> (64 - k));
+}
 }  // namespace
 
 void Random::Seed(std::uint64_t seed) {
-    for (auto& word : s_) word = SplitMix(seed);
+    for (auto& word : s_)
+        word = SplitMix(seed);
 }
 
 std::uint64_t Random::NextBits() {
@@ -44,10 +47,9 @@ int Random::Int(int minInclusive, int maxExclusive) {
 }
 
 float Random::Fraction(float minInclusive, float maxInclusive) {
-    // 24 bits over (2^24 - 1) gives 0 and 1 exactly, so both ends are reachable.
-    constexpr double kSteps = static_cast<double>((1u << 24) - 1);
-    const double u = static_cast<double>(NextBits() >> 40) / kSteps;
-    return static_cast<float>(minInclusive + (static_cast<double>(maxInclusive) - minInclusive) * u);
+    const double u = UnitFromBits(NextBits());
+    return static_cast<float>(minInclusive +
+                              (static_cast<double>(maxInclusive) - minInclusive) * u);
 }
 
 }  // namespace spades

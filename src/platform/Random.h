@@ -9,7 +9,7 @@
 namespace spades {
 
 class Random {
-public:
+  public:
     explicit Random(std::uint64_t seed = 0) { Seed(seed); }
     void Seed(std::uint64_t seed);
 
@@ -19,8 +19,13 @@ public:
     float Fraction(float minInclusive, float maxInclusive);
 
     std::uint64_t NextBits();
+    // The fraction drawn from a word of bits: its top 24 bits over 2^24 - 1, so both 0 and 1
+    // come out exactly.
+    static constexpr double UnitFromBits(std::uint64_t bits) {
+        return static_cast<double>(bits >> 40) / static_cast<double>((1u << 24) - 1);
+    }
 
-private:
+  private:
     std::array<std::uint64_t, 4> s_{};
 };
 

@@ -20,7 +20,7 @@ namespace spades {
 class Scheduler;
 
 class Routine {
-public:
+  public:
     struct promise_type {
         Scheduler* scheduler = nullptr;
         std::uint32_t slot = 0;
@@ -46,7 +46,7 @@ public:
         if (handle_) handle_.destroy();
     }
 
-private:
+  private:
     friend class Scheduler;
     explicit Routine(Handle h) : handle_(h) {}
     Handle Release() {

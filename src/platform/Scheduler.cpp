@@ -15,7 +15,8 @@ struct FramePool {
     std::array<std::vector<void*>, kClasses> lists;
     ~FramePool() {
         for (auto& list : lists)
-            for (void* p : list) ::operator delete(p);
+            for (void* p : list)
+                ::operator delete(p);
     }
 };
 thread_local FramePool pool;
@@ -46,7 +47,9 @@ void WaitForSeconds::await_suspend(Routine::Handle h) const {
     promise.scheduler->Sleep(promise.slot, seconds);
 }
 
-Scheduler::~Scheduler() { StopAll(); }
+Scheduler::~Scheduler() {
+    StopAll();
+}
 
 RoutineId Scheduler::Start(Routine routine, const void* owner) {
     Routine::Handle h = routine.Release();

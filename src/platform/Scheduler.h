@@ -14,7 +14,7 @@ namespace spades {
 using RoutineId = std::uint64_t;  // 0 never names a routine
 
 class Scheduler {
-public:
+  public:
     Scheduler() = default;
     Scheduler(const Scheduler&) = delete;
     Scheduler& operator=(const Scheduler&) = delete;
@@ -35,7 +35,7 @@ public:
     std::optional<Micros> NextWake();
     std::size_t Running() const { return running_; }
 
-private:
+  private:
     friend struct WaitForSeconds;
     struct Slot {
         Routine::Handle handle;

@@ -19,13 +19,15 @@ inline int FindFirstIndexOfItem(std::span<const std::int32_t> list, std::int32_t
 inline int FindNumberOfItemInRange(std::span<const std::int32_t> list, std::int32_t min,
                                    std::int32_t max) {
     int n = 0;
-    for (const std::int32_t x : list) n += (x > min && x < max);
+    for (const std::int32_t x : list)
+        n += (x > min && x < max);
     return n;
 }
 
 inline int FindNumberOfItem(std::span<const std::int32_t> list, std::int32_t item) {
     int n = 0;
-    for (const std::int32_t x : list) n += (x == item);
+    for (const std::int32_t x : list)
+        n += (x == item);
     return n;
 }
 

@@ -9,7 +9,14 @@
 
 namespace spades {
 
-enum class ItemType : std::int32_t { Cash = 0, Coin = 1, Avatar = 2, Card = 3, Board = 4, Ticket = 5 };
+enum class ItemType : std::int32_t {
+    Cash = 0,
+    Coin = 1,
+    Avatar = 2,
+    Card = 3,
+    Board = 4,
+    Ticket = 5
+};
 enum class BuyCurrency : std::int32_t { Cash = 0, Coin = 1 };
 enum class UnlockCondition : std::int32_t {
     Star = 0,

@@ -4,10 +4,14 @@ namespace spades {
 
 std::string_view OutcomeName(MatchEnd end) {
     switch (end) {
-        case MatchEnd::Win: return "win";
-        case MatchEnd::Lose: return "lose";
-        case MatchEnd::Draw: return "draw";
-        default: return "error";
+        case MatchEnd::Win:
+            return "win";
+        case MatchEnd::Lose:
+            return "lose";
+        case MatchEnd::Draw:
+            return "draw";
+        default:
+            return "error";
     }
 }
 
@@ -21,7 +25,8 @@ Json ToLogJson(const MatchRecord& r) {
     j["nilBonus"] = r.nilBonus;
     j["limitRound"] = r.limitRound;
     Json levels = Json::array();
-    for (const AILevel level : r.levels) levels.push_back(LevelName(level));
+    for (const AILevel level : r.levels)
+        levels.push_back(LevelName(level));
     j["levels"] = std::move(levels);
     Json rounds = Json::array();
     for (const RoundRecord& round : r.rounds) {

@@ -51,11 +51,13 @@ MatchRecord RunMatch(const SimOptions& options, int index, bool recordRounds) {
     SimTable table(game, record, recordRounds);
     game.OnSceneLoaded("MainScene");
     table.MatchStarted();
-    for (int i = 0; i < 4; ++i) record.levels[static_cast<std::size_t>(i)] = game.SeatAt(i).ai.ai;
+    for (int i = 0; i < 4; ++i)
+        record.levels[static_cast<std::size_t>(i)] = game.SeatAt(i).ai.ai;
 
     // No round lasts 100 s of game time, so this only catches a match that stopped moving.
     const Micros limit = SecondsToMicros(100.0 * (SimTable::kRoundLimit + 1));
-    const RunResult result = RunVirtual(loop, clock, [&] { return table.Finished(); }, limit);
+    const RunResult result = RunVirtual(
+        loop, clock, [&] { return table.Finished(); }, limit);
     if (result == RunResult::Stalled) {
         record.outcome = MatchEnd::Error;
         record.error = "match stalled: nothing left to wait for";
@@ -73,10 +75,18 @@ void Summary::Add(const MatchRecord& r) {
     nilFailed += r.nilFailed;
     bagPenalties += r.bagPenalties;
     switch (r.outcome) {
-        case MatchEnd::Error: ++errors; return;
-        case MatchEnd::Win: ++wins; break;
-        case MatchEnd::Lose: ++losses; break;
-        case MatchEnd::Draw: ++draws; return;
+        case MatchEnd::Error:
+            ++errors;
+            return;
+        case MatchEnd::Win:
+            ++wins;
+            break;
+        case MatchEnd::Lose:
+            ++losses;
+            break;
+        case MatchEnd::Draw:
+            ++draws;
+            return;
     }
     const int sides = IsPartnership(mode) ? 2 : 4;
     const auto top = std::max_element(r.finalPoint.begin(), r.finalPoint.begin() + sides);
@@ -97,7 +107,8 @@ Json Summary::ToJson() const {
     j["draws"] = draws;
     j["losses"] = losses;
     Json bySide = Json::array();
-    for (int i = 0; i < (partnership ? 2 : 4); ++i) bySide.push_back(winsBySide[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < (partnership ? 2 : 4); ++i)
+        bySide.push_back(winsBySide[static_cast<std::size_t>(i)]);
     j[partnership ? "winsBySide" : "winsBySeat"] = std::move(bySide);
     j["meanRounds"] = MeanRounds();
     j["nilMade"] = nilMade;
@@ -116,7 +127,8 @@ std::string Summary::ToText(double seconds) const {
                        matches ? 100.0 * wins / matches : 0.0);
     out += fmt::format("draws             {}\n", draws);
     out += partnership ? "wins by side     " : "wins by seat     ";
-    for (int i = 0; i < (partnership ? 2 : 4); ++i) out += fmt::format(" {}", winsBySide[static_cast<std::size_t>(i)]);
+    for (int i = 0; i < (partnership ? 2 : 4); ++i)
+        out += fmt::format(" {}", winsBySide[static_cast<std::size_t>(i)]);
     out += "\n";
     out += fmt::format("mean rounds       {:.2f}\n", MeanRounds());
     out += fmt::format("nil bids          {} made, {} failed\n", nilMade, nilFailed);

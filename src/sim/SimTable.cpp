@@ -26,7 +26,9 @@ void SimTable::Fail(std::string why) {
     finished_ = true;
 }
 
-void SimTable::EnableBidPanel() { game_.Loop().Routines().Start(HumanBid(), this); }
+void SimTable::EnableBidPanel() {
+    game_.Loop().Routines().Start(HumanBid(), this);
+}
 
 Routine SimTable::HumanBid() {
     // The panel opens inside the deal; the player answers on a later frame.
@@ -63,9 +65,15 @@ void SimTable::EnableStatusPanel() {
 
 void SimTable::SetDeadPanel() {
     switch (MatchOutcome(game_.teamPoint, game_.gameMode)) {
-        case Outcome::Win: record_.outcome = MatchEnd::Win; break;
-        case Outcome::Lose: record_.outcome = MatchEnd::Lose; break;
-        case Outcome::Draw: record_.outcome = MatchEnd::Draw; break;
+        case Outcome::Win:
+            record_.outcome = MatchEnd::Win;
+            break;
+        case Outcome::Lose:
+            record_.outcome = MatchEnd::Lose;
+            break;
+        case Outcome::Draw:
+            record_.outcome = MatchEnd::Draw;
+            break;
     }
     record_.finalPoint = game_.teamPoint;
     finished_ = true;
@@ -87,7 +95,8 @@ void SimTable::OnCardPlayed(int seat, CardId card) {
     if (!recordRounds_) return;
     RoundRecord& round = record_.rounds.back();
     if (!bidsTaken_) {
-        for (int i = 0; i < 4; ++i) round.bids[static_cast<std::size_t>(i)] = game_.Player(i).bid;
+        for (int i = 0; i < 4; ++i)
+            round.bids[static_cast<std::size_t>(i)] = game_.Player(i).bid;
         bidsTaken_ = true;
     }
     if (game_.roundCount == 0) trick_ = TrickRecord{seat, {}, 0};
@@ -125,7 +134,8 @@ void SimTable::OnRoundScored() {
     prevBag_ = game_.teamBag;
     if (!recordRounds_) return;
     RoundRecord& round = record_.rounds.back();
-    for (int i = 0; i < 4; ++i) round.taken[static_cast<std::size_t>(i)] = game_.Player(i).trick;
+    for (int i = 0; i < 4; ++i)
+        round.taken[static_cast<std::size_t>(i)] = game_.Player(i).trick;
     round.teamPoint = game_.teamPoint;
     round.teamBag = game_.teamBag;
 }

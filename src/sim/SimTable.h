@@ -12,7 +12,7 @@
 namespace spades {
 
 class SimTable final : public TableHooks, public Behaviour {
-public:
+  public:
     static constexpr int kRoundLimit = 1000;
 
     SimTable(GameController& game, MatchRecord& record, bool recordRounds);
@@ -32,7 +32,7 @@ public:
     // Game state at the start of the match, the base of the first round's tallies.
     void MatchStarted();
 
-private:
+  private:
     Routine HumanBid();
     Routine HumanMove();
     void Fail(std::string why);

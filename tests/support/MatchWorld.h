@@ -51,13 +51,15 @@ struct MatchWorld {
         for (int i = 0; i < 4; ++i) {
             game.Player(i).playerDeck = hands[static_cast<std::size_t>(i)];
             game.SeatAt(i).ai.deckList.clear();
-            for (CardId c : hands[static_cast<std::size_t>(i)]) game.SeatAt(i).ai.deckList.push_back(Card::Of(c));
+            for (CardId c : hands[static_cast<std::size_t>(i)])
+                game.SeatAt(i).ai.deckList.push_back(Card::Of(c));
         }
         game.firstPlayer = leader;
         game.currentStack = {};
         game.roundCount = static_cast<int>(played.size());
         for (std::size_t k = 0; k < played.size(); ++k)
-            game.currentStack[static_cast<std::size_t>((leader + static_cast<int>(k)) % 4)] = played[k];
+            game.currentStack[static_cast<std::size_t>((leader + static_cast<int>(k)) % 4)] =
+                played[k];
         if (!played.empty()) game.approx = SuitOf(played.front());
         game.currentPlayer = (leader + static_cast<int>(played.size())) % 4;
         game.breakOn = breakOn;

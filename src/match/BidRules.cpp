@@ -1,0 +1,21 @@
+#include "match/BidRules.h"
+
+#include "profile/ExtensionForNumber.h"
+
+namespace spades {
+
+AllowedBids AllowedHumanBids(GameMode mode, std::span<const CardId> hand, bool tutorial) {
+    AllowedBids allowed;
+    if (tutorial) return allowed.set(1);
+    if (IsMirror(mode)) return allowed;
+    allowed.set();
+    if (IsNoFace(mode)) allowed.reset(11).reset(12).reset(13);
+    if (IsSuicide(mode)) allowed.reset(1).reset(2).reset(3);
+    if (IsWhiz(mode)) {
+        const int spades = ExtensionForNumber::FindNumberOfItemInRange(hand, 39, 53);
+        allowed.reset().set(0).set(static_cast<std::size_t>(spades));
+    }
+    return allowed;
+}
+
+}  // namespace spades
