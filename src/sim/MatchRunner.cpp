@@ -48,14 +48,14 @@ MatchRecord RunMatch(const SimOptions& options, int index, bool recordRounds) {
     }
     game.SeatAt(0).ai.ai = options.human;
 
-    SimTable table(game, record, recordRounds);
+    SimTable table(game, record, recordRounds, options.roundLimit);
     game.OnSceneLoaded("MainScene");
     table.MatchStarted();
     for (int i = 0; i < 4; ++i)
         record.levels[static_cast<std::size_t>(i)] = game.SeatAt(i).ai.ai;
 
     // No round lasts 100 s of game time, so this only catches a match that stopped moving.
-    const Micros limit = SecondsToMicros(100.0 * (SimTable::kRoundLimit + 1));
+    const Micros limit = SecondsToMicros(100.0 * (options.roundLimit + 1));
     const RunResult result = RunVirtual(
         loop, clock, [&] { return table.Finished(); }, limit);
     if (result == RunResult::Stalled) {

@@ -22,6 +22,7 @@ struct SimOptions {
     int matches = 1;
     std::uint64_t seed = 1;
     int nilBonus = 200;
+    int roundLimit = 1000;  // a match still going after this many rounds is an error
 };
 
 // The seed of match `index` of a run: spread so neighbouring runs share no deals.

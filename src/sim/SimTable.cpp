@@ -4,8 +4,8 @@
 
 namespace spades {
 
-SimTable::SimTable(GameController& game, MatchRecord& record, bool recordRounds)
-    : game_(game), record_(record), recordRounds_(recordRounds) {
+SimTable::SimTable(GameController& game, MatchRecord& record, bool recordRounds, int roundLimit)
+    : game_(game), record_(record), recordRounds_(recordRounds), roundLimit_(roundLimit) {
     game_.table = this;
     game_.Loop().Add(this);
 }
@@ -56,8 +56,8 @@ Routine SimTable::HumanMove() {
 }
 
 void SimTable::EnableStatusPanel() {
-    if (record_.roundCount >= kRoundLimit) {
-        Fail("match not ended after " + std::to_string(kRoundLimit) + " rounds");
+    if (record_.roundCount >= roundLimit_) {
+        Fail("match not ended after " + std::to_string(roundLimit_) + " rounds");
         return;
     }
     game_.NewRound();

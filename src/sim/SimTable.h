@@ -13,9 +13,7 @@ namespace spades {
 
 class SimTable final : public TableHooks, public Behaviour {
   public:
-    static constexpr int kRoundLimit = 1000;
-
-    SimTable(GameController& game, MatchRecord& record, bool recordRounds);
+    SimTable(GameController& game, MatchRecord& record, bool recordRounds, int roundLimit);
     ~SimTable() override;
 
     bool Finished() const { return finished_; }
@@ -40,6 +38,7 @@ class SimTable final : public TableHooks, public Behaviour {
     GameController& game_;
     MatchRecord& record_;
     bool recordRounds_;
+    int roundLimit_;
     bool finished_ = false;
     bool moving_ = false;
     bool bidsTaken_ = false;

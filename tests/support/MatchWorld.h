@@ -57,7 +57,8 @@ struct MatchWorld {
         game.firstPlayer = leader;
         game.currentStack = {};
         game.stackCard.clear();
-        for (CardId c : played) game.stackCard.push_back(Card::Of(c));
+        for (CardId c : played)
+            game.stackCard.push_back(Card::Of(c));
         game.roundCount = static_cast<int>(played.size());
         for (std::size_t k = 0; k < played.size(); ++k)
             game.currentStack[static_cast<std::size_t>((leader + static_cast<int>(k)) % 4)] =
