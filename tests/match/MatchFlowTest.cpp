@@ -55,7 +55,8 @@ TEST(MatchFlow, EveryCardOfTheModesDeckIsDealtOnceIntoSortedHands) {
         }
         std::vector<CardId> expected;
         for (CardId id = 1; id <= 52; ++id)
-            if (!IsNoFace(mode) || RankPosition(id) < 10 || RankPosition(id) == 13) expected.push_back(id);
+            if (!IsNoFace(mode) || RankPosition(id) < 10 || RankPosition(id) == 13)
+                expected.push_back(id);
         EXPECT_EQ(AllDealt(w.game), expected);
         EXPECT_TRUE(w.game.deckCard.empty());
     }
@@ -83,16 +84,20 @@ TEST(MatchFlow, HumanCardsSplitIntoTwoRowsAndShowFacesOutsideBlindBid) {
         w.Open(c.mode);
         w.Advance(kDealt);
         const auto& cards = w.game.SeatAt(0).ai.deckList;
-        const auto upper = std::count_if(cards.begin(), cards.end(), [](const Card& x) { return x.isUpperLine; });
+        const auto upper =
+            std::count_if(cards.begin(), cards.end(), [](const Card& x) { return x.isUpperLine; });
         EXPECT_EQ(upper, c.upper);
-        EXPECT_TRUE(std::all_of(cards.begin(), cards.begin() + c.upper, [](const Card& x) { return x.isUpperLine; }));
-        for (const Card& x : cards) EXPECT_EQ(x.faceUp, c.faceUp);
+        EXPECT_TRUE(std::all_of(cards.begin(), cards.begin() + c.upper,
+                                [](const Card& x) { return x.isUpperLine; }));
+        for (const Card& x : cards)
+            EXPECT_EQ(x.faceUp, c.faceUp);
         for (const Card& x : w.game.SeatAt(1).ai.deckList) {
             EXPECT_FALSE(x.faceUp);
             EXPECT_FALSE(x.touchable);
         }
         w.game.Player(0).Bid(3);
-        for (const Card& x : cards) EXPECT_TRUE(x.faceUp);
+        for (const Card& x : cards)
+            EXPECT_TRUE(x.faceUp);
     }
 }
 
@@ -106,7 +111,8 @@ TEST(MatchFlow, SetupSeatsTheBotsAndStartsTheScores) {
     EXPECT_EQ(solo.game.SeatAt(2).ai.ai, AILevel::Lv3);
     EXPECT_EQ(solo.game.SeatAt(3).ai.ai, AILevel::Lv4);
     EXPECT_EQ(solo.game.teamPoint, (std::array<std::int32_t, 4>{0, 0, 0, 0}));
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(solo.game.Player(i).team, i);
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(solo.game.Player(i).team, i);
 
     MatchWorld team;
     team.profile = solo.profile;
@@ -134,7 +140,8 @@ TEST(MatchFlow, FirstLeaderIsDrawnUniformly) {
         EXPECT_EQ(w.game.firstPlayer, w.game.currentPlayer);
         ++counts[static_cast<std::size_t>(w.game.firstPlayer)];
     }
-    for (int n : counts) EXPECT_GT(n, 70);
+    for (int n : counts)
+        EXPECT_GT(n, 70);
 }
 
 TEST(MatchFlow, MirrorBidsAreTheSpadesHeldAndNeedNoPanel) {
@@ -143,10 +150,12 @@ TEST(MatchFlow, MirrorBidsAreTheSpadesHeldAndNeedNoPanel) {
     w.Advance(kDealt);
     EXPECT_EQ(w.table.bidPanels, 0);
     EXPECT_EQ(w.game.state, GameState::Play);
-    for (int i = 0; i < 4; ++i) EXPECT_EQ(w.game.Player(i).bid, w.game.Player(i).SpadeCount());
+    for (int i = 0; i < 4; ++i)
+        EXPECT_EQ(w.game.Player(i).bid, w.game.Player(i).SpadeCount());
     // Every card-play component knows the other three bids.
     EXPECT_EQ(w.game.SeatAt(1).play.bidList,
-              (std::vector<std::int32_t>{w.game.Player(0).bid, w.game.Player(2).bid, w.game.Player(3).bid}));
+              (std::vector<std::int32_t>{w.game.Player(0).bid, w.game.Player(2).bid,
+                                         w.game.Player(3).bid}));
 }
 
 // The human bids, then waits: the table's bid panel closes and play starts.
@@ -178,7 +187,8 @@ TEST(MatchFlow, RoundEndLeadsToTheStatusPanelAfter2sAndTheNextRoundAfter25s) {
     EXPECT_EQ(w.table.trickWinners.size(), 13u);
     EXPECT_FALSE(w.game.isFirstRound);
     int taken = 0;
-    for (int i = 0; i < 4; ++i) taken += w.game.Player(i).trick;
+    for (int i = 0; i < 4; ++i)
+        taken += w.game.Player(i).trick;
     EXPECT_EQ(taken, 13);
     // Scored in the frame of the last card; the panel follows 2 s later.
     EXPECT_EQ(w.table.statusPanels, 0);
@@ -191,7 +201,8 @@ TEST(MatchFlow, RoundEndLeadsToTheStatusPanelAfter2sAndTheNextRoundAfter25s) {
     EXPECT_EQ(w.table.handsDealt, 2);
     EXPECT_EQ(w.game.firstPlayer, lastWinner);
     EXPECT_EQ(w.game.currentPlayer, lastWinner);
-    for (int i = 1; i < 4; ++i) EXPECT_EQ(w.game.Player(i).trick, 0);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(w.game.Player(i).trick, 0);
 }
 
 TEST(MatchFlow, TrickPauseLastsExactlyOneSecondAndTheWinnerLeads) {
@@ -275,10 +286,12 @@ TEST(MatchFlow, TutorialUsesTheScriptWithSeat0LeadingAndWeakBots) {
     EXPECT_TRUE(w.game.TutorialMatch());
     EXPECT_EQ(w.game.firstPlayer, 0);
     EXPECT_EQ(w.game.gameMode, GameMode::ClassicSolo);
-    for (int i = 1; i < 4; ++i) EXPECT_EQ(w.game.SeatAt(i).ai.ai, AILevel::Lv1);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(w.game.SeatAt(i).ai.ai, AILevel::Lv1);
     w.Advance(kDealt);
     EXPECT_EQ(w.game.Player(0).playerDeck, (std::vector<CardId>{13, 52}));  // nothing drawn
-    for (int i = 1; i < 4; ++i) EXPECT_EQ(w.game.Player(i).bid, 1);         // preset, not bid
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(w.game.Player(i).bid, 1);  // preset, not bid
     HumanBids(w, 1);
     EXPECT_EQ(script.humanBids, 1);
     w.game.Player(0).TouchCard(52);  // not the scripted card of trick 0

@@ -11,7 +11,7 @@ using test::MatchWorld;
 // One play attempt by the seat on turn, in a trick set up by hand.
 struct PlayCase {
     const char* what;
-    std::vector<CardId> hand;  // of the seat on turn
+    std::vector<CardId> hand;    // of the seat on turn
     std::vector<CardId> played;  // earlier cards of the trick, from the leader
     bool breakOn;
     CardId card;
@@ -126,7 +126,8 @@ TEST(TrickRules, HumanHighlightShowsOnlyPlayableCards) {
         w.SetTrick(GameMode::ClassicSolo, {c.hand, {}, {}, {}}, leader, c.played, c.breakOn);
         w.game.Player(0).SuggestionCard();
         const auto& cards = w.game.SeatAt(0).ai.deckList;
-        for (std::size_t i = 0; i < cards.size(); ++i) EXPECT_EQ(cards[i].dimmed, c.dimmed[i]) << i;
+        for (std::size_t i = 0; i < cards.size(); ++i)
+            EXPECT_EQ(cards[i].dimmed, c.dimmed[i]) << i;
     }
 }
 
@@ -144,10 +145,12 @@ TEST(BidRules, HumanPanelOffersTheBidsOfTheMode) {
               (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10}));
     EXPECT_EQ(bids(AllowedHumanBids(GameMode::SuicideSolo, threeSpades, false)),
               (std::vector<int>{0, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13}));
-    EXPECT_EQ(bids(AllowedHumanBids(GameMode::WhizTeam, threeSpades, false)), (std::vector<int>{0, 3}));
+    EXPECT_EQ(bids(AllowedHumanBids(GameMode::WhizTeam, threeSpades, false)),
+              (std::vector<int>{0, 3}));
     EXPECT_EQ(bids(AllowedHumanBids(GameMode::WhizSolo, noSpades, false)), (std::vector<int>{0}));
     EXPECT_TRUE(AllowedHumanBids(GameMode::MirrorSolo, threeSpades, false).none());
-    EXPECT_EQ(bids(AllowedHumanBids(GameMode::SuicideTeam, threeSpades, true)), (std::vector<int>{1}));
+    EXPECT_EQ(bids(AllowedHumanBids(GameMode::SuicideTeam, threeSpades, true)),
+              (std::vector<int>{1}));
 }
 
 }  // namespace
