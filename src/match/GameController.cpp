@@ -288,7 +288,8 @@ void GameController::CalculateTeamPoint() {
 }
 
 void GameController::Update() {
-    if (!onTable_) return;
+    // Every seat's turn check needs the Play state.
+    if (!onTable_ || state != GameState::Play) return;
     for (Seat& s : listPlayer)
         s.controller.Update();
 }
