@@ -1,0 +1,61 @@
+#pragma once
+// Local wall-clock date-times. Locks, countdowns and player identifiers read the local date
+// and time, so they come from an injectable WallClock: the game reads the system clock,
+// tests set a fixed moment. Arithmetic is on the naive local time line (an hour added is an
+// hour on the wall clock), which is how every lock in the game is meant.
+//
+// Every stored date-time uses one text form, "YYYY-MM-DD hh:mm:ss" in local time: to the
+// second, sortable, and read back unchanged by ParseDateTime.
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace spades {
+
+using DateTime = std::chrono::local_time<std::chrono::milliseconds>;
+
+// The calendar fields of a date-time.
+struct CivilTime {
+    int year = 1;
+    int month = 1;
+    int day = 1;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int millisecond = 0;
+};
+
+CivilTime ToCivil(DateTime t);
+// Fields out of their ranges roll over as the calendar does (month 13 is January next year).
+DateTime MakeDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
+                      int millisecond = 0);
+
+// The stored form; milliseconds are dropped. Years 1 to 9999.
+std::string FormatDateTime(DateTime t);
+// nullopt unless the text is exactly the stored form of a real calendar moment.
+std::optional<DateTime> ParseDateTime(std::string_view text);
+
+class WallClock {
+  public:
+    virtual ~WallClock() = default;
+    virtual DateTime Now() const = 0;
+};
+
+class SystemWallClock final : public WallClock {
+  public:
+    DateTime Now() const override;
+};
+
+class FixedWallClock final : public WallClock {
+  public:
+    explicit FixedWallClock(DateTime t = MakeDateTime(2024, 1, 1)) : now_(t) {}
+    DateTime Now() const override { return now_; }
+    void Set(DateTime t) { now_ = t; }
+    void Advance(std::chrono::milliseconds dt) { now_ += dt; }
+
+  private:
+    DateTime now_;
+};
+
+}  // namespace spades

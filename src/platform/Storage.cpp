@@ -1,0 +1,151 @@
+#include "platform/Storage.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+#include <system_error>
+
+#include <spdlog/spdlog.h>
+
+namespace spades {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+std::string ErrnoText(int error) {
+    return std::generic_category().message(error);
+}
+
+bool WriteAll(int fd, std::string_view text) {
+    while (!text.empty()) {
+        const ssize_t n = ::write(fd, text.data(), text.size());
+        if (n < 0) {
+            if (errno == EINTR) continue;
+            return false;
+        }
+        text.remove_prefix(static_cast<std::size_t>(n));
+    }
+    return true;
+}
+
+bool SyncFolder(const fs::path& file) {
+    const fs::path folder = file.has_parent_path() ? file.parent_path() : fs::path(".");
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return false;
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    return ok;
+}
+
+// Unique within the process and across processes, so two writers never share a temporary.
+fs::path TemporaryFor(const fs::path& file) {
+    static std::atomic<unsigned> counter{0};
+    std::string name = file.filename().string();
+    name.insert(0, 1, '.');
+    name += ".tmp.";
+    name += std::to_string(::getpid());
+    name += '.';
+    name += std::to_string(++counter);
+    return file.parent_path() / name;
+}
+
+}  // namespace
+
+std::optional<fs::path> DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
+        return fs::path(xdg) / "spades";
+    if (const char* home = std::getenv("HOME"); home && *home && fs::path(home).is_absolute())
+        return fs::path(home) / ".local" / "share" / "spades";
+    return std::nullopt;
+}
+
+std::optional<fs::path> PrepareDataDir(const fs::path& requested) {
+    std::optional<fs::path> dir = requested.empty() ? DefaultDataDir() : requested;
+    if (!dir) {
+        spdlog::error("no data folder: HOME is not set; pass --data-dir");
+        return std::nullopt;
+    }
+    std::error_code ec;
+    fs::path absolute = fs::absolute(*dir, ec);
+    if (!ec) fs::create_directories(absolute, ec);
+    if (ec || !fs::is_directory(absolute, ec)) {
+        spdlog::error("data folder '{}' cannot be used: {}", dir->string(),
+                      ec ? ec.message() : "not a folder");
+        return std::nullopt;
+    }
+    return absolute;
+}
+
+ReadResult ReadTextFile(const fs::path& file) {
+    const int fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno == ENOENT) return {ReadStatus::Missing, {}, {}};
+        return {ReadStatus::Failed, {}, ErrnoText(errno)};
+    }
+    ReadResult result{ReadStatus::Ok, {}, {}};
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        result = {ReadStatus::Failed, {}, "not a regular file"};
+    } else if (static_cast<std::uintmax_t>(info.st_size) > kMaxTextFileBytes) {
+        result = {ReadStatus::Failed, {}, "larger than any file the game writes"};
+    } else {
+        result.text.resize(static_cast<std::size_t>(info.st_size));
+        std::size_t filled = 0;
+        while (true) {
+            // The size may change under us; read until end of file, within the limit.
+            if (filled == result.text.size()) result.text.resize(filled + 4096);
+            const ssize_t n = ::read(fd, result.text.data() + filled, result.text.size() - filled);
+            if (n < 0 && errno == EINTR) continue;
+            if (n < 0) {
+                result = {ReadStatus::Failed, {}, ErrnoText(errno)};
+                break;
+            }
+            if (n == 0) {
+                result.text.resize(filled);
+                break;
+            }
+            filled += static_cast<std::size_t>(n);
+            if (filled > kMaxTextFileBytes) {
+                result = {ReadStatus::Failed, {}, "larger than any file the game writes"};
+                break;
+            }
+        }
+    }
+    ::close(fd);
+    return result;
+}
+
+bool WriteTextFileAtomic(const fs::path& file, std::string_view text) {
+    const fs::path temporary = TemporaryFor(file);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        spdlog::error("cannot write '{}': {}", file.string(), ErrnoText(errno));
+        return false;
+    }
+    const bool written = WriteAll(fd, text) && ::fsync(fd) == 0;
+    const int writeError = errno;
+    if (::close(fd) != 0 || !written) {
+        spdlog::error("cannot write '{}': {}", file.string(),
+                      ErrnoText(written ? errno : writeError));
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    if (::rename(temporary.c_str(), file.c_str()) != 0) {
+        spdlog::error("cannot replace '{}': {}", file.string(), ErrnoText(errno));
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    // The new content is in place; without this sync a power loss could still bring back the
+    // old name, which is safe, so a failure here is only worth a log line.
+    if (!SyncFolder(file))
+        spdlog::warn("cannot sync folder of '{}': {}", file.string(), ErrnoText(errno));
+    return true;
+}
+
+}  // namespace spades

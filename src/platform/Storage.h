@@ -1,0 +1,38 @@
+#pragma once
+// The app's private data folder and whole-file text storage. A write goes to a fresh
+// temporary file beside the target, is synced to disk, renamed over the target and the folder
+// is synced, so a crash or power loss leaves either the old or the new content, never a mix.
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace spades {
+
+// $XDG_DATA_HOME/spades when that is an absolute path, else ~/.local/share/spades;
+// nullopt when neither can be found (no HOME).
+std::optional<std::filesystem::path> DefaultDataDir();
+
+// The folder given with --data-dir (empty: the default one), made absolute and created if
+// missing. nullopt, with one log line, when it cannot be used as a folder.
+std::optional<std::filesystem::path> PrepareDataDir(const std::filesystem::path& requested);
+
+// Files larger than this are not anything the game wrote; reading them is refused.
+inline constexpr std::uintmax_t kMaxTextFileBytes = 32u << 20;
+
+enum class ReadStatus { Ok, Missing, Failed };
+
+struct ReadResult {
+    ReadStatus status = ReadStatus::Failed;
+    std::string text;   // the content when Ok
+    std::string error;  // why not, when Failed
+};
+
+ReadResult ReadTextFile(const std::filesystem::path& file);
+
+// false, with one log line, when the new content could not be put in place; the old content
+// is then untouched.
+bool WriteTextFileAtomic(const std::filesystem::path& file, std::string_view text);
+
+}  // namespace spades

@@ -1,0 +1,139 @@
+#include "platform/Storage.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <optional>
+#include <string>
+
+#include "platform/TempDir.h"
+
+namespace spades {
+namespace {
+
+namespace fs = std::filesystem;
+using test::TempDir;
+
+std::vector<std::string> Names(const fs::path& dir) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir))
+        names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+TEST(Storage, WriteReplacesTheWholeFileAndLeavesNoTemporary) {
+    TempDir dir;
+    const fs::path file = dir.path / "save.txt";
+    const std::string bytes("binary\0and\xfftext", 16);
+    ASSERT_TRUE(WriteTextFileAtomic(file, "a long first content that is longer"));
+    ASSERT_TRUE(WriteTextFileAtomic(file, bytes));
+    const ReadResult read = ReadTextFile(file);
+    EXPECT_EQ(read.status, ReadStatus::Ok);
+    EXPECT_EQ(read.text, bytes);
+    EXPECT_EQ(Names(dir.path), std::vector<std::string>{"save.txt"});
+}
+
+TEST(Storage, ReadTellsMissingFromUnreadable) {
+    TempDir dir;
+    EXPECT_EQ(ReadTextFile(dir.path / "none").status, ReadStatus::Missing);
+    const ReadResult folder = ReadTextFile(dir.path);
+    EXPECT_EQ(folder.status, ReadStatus::Failed);
+    EXPECT_FALSE(folder.error.empty());
+
+    // Larger than anything the game writes: refused without reading it all.
+    const fs::path big = dir.path / "big";
+    const int fd = ::open(big.c_str(), O_CREAT | O_WRONLY, 0600);
+    ASSERT_GE(fd, 0);
+    ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(kMaxTextFileBytes + 1)), 0);
+    ::close(fd);
+    EXPECT_EQ(ReadTextFile(big).status, ReadStatus::Failed);
+    EXPECT_EQ(ReadTextFile(dir.path / "").status, ReadStatus::Failed);
+}
+
+TEST(Storage, FailedWriteKeepsTheOldContent) {
+    TempDir dir;
+    // The target is a folder: the rename fails and the folder stays as it was.
+    fs::create_directory(dir.path / "target");
+    EXPECT_FALSE(WriteTextFileAtomic(dir.path / "target", "new"));
+    EXPECT_TRUE(fs::is_directory(dir.path / "target"));
+    EXPECT_EQ(Names(dir.path), std::vector<std::string>{"target"});
+    // No such folder: nothing is created.
+    EXPECT_FALSE(WriteTextFileAtomic(dir.path / "missing" / "file", "new"));
+    EXPECT_FALSE(fs::exists(dir.path / "missing"));
+}
+
+class DataDirTest : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        for (const char* name : {"XDG_DATA_HOME", "HOME"})
+            if (const char* v = std::getenv(name)) saved_[name] = v;
+    }
+    void TearDown() override {
+        for (const char* name : {"XDG_DATA_HOME", "HOME"}) {
+            if (saved_.count(name))
+                ::setenv(name, saved_[name].c_str(), 1);
+            else
+                ::unsetenv(name);
+        }
+    }
+    static void Set(const char* name, const char* value) {
+        if (value)
+            ::setenv(name, value, 1);
+        else
+            ::unsetenv(name);
+    }
+
+  private:
+    std::map<std::string, std::string> saved_;
+};
+
+TEST_F(DataDirTest, DefaultFollowsXdgThenHome) {
+    struct Case {
+        const char* xdg;
+        const char* home;
+        std::optional<fs::path> expected;
+    };
+    const Case cases[] = {
+        {"/data/xdg", "/home/p", fs::path("/data/xdg/spades")},
+        {"relative/xdg", "/home/p", fs::path("/home/p/.local/share/spades")},
+        {"", "/home/p", fs::path("/home/p/.local/share/spades")},
+        {nullptr, "/home/p", fs::path("/home/p/.local/share/spades")},
+        {nullptr, nullptr, std::nullopt},
+        {nullptr, "relative", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        Set("XDG_DATA_HOME", c.xdg);
+        Set("HOME", c.home);
+        EXPECT_EQ(DefaultDataDir(), c.expected)
+            << (c.xdg ? c.xdg : "-") << " " << (c.home ? c.home : "-");
+    }
+}
+
+TEST_F(DataDirTest, PrepareCreatesTheFolderAndRefusesAFile) {
+    TempDir dir;
+    const auto nested = PrepareDataDir(dir.path / "a" / "b");
+    ASSERT_TRUE(nested);
+    EXPECT_TRUE(fs::is_directory(*nested));
+
+    std::ofstream(dir.path / "file") << "x";
+    EXPECT_EQ(PrepareDataDir(dir.path / "file"), std::nullopt);
+    EXPECT_EQ(PrepareDataDir(dir.path / "file" / "below"), std::nullopt);
+
+    Set("XDG_DATA_HOME", dir.path.c_str());
+    EXPECT_EQ(PrepareDataDir({}), dir.path / "spades");
+    EXPECT_TRUE(fs::is_directory(dir.path / "spades"));
+
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir.path);
+    const auto relative = PrepareDataDir("rel");
+    fs::current_path(cwd);
+    EXPECT_EQ(relative, dir.path / "rel");
+}
+
+}  // namespace
+}  // namespace spades
