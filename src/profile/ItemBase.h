@@ -1,7 +1,8 @@
 #pragma once
 // The record shared by every cosmetic item (avatars, card designs, boards). Ownership and
 // the current selection match items by id alone, so ids are unique over all catalogues.
-// Pictures live only in the catalogue entries and are looked up by id.
+// Pictures live only in the catalogue entries and are looked up by id; a picture is a name
+// that the client knows how to draw.
 #include <cstdint>
 #include <string>
 
@@ -68,6 +69,42 @@ struct ItemBase {
                           Field("amountOfUnlockRequire", &I::amountOfUnlockRequire),
                           Field("isLocked", &I::isLocked),
                           Field("eventName", &I::eventName)};
+    }
+};
+
+// The three catalogue kinds: the item record plus the names of its pictures.
+struct AvatarItem : ItemBase {
+    std::string Avatar;  // portrait
+
+    bool operator==(const AvatarItem&) const = default;
+    static constexpr auto Fields() {
+        return std::tuple_cat(ItemBase::Fields(), std::tuple{Field("Avatar", &AvatarItem::Avatar)});
+    }
+};
+
+struct CardItem : ItemBase {
+    std::string CardFace;  // the texture holding every card face
+    std::string CardBack;
+    std::string CardIcon;  // small picture for lists and prize panels
+
+    bool operator==(const CardItem&) const = default;
+    static constexpr auto Fields() {
+        return std::tuple_cat(ItemBase::Fields(),
+                              std::tuple{Field("CardFace", &CardItem::CardFace),
+                                         Field("CardBack", &CardItem::CardBack),
+                                         Field("CardIcon", &CardItem::CardIcon)});
+    }
+};
+
+struct BoardItem : ItemBase {
+    std::string Board;  // table background
+    std::string BoardIcon;
+
+    bool operator==(const BoardItem&) const = default;
+    static constexpr auto Fields() {
+        return std::tuple_cat(ItemBase::Fields(),
+                              std::tuple{Field("Board", &BoardItem::Board),
+                                         Field("BoardIcon", &BoardItem::BoardIcon)});
     }
 };
 

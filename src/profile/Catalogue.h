@@ -1,0 +1,31 @@
+#pragma once
+// The item catalogues shipped in assets/catalog/: avatars.json, cards.json and boards.json,
+// each a JSON array of entries in shop order, the free starter first. Items are matched by
+// id alone, so ids must be unique over the three files together.
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "profile/ItemBase.h"
+
+namespace spades {
+
+struct ItemCatalogues {
+    std::vector<AvatarItem> AvatarItemData;
+    std::vector<spades::CardItem> CardItem;  // named like its element type, as the game names it
+    std::vector<BoardItem> BoardItemData;
+
+    bool operator==(const ItemCatalogues&) const = default;
+};
+
+// Reads the three files from `dir` and logs every problem CatalogueProblems finds; an
+// unreadable file gives an empty catalogue (also logged).
+ItemCatalogues LoadCatalogues(const std::filesystem::path& dir);
+
+// What the game relies on and the content breaks, one line each: ids unique across the
+// catalogues, a free starter first in each, every entry of its catalogue's kind, the pictures
+// each kind needs, a name whose first word can stand as a computer player's name, an event
+// name for event items and a level number for level items.
+std::vector<std::string> CatalogueProblems(const ItemCatalogues& catalogues);
+
+}  // namespace spades
