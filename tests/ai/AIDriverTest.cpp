@@ -1,0 +1,206 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <array>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "ai/Hands.h"
+#include "platform/Random.h"
+#include "support/MatchWorld.h"
+
+namespace spades {
+namespace {
+
+using namespace test;
+using L = AILevel;
+using Strategy = int (AIBid::*)() const;
+
+constexpr double kDealt = GameController::kShuffleTime + 32 * GameController::kFlightGap;
+
+const std::set<GameMode> kSoloScored = {
+    GameMode::ClassicSolo, GameMode::NoFaceSolo, GameMode::BlindBidSolo, GameMode::SuicideSolo,
+    GameMode::MirrorSolo,  GameMode::WhizSolo,   GameMode::flashMode};
+
+Strategy StrategyOf(GameMode mode) {
+    switch (mode) {
+        case GameMode::SuicideSolo:
+        case GameMode::SuicideTeam:
+            return &AIBid::BidSuicide;
+        case GameMode::NoFaceSolo:
+        case GameMode::NoFaceTeam:
+            return &AIBid::BidNoface;
+        case GameMode::WhizSolo:
+        case GameMode::WhizTeam:
+            return &AIBid::BidWhiz;
+        case GameMode::BlindBidSolo:
+        case GameMode::BlindBidTeam:
+            return &AIBid::BlindBid;
+        default:  // Classic, Mirror, solo, flashMode
+            return &AIBid::BidSolo;
+    }
+}
+
+// Two spades with the ace; side K A in hearts and diamonds, the club ace and a heart ten.
+const std::vector<CardId> kHand = Padded({H(10), H(K), H(A), D(K), D(A), C(A), S(2), S(A)}, 13);
+
+TEST(AIDriver, TheStrategiesTellThisHandApart) {
+    // Lv5, weak (2 spades): BidSolo = T2(side) 5 + T4(spades) 1; BidNoface also counts the
+    // ten; BidSuicide = 5 + 1 + 2 - 3; BidWhiz holds the ace of spades: s.
+    MatchWorld w;
+    Seat& seat = w.game.SeatAt(1);
+    seat.controller.playerDeck = kHand;
+    seat.ai.ai = L::Lv5;
+    EXPECT_EQ(seat.bid.BidSolo(), 6);
+    EXPECT_EQ(seat.bid.BidNoface(), 7);
+    EXPECT_EQ(seat.bid.BidSuicide(), 5);
+    EXPECT_EQ(seat.bid.BidWhiz(), 2);
+}
+
+TEST(AIDriver, EachModeBidsWithItsStrategy) {
+    for (int m = 0; m < kGameModeCount; ++m) {
+        const auto mode = static_cast<GameMode>(m);
+        SCOPED_TRACE(std::string(ModeName(mode)));
+        MatchWorld w(static_cast<std::uint64_t>(m));
+        w.game.gameMode = mode;
+        w.game.SetPlayerTeam();
+        w.game.isFirstRound = true;
+        Seat& seat = w.game.SeatAt(1);
+        seat.controller.playerDeck = kHand;
+        seat.ai.ai = L::Lv5;
+        // The blind bid draws: ask the strategy and the driver from the same generator state.
+        for (int i = 0; i < 20; ++i) {
+            const Random saved = w.random;
+            const int direct = (seat.bid.*StrategyOf(mode))();
+            w.random = saved;
+            EXPECT_EQ(seat.ai.ChooseBid(), direct);
+        }
+        const Random saved = w.random;
+        const int chosen = seat.ai.ChooseBid();
+        w.random = saved;
+        seat.ai._Bid();
+        // The Mirror modes record the spades held whatever the strategy said.
+        EXPECT_EQ(seat.controller.bid, IsMirror(mode) ? 2 : chosen);
+    }
+}
+
+TEST(AIDriver, SoloScoredModesPlayTheSoloRoutineAndPartnershipsTheirs) {
+    // Seat 1 bid 2 and took 3; its partner seat 3 bid 4 and took none. Alone the bid is made
+    // (play low: H3); as a side it is not (beat the 8: H9).
+    for (int m = 0; m < kGameModeCount; ++m) {
+        const auto mode = static_cast<GameMode>(m);
+        SCOPED_TRACE(std::string(ModeName(mode)));
+        MatchWorld w;
+        w.SetTrick(mode, {{}, {H(3), H(9)}, {}, {}}, 0, {H(8)});
+        const std::array<int, 4> bids{3, 2, 3, 4}, tricks{0, 3, 0, 0};
+        for (int i = 0; i < 4; ++i) {
+            w.game.Player(i).bid = bids[static_cast<std::size_t>(i)];
+            w.game.Player(i).trick = tricks[static_cast<std::size_t>(i)];
+        }
+        w.game.GetBid();
+        w.game.SeatAt(1).ai.ai = L::Lv4;
+        EXPECT_EQ(w.game.SeatAt(1).ai.ChooseCard(), kSoloScored.contains(mode) ? H(3) : H(9));
+    }
+}
+
+TEST(AIDriver, PlayCardWithIdPlaysThatCardObjectOnly) {
+    MatchWorld w;
+    w.SetTrick(GameMode::ClassicSolo, {{}, {H(3), H(9)}, {}, {}}, 0, {H(8)});
+    AI& ai = w.game.SeatAt(1).ai;
+    ai.PlayCardWithID(D(4));  // no such card object
+    EXPECT_EQ(w.game.Player(1).playerDeck.size(), 2u);
+    EXPECT_EQ(w.game.currentPlayer, 1);
+    ai.PlayCardWithID(H(9));
+    EXPECT_EQ(w.game.Player(1).playerDeck, std::vector<CardId>{H(3)});
+    EXPECT_EQ(w.game.currentStack[1], H(9));
+    EXPECT_EQ(ai.deckList.size(), 1u);
+}
+
+// A whole round of real play: every computer card comes 0.15 to 1.0 s after its turn began.
+TEST(AIDriver, ComputerCardsComeAfterARandomDelayOf015To1Second) {
+    std::vector<double> delays;
+    for (const GameMode mode : {GameMode::ClassicSolo, GameMode::NoFaceTeam}) {
+        for (std::uint64_t seed = 1; seed <= 2; ++seed) {
+            SCOPED_TRACE(std::string(ModeName(mode)) + " seed " + std::to_string(seed));
+            MatchWorld w(seed);
+            w.Open(mode);
+            w.Advance(kDealt);
+            w.game.Player(0).Bid(3);
+            w.game.EndOfBidding();
+            const auto turnBegun = [&] {
+                // The seat's turn check has run: its routine or the human's turn has started.
+                return w.game.state == GameState::Play &&
+                       !w.game.Player(w.game.currentPlayer).canPlay;
+            };
+            while (w.table.roundsScored == 0) {
+                ASSERT_EQ(RunVirtual(w.loop, w.clock, turnBegun, w.loop.Time() + 10'000'000),
+                          RunResult::Done);
+                const int seat = w.game.currentPlayer;
+                if (seat == 0) {
+                    w.game.SeatAt(0).ai.PlayCardWithID(w.game.SeatAt(0).play._PlayCard());
+                    continue;
+                }
+                const PlayerController& p = w.game.Player(seat);
+                const std::size_t held = p.playerDeck.size();
+                const double begun = w.loop.TimeSeconds();
+                w.Advance(0.149);
+                ASSERT_EQ(p.playerDeck.size(), held) << "seat " << seat << " played too soon";
+                ASSERT_EQ(w.game.currentPlayer, seat);
+                ASSERT_EQ(RunVirtual(
+                              w.loop, w.clock, [&] { return p.playerDeck.size() < held; },
+                              w.loop.Time() + 10'000'000),
+                          RunResult::Done);
+                delays.push_back(w.loop.TimeSeconds() - begun);
+            }
+        }
+    }
+    ASSERT_GT(delays.size(), 100u);
+    const auto [lo, hi] = std::minmax_element(delays.begin(), delays.end());
+    EXPECT_GE(*lo, 0.15 - 1e-6);
+    EXPECT_LE(*hi, 1.0 + 1e-6);
+    // Drawn over the whole range, not a fixed wait.
+    EXPECT_LT(*lo, 0.25);
+    EXPECT_GT(*hi, 0.9);
+}
+
+TEST(AIDriver, OpponentNilMeansSomeSeatOnANilWithoutATrick) {
+    struct Case {
+        const char* what;
+        std::array<int, 4> bids, tricks;
+        bool any;                         // IsOpponentBidNil()
+        std::array<bool, 4> notCounting;  // IsOpponentBidNilTeam(i) for i = 0..3
+    };
+    const Case cases[] = {
+        {"no nil", {3, 2, 4, 1}, {0, 0, 0, 0}, false, {false, false, false, false}},
+        {"seat 0 on nil", {0, 2, 4, 1}, {0, 1, 2, 0}, true, {false, true, true, true}},
+        {"seat 0's nil broken", {0, 2, 4, 1}, {1, 1, 2, 0}, false, {false, false, false, false}},
+        {"seat 3 on nil", {3, 2, 4, 0}, {0, 0, 0, 0}, true, {true, true, true, false}},
+        {"seats 0 and 2 on nil", {0, 2, 0, 1}, {0, 0, 0, 0}, true, {true, true, true, true}},
+        {"seat 2 on nil, seat 0's broken",
+         {0, 2, 0, 1},
+         {2, 0, 0, 0},
+         true,
+         {true, true, false, true}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        MatchWorld w;
+        for (int i = 0; i < 4; ++i) {
+            w.game.Player(i).bid = c.bids[static_cast<std::size_t>(i)];
+            w.game.Player(i).trick = c.tricks[static_cast<std::size_t>(i)];
+        }
+        for (int asker = 0; asker < 4; ++asker) {
+            const AI& ai = w.game.SeatAt(asker).ai;
+            // The same answer from every seat: the asker itself and its partner count too.
+            EXPECT_EQ(ai.IsOpponentBidNil(), c.any) << "asked by seat " << asker;
+            for (int mate = 0; mate < 4; ++mate)
+                EXPECT_EQ(ai.IsOpponentBidNilTeam(mate),
+                          c.notCounting[static_cast<std::size_t>(mate)])
+                    << "asked by seat " << asker << " without seat " << mate;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace spades
