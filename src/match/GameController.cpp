@@ -6,6 +6,7 @@
 
 #include "match/TableHooks.h"
 #include "match/TutorialScript.h"
+#include "profile/StateKeys.h"
 
 namespace spades {
 
@@ -50,7 +51,7 @@ GameController::~GameController() {
 }
 
 bool GameController::isTutorial() const {
-    return store_.GetText("Tutorial").empty();
+    return !IsSet(store_, StateKeys::Tutorial);
 }
 
 void GameController::OnSceneLoaded(std::string_view scene) {

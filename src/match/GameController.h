@@ -94,7 +94,7 @@ class GameController final : public Behaviour {
     NoelLevelProfile eventProfile;
     bool isEvent = false;
 
-    // The tutorial has never been completed: the key-value text "Tutorial" is empty.
+    // The tutorial has never been completed (its key-value flag is not set).
     bool isTutorial() const;
     // This match is the scripted tutorial (decided when the match screen opened).
     bool TutorialMatch() const { return tutorialMatch_; }

@@ -6,6 +6,7 @@
 
 #include "match/GameController.h"
 #include "platform/FrameLoop.h"
+#include "profile/StateKeys.h"
 #include "sim/SimTable.h"
 
 namespace spades {
@@ -29,7 +30,7 @@ MatchRecord RunMatch(const SimOptions& options, int index, bool recordRounds) {
     FrameLoop loop(clock);
     Random random(record.seed);
     MemoryKeyValueStore store;
-    store.SetText("Tutorial", "true");  // the scripted first match is not simulated
+    SetFlag(store, StateKeys::Tutorial, true);  // the scripted first match is not simulated
 
     LevelProfile profile;
     profile.mode = options.mode;

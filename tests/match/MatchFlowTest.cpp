@@ -278,7 +278,7 @@ struct TwoTrickTutorial final : TutorialScript {
 TEST(MatchFlow, TutorialUsesTheScriptWithSeat0LeadingAndWeakBots) {
     MatchWorld w(77);
     TwoTrickTutorial script;
-    w.store.SetText("Tutorial", "");
+    SetFlag(w.store, StateKeys::Tutorial, false);
     w.game.tutorialScript = &script;
     w.profile.bot1 = w.profile.bot2 = w.profile.bot3 = AILevel::Lv5;
     EXPECT_TRUE(w.game.isTutorial());

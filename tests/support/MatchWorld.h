@@ -8,6 +8,7 @@
 #include "match/GameController.h"
 #include "match/TableHooks.h"
 #include "platform/FrameLoop.h"
+#include "profile/StateKeys.h"
 
 namespace spades::test {
 
@@ -27,7 +28,7 @@ struct RecordingTable : TableHooks {
 
 struct MatchWorld {
     explicit MatchWorld(std::uint64_t seed = 1) : random(seed) {
-        store.SetText("Tutorial", "true");
+        SetFlag(store, StateKeys::Tutorial, true);
         game.levelProfile = &profile;
         game.table = &table;
         game.nilBonus = 200;
