@@ -26,28 +26,25 @@ constexpr auto kDecode = MakeDecodeTable();
 }  // namespace
 
 std::string Base64Encode(std::string_view bytes) {
-    std::string out;
-    out.reserve((bytes.size() + 2) / 3 * 4);
+    std::string out((bytes.size() + 2) / 3 * 4, '=');
+    const auto byte = [&](std::size_t i) {
+        return static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i]));
+    };
+    char* o = out.data();
     std::size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
-        const std::uint32_t n =
-            static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << 16 |
-            static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8 |
-            static_cast<unsigned char>(bytes[i + 2]);
-        out += kAlphabet[n >> 18 & 63];
-        out += kAlphabet[n >> 12 & 63];
-        out += kAlphabet[n >> 6 & 63];
-        out += kAlphabet[n & 63];
+        const std::uint32_t n = byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2);
+        *o++ = kAlphabet[n >> 18 & 63];
+        *o++ = kAlphabet[n >> 12 & 63];
+        *o++ = kAlphabet[n >> 6 & 63];
+        *o++ = kAlphabet[n & 63];
     }
     const std::size_t rest = bytes.size() - i;
     if (rest > 0) {
-        std::uint32_t n = static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i])) << 16;
-        if (rest == 2)
-            n |= static_cast<std::uint32_t>(static_cast<unsigned char>(bytes[i + 1])) << 8;
-        out += kAlphabet[n >> 18 & 63];
-        out += kAlphabet[n >> 12 & 63];
-        out += rest == 2 ? kAlphabet[n >> 6 & 63] : '=';
-        out += '=';
+        const std::uint32_t n = byte(i) << 16 | (rest == 2 ? byte(i + 1) << 8 : 0);
+        *o++ = kAlphabet[n >> 18 & 63];
+        *o++ = kAlphabet[n >> 12 & 63];
+        if (rest == 2) *o = kAlphabet[n >> 6 & 63];
     }
     return out;
 }
@@ -56,26 +53,27 @@ std::optional<std::string> Base64Decode(std::string_view text) {
     if (text.size() % 4 != 0) return std::nullopt;
     std::size_t padding = 0;
     if (!text.empty() && text.back() == '=') padding = text[text.size() - 2] == '=' ? 2 : 1;
-    std::string out;
-    out.reserve(text.size() / 4 * 3);
-    for (std::size_t i = 0; i < text.size(); i += 4) {
-        const bool last = i + 4 == text.size();
-        const std::size_t digits = last ? 4 - padding : 4;
-        std::uint32_t n = 0;
-        for (std::size_t k = 0; k < 4; ++k) {
-            std::int8_t v = 0;
-            if (k < digits) {
-                v = kDecode[static_cast<unsigned char>(text[i + k])];
-                if (v == kInvalid) return std::nullopt;
-            }
-            n = n << 6 | static_cast<std::uint32_t>(v);
-        }
+    std::string out(text.size() / 4 * 3 - padding, '\0');
+    char* o = out.data();
+    const auto digit = [&](std::size_t i) { return kDecode[static_cast<unsigned char>(text[i])]; };
+    const std::size_t full = padding ? text.size() - 4 : text.size();
+    for (std::size_t i = 0; i < full; i += 4) {
+        const int a = digit(i), b = digit(i + 1), c = digit(i + 2), d = digit(i + 3);
+        if ((a | b | c | d) < 0) return std::nullopt;
+        const auto n = static_cast<std::uint32_t>(a << 18 | b << 12 | c << 6 | d);
+        *o++ = static_cast<char>(n >> 16);
+        *o++ = static_cast<char>(n >> 8 & 0xFF);
+        *o++ = static_cast<char>(n & 0xFF);
+    }
+    if (padding) {
+        const std::size_t i = full;
+        const int a = digit(i), b = digit(i + 1), c = padding == 1 ? digit(i + 2) : 0;
+        if ((a | b | c) < 0) return std::nullopt;
+        const auto n = static_cast<std::uint32_t>(a << 18 | b << 12 | c << 6);
         // Bits the encoder leaves zero before the padding must be zero.
-        if (digits == 2 && (n & 0xFFFF) != 0) return std::nullopt;
-        if (digits == 3 && (n & 0xFF) != 0) return std::nullopt;
-        out += static_cast<char>(n >> 16 & 0xFF);
-        if (digits >= 3) out += static_cast<char>(n >> 8 & 0xFF);
-        if (digits == 4) out += static_cast<char>(n & 0xFF);
+        if ((n & (padding == 2 ? 0xFFFF : 0xFF)) != 0) return std::nullopt;
+        *o++ = static_cast<char>(n >> 16);
+        if (padding == 1) *o = static_cast<char>(n >> 8 & 0xFF);
     }
     return out;
 }

@@ -65,21 +65,32 @@ std::optional<fs::path> DefaultDataDir() {
     return std::nullopt;
 }
 
-std::optional<fs::path> PrepareDataDir(const fs::path& requested) {
-    std::optional<fs::path> dir = requested.empty() ? DefaultDataDir() : requested;
+std::optional<fs::path> ResolveDataDir(const fs::path& requested, std::string& problem) {
+    const std::optional<fs::path> dir = requested.empty() ? DefaultDataDir() : requested;
     if (!dir) {
-        spdlog::error("no data folder: HOME is not set; pass --data-dir");
+        problem = "no data folder: HOME is not set; pass --data-dir";
         return std::nullopt;
     }
     std::error_code ec;
     fs::path absolute = fs::absolute(*dir, ec);
-    if (!ec) fs::create_directories(absolute, ec);
-    if (ec || !fs::is_directory(absolute, ec)) {
-        spdlog::error("data folder '{}' cannot be used: {}", dir->string(),
-                      ec ? ec.message() : "not a folder");
+    if (ec) {
+        problem = "data folder '" + dir->string() + "': " + ec.message();
         return std::nullopt;
     }
     return absolute;
+}
+
+std::optional<fs::path> PrepareDataDir(const fs::path& requested, std::string& problem) {
+    std::optional<fs::path> dir = ResolveDataDir(requested, problem);
+    if (!dir) return std::nullopt;
+    std::error_code ec;
+    fs::create_directories(*dir, ec);
+    if (ec || !fs::is_directory(*dir, ec)) {
+        problem = "data folder '" + dir->string() +
+                  "' cannot be used: " + (ec ? ec.message() : "not a folder");
+        return std::nullopt;
+    }
+    return dir;
 }
 
 ReadResult ReadTextFile(const fs::path& file) {

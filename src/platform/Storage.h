@@ -14,9 +14,13 @@ namespace spades {
 // nullopt when neither can be found (no HOME).
 std::optional<std::filesystem::path> DefaultDataDir();
 
-// The folder given with --data-dir (empty: the default one), made absolute and created if
-// missing. nullopt, with one log line, when it cannot be used as a folder.
-std::optional<std::filesystem::path> PrepareDataDir(const std::filesystem::path& requested);
+// The folder given with --data-dir (empty: the default one), made absolute. nullopt, with
+// the reason in `problem`, when there is none.
+std::optional<std::filesystem::path> ResolveDataDir(const std::filesystem::path& requested,
+                                                    std::string& problem);
+// The same folder, created if missing; nullopt, with the reason, when it is not a folder.
+std::optional<std::filesystem::path> PrepareDataDir(const std::filesystem::path& requested,
+                                                    std::string& problem);
 
 // Files larger than this are not anything the game wrote; reading them is refused.
 inline constexpr std::uintmax_t kMaxTextFileBytes = 32u << 20;

@@ -1,19 +1,31 @@
 #include "profile/SaveFile.h"
 
+#include <spdlog/spdlog.h>
+
 #include "platform/Base64.h"
+#include "platform/JsonRecordText.h"
 
 namespace spades {
 
+// The direct text path: a save is written after every change and must stay well under a
+// millisecond; the value tree alone would cost more than that.
 std::string ProfileJson(const PlayerData& data) {
-    return ToJson(data).dump(-1, ' ', false, Json::error_handler_t::replace);
+    std::string json;
+    json.reserve(96 * 1024);
+    AppendJson(json, data);
+    return json;
 }
 
 std::optional<PlayerData> ParseProfileJson(std::string_view text) {
-    const Json j = ParseJson(text);
-    if (!j.is_object()) return std::nullopt;
-    const auto name = j.find("playerName");
-    if (name == j.end() || !name->is_string()) return std::nullopt;
-    return FromJson<PlayerData>(j);
+    JsonReadNotes notes;
+    auto data = ReadJsonRecord<PlayerData>(text, &notes);
+    constexpr std::size_t kPlayerName = 0;  // the first field
+    if (!data || !notes.good[kPlayerName]) return std::nullopt;
+    if (notes.wrongForm > 0)
+        spdlog::warn("profile: {} values of the wrong form dropped or left at their defaults{}{}",
+                     notes.wrongForm, notes.wrongField ? ", among them " : "",
+                     notes.wrongField ? notes.wrongField : "");
+    return data;
 }
 
 DecodedSave DecodeSave(std::string_view text) {

@@ -44,6 +44,9 @@ struct JsonKey {
     std::string_view name;
 };
 
+// The file in the data folder that holds the state (platform/FileKeyValueStore.h).
+inline constexpr std::string_view kStateFileName = "LocalState.json";
+
 namespace StateKeys {
 
 // Profile owner and sign-in.

@@ -116,21 +116,30 @@ TEST_F(DataDirTest, DefaultFollowsXdgThenHome) {
 
 TEST_F(DataDirTest, PrepareCreatesTheFolderAndRefusesAFile) {
     TempDir dir;
-    const auto nested = PrepareDataDir(dir.path / "a" / "b");
+    std::string problem;
+    const auto nested = PrepareDataDir(dir.path / "a" / "b", problem);
     ASSERT_TRUE(nested);
     EXPECT_TRUE(fs::is_directory(*nested));
 
     std::ofstream(dir.path / "file") << "x";
-    EXPECT_EQ(PrepareDataDir(dir.path / "file"), std::nullopt);
-    EXPECT_EQ(PrepareDataDir(dir.path / "file" / "below"), std::nullopt);
+    EXPECT_EQ(PrepareDataDir(dir.path / "file", problem), std::nullopt);
+    EXPECT_NE(problem.find("cannot be used"), std::string::npos) << problem;
+    EXPECT_EQ(PrepareDataDir(dir.path / "file" / "below", problem), std::nullopt);
 
     Set("XDG_DATA_HOME", dir.path.c_str());
-    EXPECT_EQ(PrepareDataDir({}), dir.path / "spades");
+    EXPECT_EQ(ResolveDataDir({}, problem), dir.path / "spades");
+    EXPECT_FALSE(fs::exists(dir.path / "spades"));  // resolving creates nothing
+    EXPECT_EQ(PrepareDataDir({}, problem), dir.path / "spades");
     EXPECT_TRUE(fs::is_directory(dir.path / "spades"));
+
+    Set("XDG_DATA_HOME", nullptr);
+    Set("HOME", nullptr);
+    EXPECT_EQ(PrepareDataDir({}, problem), std::nullopt);
+    EXPECT_NE(problem.find("--data-dir"), std::string::npos) << problem;
 
     const fs::path cwd = fs::current_path();
     fs::current_path(dir.path);
-    const auto relative = PrepareDataDir("rel");
+    const auto relative = PrepareDataDir("rel", problem);
     fs::current_path(cwd);
     EXPECT_EQ(relative, dir.path / "rel");
 }

@@ -1,0 +1,118 @@
+// Save and load of a full-grown profile: 150 campaign entries and 60 owned items. Save
+// includes the crash-safe file write (temporary file, sync, rename, folder sync) in the
+// folder named by $SPADES_BENCH_DIR, else the system's temporary folder; the file system
+// there decides most of the figure.
+#include <benchmark/benchmark.h>
+
+#include <stdlib.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+
+#include "platform/Base64.h"
+#include "platform/DateTime.h"
+#include "platform/KeyValueStore.h"
+#include "profile/DataManager.h"
+#include "profile/SaveFile.h"
+
+namespace {
+
+using namespace spades;
+
+PlayerData GrownProfile() {
+    PlayerData d;
+    d.playerName = "ID170542123";
+    d.coin = 123456;
+    d.crystal = 789;
+    d.star = 321;
+    for (int i = 0; i < 150; ++i) {
+        LevelProfile p;
+        p.level = i / 3 + 1;
+        p.difficultLevel = static_cast<DifficultLevel>(i % 3);
+        p.goldReward = 100 + 10 * i;
+        p.crystalReward = i % 7;
+        p.chestReward = i % 2;
+        p.targetPoint = 250 + 50 * (i % 6);
+        p.isPlayed = i < 90;
+        p.amountOfRequire = i / 3;
+        p.bot1 = AILevel::Lv3;
+        p.bot1Avatar = i % 61;
+        p.bot1ID = "Maya";
+        p.bot2Avatar = (i + 1) % 61;
+        p.bot2ID = "Otto Brandt";
+        p.bot3ID = "Felix the Fox";
+        p.bot3Avatar = (i + 2) % 61;
+        p.mode = static_cast<GameMode>(i % 12);
+        p.timeLock = i % 10 == 0 ? "2024-03-17 12:00:00" : "";
+        d.profileList.push_back(p);
+    }
+    d.playedList.assign(d.profileList.begin(), d.profileList.begin() + 20);
+    for (int i = 0; i < 60; ++i) {
+        ItemBase item;
+        item.type = ItemType::Avatar;
+        item.id = i;
+        item.name = "Avatar number " + std::to_string(i);
+        item.description = "Unlocks with some stars.";
+        item.price = 500 + i;
+        d.itemList.push_back(item);
+    }
+    return d;
+}
+
+struct BenchWorld {
+    BenchWorld() {
+        const char* base = std::getenv("SPADES_BENCH_DIR");
+        std::string pattern = ((base && *base) ? std::filesystem::path(base)
+                                               : std::filesystem::temp_directory_path()) /
+                              "spades-bench-XXXXXX";
+        if (::mkdtemp(pattern.data()) == nullptr) std::abort();
+        dir = pattern;
+        dm = std::make_unique<DataManager>(dir, store, clock, cloud, ItemCatalogues{});
+        dm->data = GrownProfile();
+        dm->Save();
+    }
+    ~BenchWorld() {
+        dm.reset();
+        std::filesystem::remove_all(dir);
+    }
+
+    std::filesystem::path dir;
+    MemoryKeyValueStore store;
+    FixedWallClock clock;
+    NoCloudBackup cloud;
+    std::unique_ptr<DataManager> dm;
+};
+
+void BM_Save(benchmark::State& state) {
+    BenchWorld world;
+    for (auto _ : state)
+        world.dm->Save();
+    state.counters["bytes"] =
+        static_cast<double>(std::filesystem::file_size(world.dm->SaveFilePath()));
+}
+BENCHMARK(BM_Save)->Unit(benchmark::kMicrosecond);
+
+void BM_Load(benchmark::State& state) {
+    BenchWorld world;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(world.dm->Load());
+}
+BENCHMARK(BM_Load)->Unit(benchmark::kMicrosecond);
+
+// The part of a save that is ours rather than the disk's.
+void BM_EncodeSave(benchmark::State& state) {
+    const PlayerData data = GrownProfile();
+    for (auto _ : state)
+        benchmark::DoNotOptimize(Base64Encode(ProfileJson(data)));
+}
+BENCHMARK(BM_EncodeSave)->Unit(benchmark::kMicrosecond);
+
+void BM_DecodeSave(benchmark::State& state) {
+    const std::string text = Base64Encode(ProfileJson(GrownProfile()));
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DecodeSave(text));
+}
+BENCHMARK(BM_DecodeSave)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
