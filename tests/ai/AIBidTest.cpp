@@ -205,6 +205,7 @@ TEST(AIBid, BidWhizIsNilOrTheSpadeCount) {
             {"no spades at all", {H(Q), H(K), H(A), D(A)}, {0, 0, 0, 0, 0}},
             {"three low spades, a side king", {H(K), S(3), S(5), S(9)}, {0, 0, 0, 0, 0}},
             {"side count reaches the spade count", {H(K), H(A), D(A), S(3), S(5)}, {2, 2, 2, 2, 2}},
+            {"side count equal to the spades", {H(K), D(K), S(3), S(5)}, {2, 2, 2, 2, 2}},
             {"side queens count at Lv5", {H(Q), D(Q), S(3), S(5), S(J)}, {0, 0, 0, 0, 3}},
             {"the spade jack counts from Lv4", {H(K), D(K), S(3), S(5), S(J)}, {0, 0, 0, 3, 3}},
             {"the spade queen counts from Lv2", {H(K), D(K), S(3), S(5), S(Q)}, {0, 3, 3, 3, 3}},
