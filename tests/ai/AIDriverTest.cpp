@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "ai/Hands.h"
+#include "match/TutorialScript.h"
 #include "platform/Random.h"
 #include "support/MatchWorld.h"
 
@@ -162,6 +163,54 @@ TEST(AIDriver, ComputerCardsComeAfterARandomDelayOf015To1Second) {
     // Drawn over the whole range, not a fixed wait.
     EXPECT_LT(*lo, 0.25);
     EXPECT_GT(*hi, 0.9);
+}
+
+// Two tricks of hearts; the computer seats' scripted cards are their low hearts, where a Lv1
+// strategy following hearts would play its highest.
+struct TwoTrickScript final : TutorialScript {
+    int turn = 0;
+    std::array<std::vector<CardId>, 4> hands{
+        {{H(A), S(A)}, {H(2), H(3)}, {H(4), H(5)}, {H(6), H(7)}}};
+    void InitialTutorial(GameController& g) override {
+        for (int i = 0; i < 4; ++i) {
+            g.Player(i).playerDeck = hands[static_cast<std::size_t>(i)];
+            g.Player(i).bid = 1;
+        }
+        g.NewRound(0);
+    }
+    CardId ScriptedCard(int seat) const override {
+        return hands[static_cast<std::size_t>(seat)][static_cast<std::size_t>(turn)];
+    }
+    void OnTrickCompleted() override { ++turn; }
+    void OnHumanBid() override {}
+    void OnTrickPauseEnd() override {}
+};
+
+TEST(AIDriver, TutorialSeatsKeepTheirPresetBidsAndPlayTheScript) {
+    MatchWorld w;
+    TwoTrickScript script;
+    SetFlag(w.store, StateKeys::Tutorial, false);
+    w.game.tutorialScript = &script;
+    w.Open(GameMode::ClassicSolo);
+    w.Advance(kDealt);
+    w.game.SeatAt(1).ai._Bid();
+    for (int i = 1; i < 4; ++i)
+        EXPECT_EQ(w.game.Player(i).bid, 1);
+    w.game.Player(0).Bid(1);
+    w.game.EndOfBidding();
+
+    w.game.Player(0).TouchCard(H(A));
+    w.Advance(3.0);
+    EXPECT_EQ(script.turn, 1);
+    EXPECT_EQ(w.game.Player(1).playerDeck, std::vector<CardId>{H(3)});
+    EXPECT_EQ(w.game.Player(2).playerDeck, std::vector<CardId>{H(5)});
+    EXPECT_EQ(w.game.Player(3).playerDeck, std::vector<CardId>{H(7)});
+    w.Advance(1.0);  // the trick pause; the human won and leads again
+    w.game.Player(0).TouchCard(S(A));
+    w.Advance(3.0);
+    EXPECT_EQ(script.turn, 2);
+    for (int i = 1; i < 4; ++i)
+        EXPECT_TRUE(w.game.Player(i).playerDeck.empty());
 }
 
 TEST(AIDriver, OpponentNilMeansSomeSeatOnANilWithoutATrick) {
