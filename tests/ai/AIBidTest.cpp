@@ -326,7 +326,7 @@ TEST(AIBid, BlindBidFirstRoundFollowsItsTableAndIgnoresTheHand) {
     }
 }
 
-TEST(AIBid, BlindBidFirstRoundLv5BidsNilOnlyForTheTopFourDraws) {
+TEST(AIBid, BlindBidFirstRoundLv5ReachesEveryBidAndNilAboutFourTimesInAHundred) {
     // The whole value set over many seeds, without reading r.
     std::map<int, int> counts;
     for (std::uint64_t seed = 0; seed < 2000; ++seed) {
