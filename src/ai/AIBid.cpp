@@ -2,6 +2,9 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
+#include <cstdint>
+#include <vector>
 
 #include "ai/AI.h"
 #include "match/GameController.h"
@@ -13,6 +16,29 @@ namespace EFN = ExtensionForNumber;
 
 namespace {
 constexpr int kHeart = 0, kSpade = 3;
+
+// The hand as a set of identifier bits: every count below is one mask and a popcount.
+std::uint64_t MaskOf(const std::vector<CardId>& hand) {
+    std::uint64_t mask = 0;
+    for (const CardId c : hand)
+        mask |= 1ULL << c;
+    return mask;
+}
+
+// Cards of the hand among the top k of suit (0..3): the identifiers above
+// base + 13 - k - offset and below base + 14, the windows lowered by `offset` in No Face.
+int Top(std::uint64_t hand, int suit, int k, int offset = 0) {
+    const int base = 13 * suit;
+    const int lo = base + 13 - k - offset, hi = base + 14;
+    const std::uint64_t window = ((1ULL << hi) - 1) & ~((2ULL << lo) - 1);
+    return std::popcount(hand & window);
+}
+int TopSide(std::uint64_t hand, int k, int offset = 0) {
+    return Top(hand, kHeart, k, offset) + Top(hand, 1, k, offset) + Top(hand, 2, k, offset);
+}
+int TopAll(std::uint64_t hand, int k, int offset = 0) {
+    return TopSide(hand, k, offset) + Top(hand, kSpade, k, offset);
+}
 
 // A bid drawn from a table: the first row whose upper r bound is not below r gives the bid.
 struct Row {
@@ -58,52 +84,37 @@ int AIBid::Draw(int lo, int hiInclusive) const {
     return _controller->game->Rng().Int(lo, hiInclusive + 1);
 }
 
-int AIBid::Top(int suit, int k, int offset) const {
-    const int base = 13 * suit;
-    return EFN::FindNumberOfItemInRange(_controller->playerDeck, base + 13 - k - offset, base + 14);
-}
-
-int AIBid::TopSide(int k, int offset) const {
-    int n = 0;
-    for (int suit = kHeart; suit < kSpade; ++suit)
-        n += Top(suit, k, offset);
-    return n;
-}
-
-int AIBid::TopAll(int k, int offset) const {
-    return TopSide(k, offset) + Top(kSpade, k, offset);
-}
-
 int AIBid::BidByCount(int offset) const {
+    const std::uint64_t hand = MaskOf(_controller->playerDeck);
     const L level = _aiController->ai;
     const int s = _controller->SpadeCount();
-    if (level == L::Lv5 && TopAll(3, offset) == 0) return 0;
-    if (AtLeast(level, L::Lv4) && TopAll(4, offset) == 0) return 0;
-    if (AtLeast(level, L::Lv3) && TopAll(5, offset) == 0) return 0;
+    if (level == L::Lv5 && TopAll(hand, 3, offset) == 0) return 0;
+    if (AtLeast(level, L::Lv4) && TopAll(hand, 4, offset) == 0) return 0;
+    if (AtLeast(level, L::Lv3) && TopAll(hand, 5, offset) == 0) return 0;
     if (s == 0) return 0;
 
     const bool strong = s >= (AtLeast(level, L::Lv3) ? 4 : 5);
     int bid = 0;
     switch (level) {
         case L::Lv5:
-            bid = TopSide(2, offset) + Top(kSpade, 4, offset) + (strong ? s - 3 : 0);
+            bid = TopSide(hand, 2, offset) + Top(hand, kSpade, 4, offset) + (strong ? s - 3 : 0);
             break;
         case L::Lv4:
-            bid = TopSide(2, offset) + Top(kSpade, 3, offset) + (strong ? s - 3 : 0);
+            bid = TopSide(hand, 2, offset) + Top(hand, kSpade, 3, offset) + (strong ? s - 3 : 0);
             break;
         case L::Lv3:
-            bid = TopSide(2, offset) + Top(kSpade, 2, offset) + (strong ? s - 3 : 0);
+            bid = TopSide(hand, 2, offset) + Top(hand, kSpade, 2, offset) + (strong ? s - 3 : 0);
             break;
         case L::Lv2:
-            bid = strong ? TopSide(2, offset) + Top(kSpade, 2, offset) + s - 4
-                         : TopSide(2, offset) + Top(kSpade, 3, offset);
+            bid = strong ? TopSide(hand, 2, offset) + Top(hand, kSpade, 2, offset) + s - 4
+                         : TopSide(hand, 2, offset) + Top(hand, kSpade, 3, offset);
             break;
         case L::Lv1:
-            bid = TopSide(1, offset) + Top(kSpade, 2, offset) + (strong ? s - 4 : 0);
+            bid = TopSide(hand, 1, offset) + Top(hand, kSpade, 2, offset) + (strong ? s - 4 : 0);
             break;
     }
     // Aces are the top 1 of every deck, No Face included.
-    if (!strong && TopAll(1) == 0) return Draw(1, 3);
+    if (!strong && TopAll(hand, 1) == 0) return Draw(1, 3);
     return bid;
 }
 
@@ -116,18 +127,19 @@ int AIBid::BidNoface() const {
 }
 
 int AIBid::BidSuicide() const {
+    const std::uint64_t hand = MaskOf(_controller->playerDeck);
     const L level = _aiController->ai;
     const int s = _controller->SpadeCount();
     int side = 0, spade = 0;
     if (level == L::Lv5) {
-        side = TopSide(2);
-        spade = Top(kSpade, 4);
+        side = TopSide(hand, 2);
+        spade = Top(hand, kSpade, 4);
     } else if (AtLeast(level, L::Lv3)) {
-        side = TopSide(1);
-        spade = Top(kSpade, 3);
+        side = TopSide(hand, 1);
+        spade = Top(hand, kSpade, 3);
     } else {
-        side = TopSide(1);
-        spade = Top(kSpade, 2);
+        side = TopSide(hand, 1);
+        spade = Top(hand, kSpade, 2);
     }
     const int x = side + spade + s - 3;
     const bool aceOfSpades = EFN::FindNumberOfItem(_controller->playerDeck, kAceOfSpades) > 0;
@@ -136,22 +148,23 @@ int AIBid::BidSuicide() const {
 }
 
 int AIBid::BidWhiz() const {
+    const std::uint64_t hand = MaskOf(_controller->playerDeck);
     const L level = _aiController->ai;
     const int s = _controller->SpadeCount();
     int side = 0, spade = 0;
     switch (level) {
         case L::Lv5:
-            side = TopSide(3), spade = Top(kSpade, 4);
+            side = TopSide(hand, 3), spade = Top(hand, kSpade, 4);
             break;
         case L::Lv4:
-            side = TopSide(2), spade = Top(kSpade, 4);
+            side = TopSide(hand, 2), spade = Top(hand, kSpade, 4);
             break;
         case L::Lv3:
         case L::Lv2:
-            side = TopSide(2), spade = Top(kSpade, 3);
+            side = TopSide(hand, 2), spade = Top(hand, kSpade, 3);
             break;
         case L::Lv1:
-            side = TopSide(2), spade = Top(kSpade, 2);
+            side = TopSide(hand, 2), spade = Top(hand, kSpade, 2);
             break;
     }
     if (EFN::FindNumberOfItem(_controller->playerDeck, kAceOfSpades) > 0) return s;

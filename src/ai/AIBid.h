@@ -28,11 +28,6 @@ class AIBid {
     int FindSecondPlacePoint() const;
     int NeededPointLessThan100(int r) const;
 
-    // Cards of the hand among the top k of suit (0..3), windows lowered by `offset`.
-    int Top(int suit, int k, int offset = 0) const;
-    int TopSide(int k, int offset = 0) const;
-    int TopAll(int k, int offset = 0) const;
-
   private:
     int BidByCount(int offset) const;
     int Draw(int lo, int hiInclusive) const;
