@@ -35,7 +35,6 @@ class AIPlay {
 
     void GetBid();
     void ClearCardList() { cardList.clear(); }
-    void ClearBidList() { bidList.clear(); }
     void Reset();
 
   private:

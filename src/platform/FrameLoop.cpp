@@ -20,7 +20,6 @@ void FrameLoop::Remove(Behaviour* behaviour) {
 }
 
 bool FrameLoop::Frame() {
-    ++frames_;
     const Micros now = clock_.Now();
     const Micros dt = std::max<Micros>(0, now - lastClock_);
     lastClock_ = now;

@@ -38,7 +38,6 @@ class FrameLoop {
     // a frame, so a virtual run does not skip past the check. A request made while routines
     // resume is served by the per-frame calls of that same frame.
     void RequestFrame() { frameRequested_ = true; }
-    std::uint64_t FrameCount() const { return frames_; }
 
   private:
     const Clock& clock_;
@@ -46,7 +45,6 @@ class FrameLoop {
     std::vector<Behaviour*> behaviours_;
     Micros lastClock_;
     Micros scaledRemainder_ = 0;  // sub-microsecond remainder kept as millionths
-    std::uint64_t frames_ = 0;
     bool frameRequested_ = false;
     bool removedDuringFrame_ = false;
 };

@@ -14,6 +14,8 @@ TEST(Cards, IdentifiersEncodeSuitAndRank) {
     EXPECT_EQ(SuitOf(40), CurrentCard::Spade);
     EXPECT_EQ(RankPosition(13), 13);  // ace of hearts
     EXPECT_EQ(RankPosition(49), 10);  // jack of spades
+    EXPECT_EQ(SuitName(SuitOf(20)), "Diamond");
+    EXPECT_EQ(SuitName(CurrentCard::Spade), "Spade");
     for (int s = 0; s < 4; ++s) {
         const auto suit = static_cast<CurrentCard>(s);
         for (CardId id = 1; id <= 52; ++id)
@@ -29,6 +31,11 @@ TEST(Card, PlayedCardsMoveByFourTenthsAndSweptCardsFadeAndHide) {
     EXPECT_EQ(c.order, 999);
     c.Step();
     EXPECT_FLOAT_EQ(c.current.x, 60);
+    Card moved = Card::Of(6);
+    moved.MoveCard({0, 50, 0});
+    moved.Step();
+    moved.Step();
+    EXPECT_FLOAT_EQ(moved.current.y, 50 * (1 - 0.6f * 0.6f));
     c.ClearStack({0, 10, 0});
     for (int i = 0; i < 40 && !c.hidden; ++i)
         c.Step();
