@@ -13,6 +13,7 @@
 #include "platform/Base64.h"
 #include "platform/DateTime.h"
 #include "platform/KeyValueStore.h"
+#include "platform/Storage.h"
 #include "profile/DataManager.h"
 #include "profile/SaveFile.h"
 
@@ -99,6 +100,15 @@ void BM_Load(benchmark::State& state) {
         benchmark::DoNotOptimize(world.dm->Load());
 }
 BENCHMARK(BM_Load)->Unit(benchmark::kMicrosecond);
+
+// The disk's part of a save: the crash-safe write of the same bytes and nothing else.
+void BM_WriteSaveFile(benchmark::State& state) {
+    BenchWorld world;
+    const std::string text = Base64Encode(ProfileJson(world.dm->data));
+    for (auto _ : state)
+        WriteTextFileAtomic(world.dm->SaveFilePath(), text);
+}
+BENCHMARK(BM_WriteSaveFile)->Unit(benchmark::kMicrosecond);
 
 // The part of a save that is ours rather than the disk's.
 void BM_EncodeSave(benchmark::State& state) {

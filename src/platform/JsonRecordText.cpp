@@ -1,5 +1,9 @@
 #include "platform/JsonRecordText.h"
 
+#include <algorithm>
+#include <charconv>
+#include <system_error>
+
 namespace spades::text_detail {
 
 void AppendString(std::string& out, const std::string& value) {
@@ -70,6 +74,31 @@ std::size_t Utf8Length(const unsigned char* p, const unsigned char* end) {
     return 0;
 }
 
+// Whether a number token rounds past the largest double. nlohmann's parser refuses those
+// ("number overflow"); values too small for a double are fine, they round to zero.
+bool OverflowsDouble(const char* start, const char* end) {
+    double value = 0;
+    if (std::from_chars(start, end, value).ec != std::errc::result_out_of_range) return false;
+    // Out of range either way: overflow when the first significant digit stands left of the
+    // decimal point once the exponent is applied.
+    long exponent = 0;
+    const char* e = start;
+    while (e < end && *e != 'e' && *e != 'E')
+        ++e;
+    if (e < end) {
+        const bool negative = e + 1 < end && e[1] == '-';
+        for (const char* d = e + 1; d < end; ++d)
+            if (Digit(*d)) exponent = std::min(exponent * 10 + (*d - '0'), 1'000'000'000L);
+        if (negative) exponent = -exponent;
+    }
+    const char* digits = start + (*start == '-' ? 1 : 0);
+    const char* point = std::find(digits, e, '.');
+    const char* first = std::find_if(digits, e, [](char c) { return c >= '1' && c <= '9'; });
+    // Decimal places of the first significant digit: 3 for 123.4, 0 for 0.5, -1 for 0.05.
+    const long place = first < point ? point - first : -(first - point - 1);
+    return place + exponent > 0;
+}
+
 }  // namespace
 
 Cursor::Cursor(std::string_view text) : p_(text.data()), end_(text.data() + text.size()) {
@@ -91,8 +120,8 @@ bool Cursor::Eat(char c) {
 }
 
 bool Cursor::AtEnd() {
-    Peek();
-    return p_ == end_;
+    // A NUL byte between tokens ends the text, as it does for nlohmann's parser.
+    return Peek() == '\0';
 }
 
 bool Cursor::ReadHex4(std::uint32_t& out) {
@@ -185,7 +214,24 @@ bool Cursor::ReadString(std::string& out) {
     return false;
 }
 
+bool Cursor::ReadKey(std::string_view& key, std::string& scratch) {
+    const char* start = p_ + 1;
+    const char* q = start;
+    while (q < end_ && *q != '"' && *q != '\\' && static_cast<unsigned char>(*q) >= 0x20 &&
+           static_cast<unsigned char>(*q) < 0x80)
+        ++q;
+    if (q < end_ && *q == '"') {
+        key = std::string_view(start, static_cast<std::size_t>(q - start));
+        p_ = q + 1;
+        return true;
+    }
+    if (!ReadString(scratch)) return false;
+    key = scratch;
+    return true;
+}
+
 bool Cursor::ScanNumber(bool& integer) {
+    const char* start = p_;
     if (p_ < end_ && *p_ == '-') ++p_;
     if (p_ == end_) return false;
     if (*p_ == '0') {
@@ -212,7 +258,8 @@ bool Cursor::ScanNumber(bool& integer) {
         while (p_ < end_ && Digit(*p_))
             ++p_;
     }
-    return true;
+    // Integers of up to 19 digits fit a 64-bit integer; the rest are read as doubles.
+    return (integer && p_ - start <= 19) || !OverflowsDouble(start, p_);
 }
 
 bool Cursor::ReadInteger(std::int64_t lo, std::int64_t hi, std::int64_t& out) {

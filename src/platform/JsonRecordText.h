@@ -7,10 +7,11 @@
 //   ReadJsonRecord<T>(text)     gives FromJson<T>(ParseJson(text)) when the text is a JSON
 //                               object, nullopt when it is malformed or anything else.
 //
-// Reading is as strict as nlohmann's parser (RFC 8259, UTF-8 checked, a leading BOM allowed);
-// repeated keys keep the last value. Values of the wrong form are counted, not logged one by
-// one, so the caller says in one line what a damaged record lost. Records whose fields are
-// records, lists, strings, bools, enums and integers are covered.
+// Reading is as strict as nlohmann's parser: RFC 8259, UTF-8 checked, a leading BOM allowed, a
+// NUL byte between tokens taken as the end, numbers past the largest double refused. Repeated
+// keys keep the last value. Values of the wrong form are counted, not logged one by one, so the
+// caller says in one line what a damaged record lost. Records whose fields are records, lists,
+// strings, bools, enums and integers are covered.
 #include <array>
 #include <bitset>
 #include <charconv>
@@ -49,6 +50,8 @@ class Cursor {
     bool AtEnd();
 
     bool ReadString(std::string& out);
+    // A string that is only looked at: a view of the text itself when it holds no escapes.
+    bool ReadKey(std::string_view& key, std::string& scratch);
     // An integer token in [lo, hi]. false: a number of another kind or range (consumed).
     bool ReadInteger(std::int64_t lo, std::int64_t hi, std::int64_t& out);
     bool ReadLiteral(std::string_view word);
@@ -114,10 +117,11 @@ Outcome ReadFields(Cursor& c, T& out, bool outer) {
     }
     c.Eat('{');
     if (c.Eat('}')) return Outcome::Ok;
-    std::string key;
+    std::string scratch;
+    std::string_view key;
     std::size_t next = 0;  // files we wrote hold the fields in order: try that one first
     do {
-        if (c.Peek() != '"' || !c.ReadString(key) || !c.Eat(':')) {
+        if (c.Peek() != '"' || !c.ReadKey(key, scratch) || !c.Eat(':')) {
             c.malformed = true;
             return Outcome::Ok;
         }
@@ -173,8 +177,8 @@ Outcome ReadValue(Cursor& c, T& out) {
         c.SkipValue();
         return Outcome::WrongForm;
     } else if constexpr (std::is_enum_v<T> || std::is_integral_v<T>) {
-        using U = std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>,
-                                     std::type_identity<T>>::type;
+        using U = typename std::conditional_t<std::is_enum_v<T>, std::underlying_type<T>,
+                                              std::type_identity<T>>::type;
         std::int64_t lo = std::numeric_limits<U>::min(), hi = std::numeric_limits<U>::max();
         if constexpr (std::is_enum_v<T> && EnumBounds<T>::known) {
             lo = static_cast<std::int64_t>(EnumBounds<T>::min);
@@ -198,13 +202,19 @@ Outcome ReadValue(Cursor& c, T& out) {
 template <class T>
 void AppendJson(std::string& out, const T& value) {
     if constexpr (Record<T>) {
+        // Each field's `"name":`, with the comma before all but the first, made once.
+        static const auto keys = std::apply(
+            [](const auto&... f) {
+                std::size_t i = 0;
+                return std::array<std::string, sizeof...(f)>{
+                    (std::string(i++ ? ",\"" : "\"") + f.name + "\":")...};
+            },
+            T::Fields());
         out += '{';
-        bool first = true;
+        std::size_t i = 0;
         std::apply(
             [&](const auto&... f) {
-                ((out += first ? "\"" : ",\"", first = false, out += f.name,
-                  out += "\":", AppendJson(out, value.*(f.member))),
-                 ...);
+                ((out += keys[i++], AppendJson(out, value.*(f.member))), ...);
             },
             T::Fields());
         out += '}';

@@ -62,12 +62,12 @@ inline constexpr FlagKey NewTicket{"NewTicket"};          // weekly challenge ba
 // Sound: 0 on, 1 off.
 inline constexpr IntKey SfxOn{"SfxOn"};
 inline constexpr IntKey MusicOn{"MusicOn"};
-// Daily gift wheel. The misspelt key name is the stored one.
+// Daily gift wheel.
 inline constexpr DateTimeKey DailyGiftTimeLock{"DailyGiftTimeLock", true};
 inline constexpr IntKey DailyGiftRollCount{"DailyGiftRollCount"};
 inline constexpr JsonKey FirstMilestone{"FirstMilestone"};
 inline constexpr JsonKey SecondMilestone{"SecondMilestone"};
-inline constexpr FlagKey FirstMilestonClaimed{"FirstMilestonClaimed"};
+inline constexpr FlagKey FirstMilestonClaimed{"FirstMilestonClaimed"};  // stored misspelt
 inline constexpr FlagKey SecondMilestoneClaimed{"SecondMilestoneClaimed"};
 // Daily course.
 inline constexpr DateTimeKey DailyCourseResetTime{"DailyCourseResetTime"};

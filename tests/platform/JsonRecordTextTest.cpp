@@ -117,6 +117,25 @@ TEST(JsonRecordText, ReadsWhatTheTreeReaderReads) {
     for (const char* text : cases) {
         EXPECT_EQ(ReadJsonRecord<Sample>(text), ThroughTree(text)) << text;
     }
+    // Found by the fuzzer: a NUL byte between tokens ends the text for both readers.
+    using namespace std::literals;
+    for (const std::string_view text : {"{\"count\": 7}\0\0],\"garbage\"}"sv, "{\"count\": \0}"sv,
+                                        "\0{}"sv, "{\"name\": \"a\0\"}"sv}) {
+        EXPECT_EQ(ReadJsonRecord<Sample>(text), ThroughTree(text)) << text;
+    }
+    EXPECT_EQ(ReadJsonRecord<Sample>("{\"count\": 7}\0\0],\"garbage\"}"sv)->count, 7);
+
+    // Found by the fuzzer: numbers past the largest double are refused, smaller ones are not.
+    const std::string huge = "{\"count\": 1" + std::string(400, '0') + "}";
+    for (const std::string& text :
+         {std::string(R"({"other": 550e9577})"), std::string(R"({"count": -1e309})"),
+          std::string(R"({"count": 1e-400, "kind": 0.00001e-330})"),
+          std::string(R"({"count": 0.001e311, "kind": 1000e305})"),
+          std::string(R"({"other": 1.7976931348623157e308})"),
+          std::string(R"({"other": 1.7976931348623159e308})"), huge}) {
+        EXPECT_EQ(ReadJsonRecord<Sample>(text), ThroughTree(text)) << text;
+    }
+
     // Deep nesting in an unknown key: no recursion, no stack to run out of.
     std::string deep = "{\"other\": " + std::string(200000, '[') + std::string(200000, ']') + "}";
     EXPECT_EQ(ReadJsonRecord<Sample>(deep), Sample{});

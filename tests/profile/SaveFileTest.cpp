@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <regex>
 
 #include "ProfileWorld.h"
 #include "platform/Base64.h"
@@ -72,7 +71,11 @@ TEST(SaveFile, SavedProfileLoadsEqualFieldByField) {
     }
     // The file is the Base64 of the JSON and nothing else.
     const std::string text = world.SaveText();
-    EXPECT_TRUE(std::regex_match(text, std::regex("[A-Za-z0-9+/]*={0,2}")));
+    const std::string digits = text.substr(0, text.find('='));
+    EXPECT_EQ(digits.find_first_not_of(
+                  "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/"),
+              std::string::npos);
+    EXPECT_LE(text.size() - digits.size(), 2u);
     EXPECT_EQ(Base64Decode(text), ProfileJson(sample));
 
     auto dm = world.Make();
@@ -95,6 +98,15 @@ TEST(SaveFile, PlainJsonLoadsAndTheNextSaveWritesBase64) {
         dm->Save();
         EXPECT_EQ(world.SaveText(), Base64Encode(json));
     }
+}
+
+TEST(SaveFile, PlainJsonPaddedWithNulBytesLoads) {
+    // Found by the fuzzer: the JSON reader stops at a NUL byte between tokens, as a file left
+    // padded by a crash of some other writer would have it.
+    const std::string json = ProfileJson(SampleProfile());
+    const auto decoded = DecodeSave(json + std::string(64, '\0') + "]junk");
+    EXPECT_EQ(decoded.profile, SampleProfile());
+    EXPECT_FALSE(decoded.wasBase64);
 }
 
 TEST(SaveFile, CheckBase64ExceptionTellsPlainProfileJson) {
@@ -151,6 +163,9 @@ TEST(SaveFile, DamagedFileIsMovedAsideAndThePlayerStartsNew) {
         {"Base64 of a JSON string", Base64Encode("\"playerName\""), "not hold"},
         {"deep nesting", std::string(100000, '['), "neither"},
         {"name of the wrong type", R"({"playerName": 12})", "neither"},
+        // Found by the fuzzer.
+        {"number past the largest double", R"({"playerName": "P", "other": 550e9577})", "neither"},
+        {"NUL before the end", std::string("{\"playerName\": \"P\"\0}", 20), "neither"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
