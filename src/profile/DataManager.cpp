@@ -73,11 +73,9 @@ std::filesystem::path DataManager::SaveFilePath() const {
 void DataManager::Save() {
     outputData = ProfileJson(data);
     const std::string encoded = Base64Encode(outputData);
-    if (keepDamagedFile_)
-        spdlog::error(
-            "profile not written: '{}' holds a damaged save that could not be moved "
-            "aside",
-            SaveFilePath().string());
+    if (keepSaveFile_)
+        spdlog::error("profile not written: '{}' holds a save that could not be moved aside",
+                      SaveFilePath().string());
     else
         WriteTextFileAtomic(SaveFilePath(), encoded);
     const std::string accountKey = Read(store_, StateKeys::Email);
@@ -90,38 +88,39 @@ bool DataManager::Load() {
     const ReadResult read = ReadTextFile(SaveFilePath());
     if (read.status == ReadStatus::Missing) return false;
     if (read.status == ReadStatus::Failed) {
-        SetAside("unreadable (" + read.error + ")");
+        SetAside("damaged", "is unreadable (" + read.error + ")");
         return false;
     }
     DecodedSave decoded = DecodeSave(read.text);
     if (!decoded.profile) {
-        SetAside(decoded.problem);
+        SetAside("damaged", "is " + decoded.problem);
         return false;
     }
     data = std::move(*decoded.profile);
     return true;
 }
 
-void DataManager::SetAside(const std::string& problem) {
+void DataManager::SetAside(const std::string& kind, const std::string& why) {
     const std::filesystem::path file = SaveFilePath();
     std::string stamp = FormatDateTime(clock_.Now());
     std::replace(stamp.begin(), stamp.end(), ' ', 'T');
     std::replace(stamp.begin(), stamp.end(), ':', '-');
-    std::filesystem::path aside = file.string() + ".damaged-" + stamp;
+    const std::string base = file.string() + "." + kind + "-" + stamp;
+    std::filesystem::path aside = base;
     std::error_code ec;
     for (int n = 2; std::filesystem::exists(aside, ec); ++n)
-        aside = file.string() + ".damaged-" + stamp + "-" + std::to_string(n);
+        aside = base + "-" + std::to_string(n);
     std::filesystem::rename(file, aside, ec);
     if (ec) {
-        keepDamagedFile_ = true;
+        keepSaveFile_ = true;
         spdlog::error(
-            "save file '{}' is {} and cannot be moved aside ({}); it is kept and the "
+            "save file '{}' {} and cannot be moved aside ({}); it is kept and the "
             "profile will not be written",
-            file.string(), problem, ec.message());
+            file.string(), why, ec.message());
         return;
     }
-    spdlog::error("save file '{}' is {}; moved aside to '{}', starting as a new player",
-                  file.string(), problem, aside.string());
+    spdlog::error("save file '{}' {}; moved aside to '{}', starting as a new player", file.string(),
+                  why, aside.string());
 }
 
 bool DataManager::CheckBase64Exception(std::string_view readData) {
@@ -225,6 +224,11 @@ bool DataManager::IsFirstRun() const {
 }
 
 void DataManager::SetUpFirstRun() {
+    // A save without the returning-player mark (the key-value state was lost) is someone's
+    // profile all the same: the new player's first save must not destroy it.
+    std::error_code ec;
+    if (std::filesystem::exists(SaveFilePath(), ec))
+        SetAside("replaced", "is there but the local state does not know this player");
     hooks_.readCampaignData();
     hooks_.initWeeklyChallenge();
     GenerateID();

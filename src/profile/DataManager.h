@@ -109,6 +109,7 @@ class DataManager {
     bool IsFirstRun() const;
     // The local steps of a first run, at the online client's log-in: campaign list, weekly
     // challenge state, a new identifier and profile (saved), then the returning-player mark.
+    // A save file already there is moved aside first, never overwritten.
     void SetUpFirstRun();
 
     // Daily-course stage flags and lock end in the key-value state.
@@ -141,15 +142,16 @@ class DataManager {
 
   private:
     void Add(std::int32_t PlayerData::*field, std::int64_t amount);
-    void SetAside(const std::string& problem);
+    // Renames the save file to "<name>.<kind>-<local time>", one log line saying `why`.
+    void SetAside(const std::string& kind, const std::string& why);
 
     std::filesystem::path dataDir_;
     KeyValueStore& store_;
     const WallClock& clock_;
     CloudBackup& cloud_;
     DataManagerHooks hooks_;
-    // Set when a damaged save could not be moved aside: saving would destroy it.
-    bool keepDamagedFile_ = false;
+    // Set when a save could not be moved aside: saving would destroy it.
+    bool keepSaveFile_ = false;
 };
 
 }  // namespace spades

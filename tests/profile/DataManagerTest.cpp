@@ -72,6 +72,21 @@ TEST(StartUp, FirstRunSetUpMakesAReturningPlayer) {
     EXPECT_EQ(next->data, created);
 }
 
+TEST(StartUp, FirstRunKeepsASaveTheLocalStateForgot) {
+    ProfileWorld world;
+    world.WriteSaveText(Base64Encode(ProfileJson(SampleProfile())));  // no returning-player mark
+    auto dm = world.Make();
+    ASSERT_TRUE(dm->IsFirstRun());
+    LogCapture log;
+    dm->SetUpFirstRun();
+    const auto aside = world.dir.path / "PlayerData.txt.replaced-2024-03-17T10-05-42";
+    EXPECT_EQ(DecodeSave(ReadTextFile(aside).text).profile, SampleProfile());
+    EXPECT_EQ(world.Saved()->playerName, "ID170542123");
+    EXPECT_EQ(world.Saved()->coin, 0);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_THAT(log.Lines()[0], ::testing::HasSubstr("moved aside"));
+}
+
 TEST(StartUp, OneInstanceIsRegisteredAndReleased) {
     ProfileWorld world;
     ASSERT_EQ(DataManager::_instance, nullptr);
