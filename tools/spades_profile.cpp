@@ -15,7 +15,7 @@
 #include <spdlog/spdlog.h>
 #include <CLI/CLI.hpp>
 
-#include "match/MatchSettings.h"
+#include "platform/Assets.h"
 #include "platform/Base64.h"
 #include "platform/DateTime.h"
 #include "platform/FileKeyValueStore.h"

@@ -13,6 +13,7 @@
 #include <CLI/CLI.hpp>
 
 #include "match/MatchSettings.h"
+#include "platform/Assets.h"
 #include "sim/MatchRunner.h"
 
 namespace {

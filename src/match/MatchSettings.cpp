@@ -1,6 +1,5 @@
 #include "match/MatchSettings.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <sstream>
 
@@ -22,11 +21,6 @@ MatchSettings MatchSettings::Load(const std::string& path) {
         return {};
     }
     return FromJson<MatchSettings>(j);
-}
-
-std::string AssetDir() {
-    if (const char* env = std::getenv("SPADES_ASSETS"); env && *env) return env;
-    return SPADES_ASSET_DIR;
 }
 
 }  // namespace spades

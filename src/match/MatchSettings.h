@@ -19,7 +19,4 @@ struct MatchSettings {
     static MatchSettings Load(const std::string& path);
 };
 
-// The folder of the shipped content: $SPADES_ASSETS when set, else the source tree's assets/.
-std::string AssetDir();
-
 }  // namespace spades
