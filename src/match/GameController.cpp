@@ -6,6 +6,7 @@
 
 #include "match/TableHooks.h"
 #include "match/TutorialScript.h"
+#include "profile/DataManager.h"
 #include "profile/StateKeys.h"
 
 namespace spades {
@@ -71,6 +72,7 @@ void GameController::OnSceneLoaded(std::string_view scene) {
         InitialTutorial();
     else
         InitialScene();
+    if (isWeeklyChallenge && dataManager) dataManager->AddTicket(-1);
     table->SetCampaign();
 }
 
@@ -286,6 +288,31 @@ void GameController::CalculateTeamPoint() {
     }
     if (EndsMatch(teamPoint[0], targetPoint) || EndsMatch(teamPoint[1], targetPoint))
         gameOver = true;
+}
+
+void GameController::OnApplicationQuit() {
+    if (_instance != this || !onTable_) return;
+    LockAfterLoss();
+    isPlayDailyCourse = false;
+}
+
+void GameController::LockAfterLoss() {
+    if (!dataManager) return;
+    const DateTime now = dataManager->Clock().Now();
+    const auto later = [now](float hours) {
+        return now + std::chrono::duration_cast<std::chrono::milliseconds>(
+                         std::chrono::duration<double, std::ratio<3600>>(hours));
+    };
+    if (levelProfile && levelProfile->isSecret) {
+        levelProfile->lastGameWon = false;
+        levelProfile->timeLock = FormatDateTime(later(dataManager->secretCampaignLockTime));
+        dataManager->Save();
+    }
+    if (isPlayDailyCourse) {
+        hasLoseDailyCourse = true;
+        dataManager->dailyCourseDelayTime = later(dataManager->dailyCourseLockTime);
+        dataManager->SaveDailyCourseCampaignData();
+    }
 }
 
 void GameController::Update() {

@@ -32,6 +32,7 @@
 
 namespace spades {
 
+class DataManager;
 class TableHooks;
 class TutorialScript;
 
@@ -101,6 +102,9 @@ class GameController final : public Behaviour {
 
     TableHooks* table = nullptr;
     TutorialScript* tutorialScript = nullptr;
+    // The profile owner; absent in headless runs. The weekly challenge's ticket and the locks
+    // of a lost or abandoned match go through it.
+    DataManager* dataManager = nullptr;
 
     FrameLoop& Loop() { return loop_; }
     Random& Rng() { return random_; }
@@ -126,6 +130,12 @@ class GameController final : public Behaviour {
     void ClearStack();
     void EndRound();
     void CalculateTeamPoint();
+
+    // The app is closing: a match left on the table counts as lost for a secret level or a
+    // daily-course stage.
+    void OnApplicationQuit();
+    // The locks of a lost or abandoned secret level or daily-course stage.
+    void LockAfterLoss();
 
     void Update() override;
 

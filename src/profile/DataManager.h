@@ -90,6 +90,7 @@ class DataManager {
     std::string outputData;           // JSON of the last save
 
     std::filesystem::path SaveFilePath() const;
+    const WallClock& Clock() const { return clock_; }
 
     // Save file and start-up.
     void Save();
