@@ -70,23 +70,17 @@ struct DecisionWorld {
     }
 };
 
+// Seat 2's card in a ClassicSolo (argument 0) or ClassicTeam (1) trick.
 void BM_ComputerCardDecision(benchmark::State& state) {
     DecisionWorld w;
-    AIPlay& play = w.game.SeatAt(2).play;
-    for (auto _ : state)
-        benchmark::DoNotOptimize(play._PlayCard());
-}
-BENCHMARK(BM_ComputerCardDecision);
-
-void BM_ComputerCardDecisionTeam(benchmark::State& state) {
-    DecisionWorld w;
-    w.game.gameMode = GameMode::ClassicTeam;
+    const bool team = state.range(0) != 0;
+    w.game.gameMode = team ? GameMode::ClassicTeam : GameMode::ClassicSolo;
     w.game.SetPlayerTeam();
     AIPlay& play = w.game.SeatAt(2).play;
     for (auto _ : state)
-        benchmark::DoNotOptimize(play._PlayCardTeamMode());
+        benchmark::DoNotOptimize(team ? play._PlayCardTeamMode() : play._PlayCard());
 }
-BENCHMARK(BM_ComputerCardDecisionTeam);
+BENCHMARK(BM_ComputerCardDecision)->Arg(0)->Arg(1);
 
 void BM_DealAndSort(benchmark::State& state) {
     DecisionWorld w;

@@ -15,6 +15,7 @@
 #include <spdlog/spdlog.h>
 #include <CLI/CLI.hpp>
 
+#include "CommandLine.h"
 #include "platform/Assets.h"
 #include "platform/Base64.h"
 #include "platform/DateTime.h"
@@ -31,11 +32,8 @@ using namespace spades;
 namespace fs = std::filesystem;
 
 constexpr int kNo = 1;
-constexpr int kUsage = 2;
-
 int Usage(const std::string& line) {
-    std::cerr << "spades-profile: " << line << "\n";
-    return kUsage;
+    return cli::Usage("spades-profile", line);
 }
 
 // The profile in `file`, or the reason there is none.
@@ -167,13 +165,7 @@ int main(int argc, char** argv) {
     if (argc > 1 && argv[1][0] != '-' && app.get_subcommands(named).empty())
         return Usage(std::string("unknown command '") + argv[1] +
                      "'; the commands are show, decode, encode, check and add");
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        return Usage(e.what());
-    }
+    if (const auto stop = cli::Parse(app, argc, argv, "spades-profile")) return *stop;
     if (*show) return Show(dataDir);
     if (*decode) return Decode(file);
     if (*encode) return Encode(file);

@@ -12,6 +12,7 @@
 #include <spdlog/spdlog.h>
 #include <CLI/CLI.hpp>
 
+#include "CommandLine.h"
 #include "match/MatchSettings.h"
 #include "platform/Assets.h"
 #include "sim/MatchRunner.h"
@@ -20,11 +21,8 @@ namespace {
 
 using namespace spades;
 
-constexpr int kUsage = 2;
-
 int Usage(const std::string& line) {
-    std::cerr << "spades-sim: " << line << "\n";
-    return kUsage;
+    return cli::Usage("spades-sim", line);
 }
 
 std::string AllModes() {
@@ -75,13 +73,7 @@ int main(int argc, char** argv) {
     app.add_option("--log", logPath, "write one JSON line per match to FILE");
     app.add_flag("--json", json, "print the summary as one JSON object");
     app.add_flag("--progress", progress, "show a progress bar on stderr");
-    try {
-        app.parse(argc, argv);
-    } catch (const CLI::CallForHelp& e) {
-        return app.exit(e);
-    } catch (const CLI::ParseError& e) {
-        return Usage(e.what());
-    }
+    if (const auto stop = cli::Parse(app, argc, argv, "spades-sim")) return *stop;
 
     SimOptions options;
     const auto parsedMode = ParseGameMode(mode);
