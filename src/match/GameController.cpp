@@ -316,10 +316,9 @@ void GameController::LockAfterLoss() {
 }
 
 void GameController::Update() {
-    // Every seat's turn check needs the Play state.
+    // A seat's turn check acts only in Play and only for the seat on turn.
     if (!onTable_ || state != GameState::Play) return;
-    for (Seat& s : listPlayer)
-        s.controller.Update();
+    Player(currentPlayer).Update();
 }
 
 }  // namespace spades
