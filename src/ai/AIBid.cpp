@@ -53,9 +53,6 @@ int Pick(const std::array<Row, N>& rows, int r) {
 }
 
 using L = AILevel;
-bool AtLeast(L level, L floor) {
-    return static_cast<int>(level) >= static_cast<int>(floor);
-}
 
 constexpr std::array<Row, 8> kFirstLv5{
     {{10, 1}, {30, 2}, {50, 3}, {65, 4}, {80, 5}, {90, 6}, {96, 7}, {100, 0}}};

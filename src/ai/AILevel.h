@@ -17,6 +17,11 @@ struct EnumBounds<AILevel> {
     static constexpr int min = 0, max = 4;
 };
 
+// The strength is `floor` or stronger.
+constexpr bool AtLeast(AILevel level, AILevel floor) {
+    return static_cast<int>(level) >= static_cast<int>(floor);
+}
+
 inline std::string LevelName(AILevel level) {
     return "Lv" + std::to_string(static_cast<int>(level) + 1);
 }

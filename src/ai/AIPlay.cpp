@@ -12,9 +12,6 @@ namespace EFN = ExtensionForNumber;
 
 namespace {
 using L = AILevel;
-bool AtLeast(L level, L floor) {
-    return static_cast<int>(level) >= static_cast<int>(floor);
-}
 
 CardId Lowest(const std::vector<CardId>& hand, CurrentCard suit) {
     return EFN::FindMinInRange(hand, SuitLow(suit), SuitHigh(suit));
@@ -69,7 +66,7 @@ CardId AIPlay::RandomPick(bool lowest, bool allowVoidSpade) {
     if (hand.empty()) return 0;
     cardList.clear();
     const bool nonSpade = _controller->HasNonSpade();
-    const bool spade = hand.back() >= kFirstSpade;
+    const bool spade = _controller->HasSpade();
     if (!nonSpade) {
         cardList.push_back(static_cast<std::int32_t>(CurrentCard::Spade));
         _notSpade = false;
@@ -126,7 +123,7 @@ CardId AIPlay::TrickEnough() {
     }
     if (level == L::Lv5 && !bidList.empty() &&
         *std::max_element(bidList.begin(), bidList.end()) >= 7) {
-        const bool spade = !hand.empty() && hand.back() >= kFirstSpade;
+        const bool spade = _controller->HasSpade();
         if (spade && _controller->game->breakOn && _currentCard == CurrentCard::Any)
             return Highest(hand, CurrentCard::Spade);
         if (Following()) return Highest(hand, _currentCard);
@@ -165,7 +162,7 @@ CardId AIPlay::Decide(bool partnership) {
     const bool opponentNil = partnership ? _aiController->IsOpponentBidNilTeam(partner)
                                          : _aiController->IsOpponentBidNil();
     const bool nonSpade = me.HasNonSpade();
-    const bool hasSpade = !me.playerDeck.empty() && me.playerDeck.back() >= kFirstSpade;
+    const bool hasSpade = me.HasSpade();
     const bool isVoid = Void();
     const int p = Position();
 

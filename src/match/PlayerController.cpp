@@ -37,6 +37,10 @@ bool PlayerController::HasNonSpade() const {
     return !playerDeck.empty() && playerDeck.front() < kFirstSpade;  // the hand is sorted
 }
 
+bool PlayerController::HasSpade() const {
+    return !playerDeck.empty() && playerDeck.back() >= kFirstSpade;  // the hand is sorted
+}
+
 int PlayerController::SpadeCount() const {
     return EFN::FindNumberOfItemInRange(playerDeck, 39, 53);
 }

@@ -61,6 +61,7 @@ class PlayerController {
 
     bool IsLeader() const;
     bool HasNonSpade() const;
+    bool HasSpade() const;
     int SpadeCount() const;
 };
 

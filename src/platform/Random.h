@@ -8,6 +8,13 @@
 
 namespace spades {
 
+// The splitmix64 finaliser: spreads the bits of a word, so neighbouring seeds share nothing.
+constexpr std::uint64_t Mix64(std::uint64_t z) {
+    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
+    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
+    return z ^ (z >> 31);
+}
+
 class Random {
   public:
     explicit Random(std::uint64_t seed = 0) { Seed(seed); }

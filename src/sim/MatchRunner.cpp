@@ -6,16 +6,14 @@
 
 #include "match/GameController.h"
 #include "platform/FrameLoop.h"
+#include "platform/Random.h"
 #include "profile/StateKeys.h"
 #include "sim/SimTable.h"
 
 namespace spades {
 
 std::uint64_t MatchSeed(std::uint64_t runSeed, int index) {
-    std::uint64_t z = runSeed * 0x9e3779b97f4a7c15ULL + static_cast<std::uint64_t>(index) + 1;
-    z = (z ^ (z >> 30)) * 0xbf58476d1ce4e5b9ULL;
-    z = (z ^ (z >> 27)) * 0x94d049bb133111ebULL;
-    return z ^ (z >> 31);
+    return Mix64(runSeed * 0x9e3779b97f4a7c15ULL + static_cast<std::uint64_t>(index) + 1);
 }
 
 MatchRecord RunMatch(const SimOptions& options, int index, bool recordRounds) {
