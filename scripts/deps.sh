@@ -1,5 +1,5 @@
 # Sourced by the scripts: installs the Debian packages the build needs when any is missing.
-SPADES_PACKAGES="build-essential cmake nlohmann-json3-dev libcli11-dev libspdlog-dev libgtest-dev libbenchmark-dev"
+SPADES_PACKAGES="build-essential cmake nlohmann-json3-dev libcli11-dev libspdlog-dev libgtest-dev libbenchmark-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core"
 
 spades_install_deps() {
     local missing=()
