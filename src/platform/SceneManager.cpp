@@ -1,0 +1,193 @@
+#include "platform/SceneManager.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include <spdlog/spdlog.h>
+
+namespace spades {
+
+Scene::~Scene() {
+    while (!owned_.empty())
+        owned_.pop_back();
+}
+
+SceneManager::SceneManager(FrameLoop& loop) : loop_(loop), lastTime_(loop.Time()) {
+    loop_.Add(this);
+}
+
+SceneManager::~SceneManager() {
+    loop_.Remove(this);
+    active_.reset();
+}
+
+void SceneManager::Register(std::string name, Builder build) {
+    builders_.emplace_back(std::move(name), std::move(build));
+}
+
+void SceneManager::LoadScene(std::string_view name) {
+    Request(name, 0);
+}
+
+void SceneManager::LoadSceneAsync(std::string_view name) {
+    Request(name, 1);
+}
+
+void SceneManager::Request(std::string_view name, int framesToWait) {
+    pending_ = PendingLoad{std::string(name), framesToWait};
+    loop_.RequestFrame();
+}
+
+void SceneManager::AddSceneLoaded(std::function<void(std::string_view)> hook) {
+    loadedHooks_.push_back(std::move(hook));
+}
+
+void SceneManager::PerformLoad(const std::string& name) {
+    const auto it = std::find_if(builders_.begin(), builders_.end(),
+                                 [&](const auto& b) { return b.first == name; });
+    if (it == builders_.end()) {
+        spdlog::warn("no scene named '{}'; staying on '{}'", name, ActiveName());
+        return;
+    }
+    pressedControl_ = selected_ = NodeRef();
+    active_.reset();  // the old scene goes entirely before the new one is built
+    active_ = std::make_unique<Scene>(name);
+    it->second(*active_);
+    for (const auto& hook : loadedHooks_)
+        hook(name);
+}
+
+void SceneManager::DontDestroyOnLoad(Node& node) {
+    if (node.parent() == &persistent_ || !node.parent()) return;
+    persistent_.Adopt(node.parent()->Detach(node));
+}
+
+Node* SceneManager::Find(std::string_view name) {
+    if (active_)
+        if (Node* n = active_->Root().Find(name)) return n;
+    return persistent_.Find(name);
+}
+
+void SceneManager::PointerDown(Vec2 screen) {
+    queued_.push_back({true, screen});
+    loop_.RequestFrame();
+}
+
+void SceneManager::PointerUp(Vec2 screen) {
+    queued_.push_back({false, screen});
+    loop_.RequestFrame();
+}
+
+template <class F>
+void SceneManager::VisitRoots(F&& f) {
+    if (active_) VisitActive(active_->Root(), f);
+    VisitActive(persistent_, f);
+}
+
+Node* SceneManager::ControlAt(Vec2 screen) {
+    Node* top = nullptr;  // tree order is draw order: the last hit lies on top
+    VisitRoots([&](Node& n) {
+        const bool takesPointer = n.raycastTarget || n.button || n.toggle;
+        if (n.layer == Layer::Control && takesPointer && n.Contains(screen)) top = &n;
+    });
+    return top;
+}
+
+Node* SceneManager::WorldObjectAt(Vec2 screen) {
+    Node* nearest = nullptr;
+    VisitRoots([&](Node& n) {
+        if (n.layer != Layer::World || !n.raycastTarget || !n.Contains(screen)) return;
+        if (!nearest || n.z <= nearest->z) nearest = &n;
+    });
+    return nearest;
+}
+
+void SceneManager::Dispatch(const PointerEvent& e) {
+    pointer_ = e.at;
+    Node* hit = ControlAt(e.at);
+    if (e.down) {
+        pressedThisFrame_ = true;
+        pressedControl_ = hit;
+        if (hit && (hit->button || hit->toggle)) selected_ = hit;
+        return;
+    }
+    Node* pressed = std::exchange(pressedControl_, NodeRef()).get();
+    if (!hit || hit != pressed) return;
+    if (hit->button && hit->button->interactable && hit->button->onClick) {
+        const auto onClick = hit->button->onClick;  // the handler may destroy the node
+        onClick();
+    } else if (hit->toggle) {
+        hit->toggle->isOn = !hit->toggle->isOn;
+        if (hit->toggle->onValueChanged) {
+            const auto changed = hit->toggle->onValueChanged;
+            changed(hit->toggle->isOn);
+        }
+    }
+}
+
+void SceneManager::MoveTo(Node& node, Vec2 worldTarget, double seconds, Ease ease) {
+    CancelTweens(node);
+    tweens_.push_back({&node, node.WorldPosition(), worldTarget, std::max(seconds, 1e-6), 0, ease});
+}
+
+void SceneManager::CancelTweens(const Node& node) {
+    std::erase_if(tweens_, [&](const Tween& t) { return t.node.get() == &node; });
+}
+
+void SceneManager::SetFocus(bool focused) {
+    for (const auto& hook : focusHooks_)
+        hook(focused);
+}
+
+void SceneManager::Step(double dt) {
+    VisitRoots([dt](Node& n) {
+        Effect& e = n.effect;
+        if (!e.playing) return;
+        e.elapsed += dt;
+        if (!e.loop && e.elapsed >= e.duration) e.playing = false;
+    });
+    for (std::size_t i = 0; i < tweens_.size();) {
+        Tween& t = tweens_[i];
+        Node* node = t.node.get();
+        if (!node) {
+            tweens_.erase(tweens_.begin() + static_cast<std::ptrdiff_t>(i));
+            continue;
+        }
+        t.elapsed = std::min(t.duration, t.elapsed + dt);
+        double k = t.elapsed / t.duration;
+        if (t.ease == Ease::OutQuad) k = 1 - (1 - k) * (1 - k);
+        const auto f = static_cast<float>(k);
+        node->SetWorldPosition(
+            {t.from.x + (t.to.x - t.from.x) * f, t.from.y + (t.to.y - t.from.y) * f});
+        if (t.elapsed >= t.duration)
+            tweens_.erase(tweens_.begin() + static_cast<std::ptrdiff_t>(i));
+        else
+            ++i;
+    }
+}
+
+void SceneManager::Update() {
+    if (pending_) {
+        if (pending_->framesToWait > 0) {
+            --pending_->framesToWait;
+            loop_.RequestFrame();
+        } else {
+            const std::string name = std::move(pending_->name);
+            pending_.reset();
+            PerformLoad(name);
+        }
+    }
+    pressedThisFrame_ = false;
+    backThisFrame_ = std::exchange(backQueued_, false);
+    // A press and its release in the same frame are both served: presses first, so a card
+    // touched this frame sees the press, then the release reaches the control.
+    const auto events = std::move(queued_);
+    queued_.clear();
+    for (const PointerEvent& e : events)
+        Dispatch(e);
+    const Micros now = loop_.Time();
+    Step(MicrosToSeconds(now - lastTime_));
+    lastTime_ = now;
+}
+
+}  // namespace spades

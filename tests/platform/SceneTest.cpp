@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include "platform/SceneManager.h"
+
+namespace spades {
+namespace {
+
+struct SceneWorld {
+    VirtualClock clock;
+    FrameLoop loop{clock};
+    SceneManager scenes{loop};
+
+    void Frame() { loop.Frame(); }
+    void Advance(double s) { AdvanceVirtual(loop, clock, SecondsToMicros(s)); }
+};
+
+Node& Button(Node& parent, const char* name, Vec2 at, Vec2 size, int& clicks) {
+    Node& b = parent.AddChild(name);
+    b.layer = Layer::Control;
+    b.position = at;
+    b.size = size;
+    b.button = ButtonState{true, [&clicks] { ++clicks; }};
+    return b;
+}
+
+TEST(Scene, WorldTransformComposesAndHitTestsRotatedNodes) {
+    Node root("root");
+    root.position = {100, 50};
+    root.rotation = 90;
+    Node& child = root.AddChild("child");
+    child.position = {10, 0};
+    child.size = {20, 4};
+    const Vec2 p = child.WorldPosition();
+    EXPECT_NEAR(p.x, 100, 1e-4);
+    EXPECT_NEAR(p.y, 60, 1e-4);
+    // Turned a quarter: the long side now runs up the screen.
+    EXPECT_TRUE(child.Contains({101, 69}));
+    EXPECT_FALSE(child.Contains({109, 60}));
+    child.SetWorldPosition({0, 0});
+    EXPECT_NEAR(child.WorldPosition().x, 0, 1e-4);
+    EXPECT_NEAR(child.WorldPosition().y, 0, 1e-4);
+}
+
+TEST(Scene, FindCloneAndActivity) {
+    Node root("root");
+    Node& panel = root.AddChild("Panel");
+    panel.AddChild("Label").SetText("hi");
+    EXPECT_EQ(root.Find("Label")->Text(), "hi");
+    auto copy = panel.Clone();
+    copy->Find("Label")->SetText("copy");
+    EXPECT_EQ(root.Find("Label")->Text(), "hi");  // a clone shares nothing
+    Node& placed = root.Adopt(std::move(copy));
+    EXPECT_EQ(placed.SiblingIndex(), 1u);
+    panel.SetActive(false);
+    EXPECT_FALSE(root.Find("Label")->ActiveInHierarchy());
+    EXPECT_TRUE(placed.Find("Label")->ActiveInHierarchy());
+}
+
+TEST(Scene, LoadsReplaceTheSceneNextFrameAndKeepPersistentNodes) {
+    SceneWorld w;
+    std::vector<std::string> loaded;
+    int built = 0;
+    w.scenes.Register("A", [&](Scene& s) {
+        ++built;
+        s.Root().AddChild("inA");
+        s.Root().AddChild("keep");
+    });
+    w.scenes.Register("B", [&](Scene& s) { s.Root().AddChild("inB"); });
+    w.scenes.AddSceneLoaded([&](std::string_view n) { loaded.emplace_back(n); });
+    w.scenes.LoadScene("A");
+    EXPECT_EQ(w.scenes.Active(), nullptr);
+    w.Frame();
+    ASSERT_NE(w.scenes.Find("inA"), nullptr);
+    w.scenes.DontDestroyOnLoad(*w.scenes.Find("keep"));
+    w.scenes.LoadScene("B");
+    w.Frame();
+    EXPECT_EQ(w.scenes.ActiveName(), "B");
+    EXPECT_EQ(w.scenes.Find("inA"), nullptr);
+    EXPECT_NE(w.scenes.Find("keep"), nullptr);
+    w.scenes.LoadScene("nowhere");  // unknown: stays on B
+    w.Frame();
+    EXPECT_EQ(w.scenes.ActiveName(), "B");
+    w.scenes.LoadSceneAsync("A");
+    w.Frame();
+    EXPECT_EQ(w.scenes.ActiveName(), "B");  // still drawn one more frame
+    w.Frame();
+    EXPECT_EQ(w.scenes.ActiveName(), "A");
+    EXPECT_EQ(loaded, (std::vector<std::string>{"A", "B", "A"}));
+    EXPECT_EQ(built, 2);
+}
+
+TEST(Scene, OwnedControllersDieWithTheirSceneNewestFirst) {
+    SceneWorld w;
+    std::vector<int> order;
+    struct Probe {
+        std::vector<int>* out;
+        int id;
+        ~Probe() { out->push_back(id); }
+    };
+    w.scenes.Register("A", [&](Scene& s) {
+        s.Own<Probe>(&order, 1);
+        s.Own<Probe>(&order, 2);
+    });
+    w.scenes.Register("B", [](Scene&) {});
+    w.scenes.LoadScene("A");
+    w.Frame();
+    w.scenes.LoadScene("B");
+    w.Frame();
+    EXPECT_EQ(order, (std::vector<int>{2, 1}));
+}
+
+TEST(Scene, ButtonsFireOnReleaseOverTheSameControlAndTheTopmostWins) {
+    SceneWorld w;
+    int under = 0, over = 0, disabled = 0;
+    w.scenes.Register("A", [&](Scene& s) {
+        Button(s.Root(), "under", {0, 0}, {200, 200}, under);
+        Button(s.Root(), "over", {50, 0}, {100, 100}, over);
+        Button(s.Root(), "off", {0, 300}, {100, 100}, disabled).button->interactable = false;
+    });
+    w.scenes.LoadScene("A");
+    w.Frame();
+    w.scenes.Tap({60, 0});
+    w.Frame();
+    EXPECT_EQ(over, 1);
+    EXPECT_EQ(under, 0);
+    EXPECT_EQ(w.scenes.Selected()->name, "over");
+    w.scenes.Tap({-60, 0});
+    w.Frame();
+    EXPECT_EQ(under, 1);
+    // Pressed on one control, released on another: nothing.
+    w.scenes.PointerDown({-60, 0});
+    w.Frame();
+    w.scenes.PointerUp({60, 0});
+    w.Frame();
+    EXPECT_EQ(under + over, 2);
+    w.scenes.Tap({0, 300});
+    w.Frame();
+    EXPECT_EQ(disabled, 0);
+    // A hidden control takes nothing.
+    w.scenes.Find("over")->SetActive(false);
+    w.scenes.Tap({60, 0});
+    w.Frame();
+    EXPECT_EQ(under, 2);
+}
+
+TEST(Scene, ControlsShieldWorldObjectsAndTheNearestWorldObjectIsHit) {
+    SceneWorld w;
+    w.scenes.Register("A", [&](Scene& s) {
+        for (int i = 0; i < 2; ++i) {
+            Node& card = s.Root().AddChild("card" + std::to_string(i));
+            card.raycastTarget = true;
+            card.size = {100, 100};
+            card.z = static_cast<float>(10 - i);
+        }
+        Node& backdrop = s.Root().AddChild("backdrop");
+        backdrop.layer = Layer::Control;
+        backdrop.raycastTarget = true;
+        backdrop.size = {50, 50};
+        backdrop.position = {200, 0};
+    });
+    w.scenes.LoadScene("A");
+    w.Frame();
+    EXPECT_EQ(w.scenes.WorldObjectAt({0, 0})->name, "card1");
+    EXPECT_EQ(w.scenes.ControlAt({0, 0}), nullptr);
+    EXPECT_EQ(w.scenes.ControlAt({200, 0})->name, "backdrop");
+    EXPECT_EQ(w.scenes.WorldObjectAt({300, 0}), nullptr);
+}
+
+TEST(Scene, ALoadRequestedByAButtonWaitsForTheNextFrame) {
+    SceneWorld w;
+    int clicks = 0;
+    w.scenes.Register("A", [&](Scene& s) {
+        Node& b = Button(s.Root(), "leave", {0, 0}, {100, 100}, clicks);
+        b.button->onClick = [&] {
+            ++clicks;
+            w.scenes.LoadScene("B");
+            EXPECT_NE(w.scenes.Find("leave"), nullptr);  // still alive inside its handler
+        };
+    });
+    w.scenes.Register("B", [](Scene&) {});
+    w.scenes.LoadScene("A");
+    w.Frame();
+    w.scenes.Tap({0, 0});
+    w.Frame();
+    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(w.scenes.ActiveName(), "A");
+    EXPECT_EQ(w.scenes.Selected()->name, "leave");
+    w.Frame();
+    EXPECT_EQ(w.scenes.ActiveName(), "B");
+    EXPECT_EQ(w.scenes.Selected(), nullptr);
+}
+
+TEST(Scene, EffectsAndTweensRunOnGameTimeAndStopWithThePause) {
+    SceneWorld w;
+    w.scenes.Register("A", [](Scene& s) {
+        s.Root().AddChild("fx");
+        s.Root().AddChild("mover");
+    });
+    w.scenes.LoadScene("A");
+    w.Frame();
+    Node& fx = *w.scenes.Find("fx");
+    Node& mover = *w.scenes.Find("mover");
+    fx.PlayEffect("Shuffle", false, 2.0);
+    w.scenes.MoveTo(mover, {100, 0}, 1.0, Ease::Linear);
+    w.Advance(0.5);
+    EXPECT_NEAR(mover.position.x, 50, 0.5);
+    w.loop.timeScale = 0;
+    w.Advance(5);
+    EXPECT_NEAR(mover.position.x, 50, 0.5);
+    EXPECT_TRUE(fx.effect.playing);
+    w.loop.timeScale = 1;
+    w.Advance(0.6);
+    EXPECT_FLOAT_EQ(mover.position.x, 100);
+    EXPECT_EQ(w.scenes.RunningTweens(), 0u);
+    w.Advance(1.0);
+    EXPECT_FALSE(fx.effect.playing);
+    EXPECT_EQ(fx.effect.plays, 1);
+}
+
+TEST(Scene, ATweenWhoseNodeIsDestroyedEndsQuietly) {
+    SceneWorld w;
+    w.scenes.Register("A", [](Scene& s) { s.Root().AddChild("holder").AddChild("mover"); });
+    w.scenes.LoadScene("A");
+    w.Frame();
+    w.scenes.MoveTo(*w.scenes.Find("mover"), {100, 0}, 1.0);
+    w.scenes.Find("holder")->DestroyChildren();
+    w.Advance(0.5);
+    EXPECT_EQ(w.scenes.RunningTweens(), 0u);
+}
+
+}  // namespace
+}  // namespace spades
