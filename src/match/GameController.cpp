@@ -66,7 +66,7 @@ void GameController::OnSceneLoaded(std::string_view scene) {
     table->ShowPanel(true);
     deckCard.clear();
     isFirstRound = true;
-    tutorialMatch_ = tutorialScript != nullptr && isTutorial();
+    tutorialMatch_ = tutorialScript != nullptr && (isTutorial() || forceTutorial);
     firstPlayer = currentPlayer = tutorialMatch_ ? 0 : random_.Int(0, 4);
     if (tutorialMatch_)
         InitialTutorial();

@@ -97,6 +97,8 @@ class GameController final : public Behaviour {
 
     // The tutorial has never been completed (its key-value flag is not set).
     bool isTutorial() const;
+    // The next opening of the match screen plays the tutorial even when it was completed.
+    bool forceTutorial = false;
     // This match is the scripted tutorial (decided when the match screen opened).
     bool TutorialMatch() const { return tutorialMatch_; }
 
