@@ -32,6 +32,21 @@ class RealClock final : public Clock {
     }
 };
 
+// Another clock sped up by a factor from the moment of creation (a fast-forwarded session).
+class ScaledClock final : public Clock {
+  public:
+    ScaledClock(const Clock& base, double factor)
+        : base_(base), factor_(factor), start_(base.Now()) {}
+    Micros Now() const override {
+        return start_ + static_cast<Micros>(static_cast<double>(base_.Now() - start_) * factor_);
+    }
+
+  private:
+    const Clock& base_;
+    double factor_;
+    Micros start_;
+};
+
 class VirtualClock final : public Clock {
   public:
     Micros Now() const override { return now_; }
