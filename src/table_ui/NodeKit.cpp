@@ -1,0 +1,41 @@
+#include "table_ui/NodeKit.h"
+
+namespace spades {
+
+Node& AddPicture(Node& parent, std::string name, std::string picture, Vec2 at, Vec2 size,
+                 Layer layer) {
+    Node& n = parent.AddChild(std::move(name));
+    n.layer = layer;
+    n.picture = std::move(picture);
+    n.position = at;
+    n.size = size;
+    return n;
+}
+
+Node& AddText(Node& parent, std::string name, std::string value, Vec2 at, Vec2 size, float fontSize,
+              TextAlign align) {
+    Node& n = parent.AddChild(std::move(name));
+    n.layer = Layer::Control;
+    n.position = at;
+    n.size = size;
+    n.text = TextContent{std::move(value), fontSize, false, align};
+    return n;
+}
+
+Node& AddButton(Node& parent, std::string name, std::string label, Vec2 at, Vec2 size,
+                std::function<void()> onClick) {
+    Node& b = AddPicture(parent, std::move(name), "ui/button", at, size);
+    b.button = ButtonState{true, std::move(onClick)};
+    AddText(b, "label", std::move(label), {0, 0}, size, size.y * 0.45f).text->bold = true;
+    return b;
+}
+
+Node& AddBackdrop(Node& parent, std::string name, Color tint) {
+    Node& n =
+        AddPicture(parent, std::move(name), "ui/white", {0, 0}, {kDesignWidth, kDesignHeight});
+    n.color = tint;
+    n.raycastTarget = true;
+    return n;
+}
+
+}  // namespace spades

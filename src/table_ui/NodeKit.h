@@ -1,0 +1,21 @@
+#pragma once
+// Small builders for the table's nodes: pictures, texts, buttons with a label and full-screen
+// backdrops. Used by the table scene builder; everything they make is a plain scene node.
+#include <functional>
+#include <string>
+
+#include "platform/Scene.h"
+
+namespace spades {
+
+Node& AddPicture(Node& parent, std::string name, std::string picture, Vec2 at, Vec2 size,
+                 Layer layer = Layer::Control);
+Node& AddText(Node& parent, std::string name, std::string value, Vec2 at, Vec2 size, float fontSize,
+              TextAlign align = TextAlign::Center);
+// A "ui/button" picture with its label as child 0.
+Node& AddButton(Node& parent, std::string name, std::string label, Vec2 at, Vec2 size,
+                std::function<void()> onClick);
+// A tinted full-screen control that swallows the presses meant for what lies under it.
+Node& AddBackdrop(Node& parent, std::string name, Color tint);
+
+}  // namespace spades

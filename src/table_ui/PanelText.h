@@ -1,0 +1,26 @@
+#pragma once
+// Texts shared by the round status panel, the pause panel and the table: computer players'
+// short names, the match title, the score change of a round and the target line.
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace spades {
+
+class GameController;
+
+// The first word of a display name; a word longer than 6 letters is cut to 4 and "...".
+std::string ShortName(std::string_view displayName);
+// Short names of computer players 1, 2 and 3 of the current level profile.
+std::array<std::string, 3> BotShortNames(const GameController& game);
+// "SECRET" or "LEVEL n", overridden by the weekly challenge, daily course and event titles.
+std::string MatchTitle(const GameController& game);
+// Restarting is offered only in ordinary campaign matches.
+bool RestartOffered(const GameController& game);
+// "+" before a gain (or no change), the plain negative number after a loss.
+std::string ChangeText(std::int32_t now, std::int32_t before);
+// The target over the losing limit, in red.
+std::string TargetLine(std::int32_t target);
+
+}  // namespace spades

@@ -1,0 +1,146 @@
+#include "table_ui/StatusPanelController.h"
+
+#include "match/GameController.h"
+#include "table_ui/NodeKit.h"
+#include "table_ui/PanelText.h"
+
+namespace spades {
+
+namespace {
+constexpr std::array<float, 6> kCellX{-170, -65, 0, 65, 135, 205};
+constexpr std::array<float, 6> kCellWidth{150, 60, 60, 60, 80, 60};
+constexpr std::array<const char*, 6> kHeaders{"", "Bid", "Tricks", "Bags", "Points", "+/-"};
+
+Node& AddRow(Node& parent, std::string name, float y, float height) {
+    Node& row = parent.AddChild(std::move(name));
+    row.layer = Layer::Control;
+    row.position = {0, y};
+    for (std::size_t i = 0; i < kCellX.size(); ++i)
+        AddText(row, "cell" + std::to_string(i), "", {kCellX[i], 0}, {kCellWidth[i], height},
+                i == 0 ? 18 : 20);
+    return row;
+}
+
+void SetCells(Node& row, const std::array<std::string, 6>& values) {
+    for (std::size_t i = 0; i < values.size(); ++i)
+        row.Child(i)->SetText(values[i]);
+}
+}  // namespace
+
+StatusPanelNodes BuildStatusPanel(Node& parent, const std::string& name, bool team,
+                                  const std::string& prefix) {
+    StatusPanelNodes n;
+    Node& panel = parent.AddChild(name);
+    panel.layer = Layer::Control;
+    panel.SetActive(false);
+    n.panel = &panel;
+    AddBackdrop(panel, "backdrop", {0, 0, 0, 0.55f});
+    AddPicture(panel, "window", "ui/panel", {0, 20}, {500, 620});
+    n.levelText = &AddText(panel, "levelText", "", {0, 290}, {440, 40}, 30);
+    n.levelText->text->bold = true;
+    n.targetPoint = &AddPicture(panel, "targetPoint", "", {0, 238}, {220, 60});
+    n.targetPointText = &AddText(*n.targetPoint, "targetPointText", "", {0, 0}, {220, 60}, 22);
+    n.flashModeGameCount = &AddText(panel, "flashModeGameCount", "", {0, 238}, {220, 40}, 24);
+    Node& header = AddRow(panel, "header", 185, 30);
+    for (std::size_t i = 0; i < kHeaders.size(); ++i)
+        header.Child(i)->SetText(kHeaders[i]);
+    if (team) {
+        for (std::size_t s = 0; s < 2; ++s)
+            n.teamScore[s] = &AddRow(panel, "team" + std::to_string(s + 1) + "Score",
+                                     110 - 120 * static_cast<float>(s), 100);
+    } else {
+        for (std::size_t i = 0; i < 4; ++i)
+            n.playerObject[i] = &AddRow(panel, "player" + std::to_string(i + 1) + "Object",
+                                        125 - 62 * static_cast<float>(i), 56);
+    }
+    n.continueButton =
+        &AddButton(panel, prefix + "ContinueButton", "CONTINUE", {0, -195}, {230, 64}, nullptr);
+    n.continuePlayButton = &AddButton(panel, prefix + "ContinuePlayButton", "NEXT ROUND", {0, -195},
+                                      {230, 64}, nullptr);
+    n.restartButton =
+        &AddButton(panel, prefix + "StatusRestartButton", "RESTART", {0, -262}, {180, 52}, nullptr);
+    return n;
+}
+
+StatusPanelController::StatusPanelController(GameController& game, StatusPanelNodes nodes,
+                                             bool team)
+    : game_(game), nodes_(nodes), team_(team) {
+    nodes_.continueButton->button->onClick = [this] { Close(); };
+}
+
+void StatusPanelController::Wire(std::function<void()> continuePlay,
+                                 std::function<void()> restart) {
+    nodes_.continuePlayButton->button->onClick = [this, next = std::move(continuePlay)] {
+        Close();
+        next();
+    };
+    nodes_.restartButton->button->onClick = std::move(restart);
+}
+
+bool StatusPanelController::Shown() const {
+    return nodes_.panel->active();
+}
+
+void StatusPanelController::Close() {
+    nodes_.panel->SetActive(false);
+}
+
+void StatusPanelController::Open() {
+    Fill();
+    nodes_.restartButton->SetActive(RestartOffered(game_));
+    SetTargetHolder();
+    nodes_.continuePlayButton->SetActive(endRound);
+    nodes_.continueButton->SetActive(!endRound);
+    endRound = false;
+    nodes_.panel->SetActive(true);
+}
+
+void StatusPanelController::OpenFinal() {
+    Fill();
+    SetTargetHolder();
+    nodes_.restartButton->SetActive(false);
+    nodes_.continuePlayButton->SetActive(false);
+    nodes_.continueButton->SetActive(false);
+    endRound = false;
+    nodes_.panel->SetActive(true);
+}
+
+void StatusPanelController::Fill() {
+    nodes_.levelText->SetText(MatchTitle(game_));
+    const std::int32_t target = game_.levelProfile ? game_.levelProfile->targetPoint : 0;
+    nodes_.targetPointText->SetText(TargetLine(target));
+    const auto names = BotShortNames(game_);
+    if (team_) {
+        const std::array<std::string, 2> sideNames{"You \n and \n" + names[0],
+                                                   names[1] + "\n and \n " + names[2]};
+        const std::array<std::int32_t, 2> last{game_.team1LastPoint, game_.team2LastPoint};
+        for (std::size_t s = 0; s < 2; ++s) {
+            const PlayerController& a = game_.Player(static_cast<int>(s));
+            const PlayerController& b = game_.Player(static_cast<int>(s) + 2);
+            const std::int32_t point = game_.teamPoint[s];
+            SetCells(*nodes_.teamScore[s],
+                     {sideNames[s], std::to_string(a.bid + b.bid),
+                      std::to_string(a.trick + b.trick), std::to_string(game_.teamBag[s]),
+                      std::to_string(point), ChangeText(point, last[s])});
+        }
+        return;
+    }
+    for (std::size_t i = 0; i < 4; ++i) {
+        const PlayerController& p = game_.Player(static_cast<int>(i));
+        SetCells(*nodes_.playerObject[i],
+                 {i == 0 ? std::string("You") : names[i - 1], std::to_string(p.bid),
+                  std::to_string(p.trick), std::to_string(p.bag), std::to_string(p.point),
+                  ChangeText(p.point, p.lastPoint)});
+    }
+}
+
+void StatusPanelController::SetTargetHolder() {
+    const bool flash = game_.gameMode == GameMode::flashMode;
+    nodes_.flashModeGameCount->SetActive(flash);
+    nodes_.targetPoint->SetActive(!flash);
+    if (flash)
+        nodes_.flashModeGameCount->SetText("Round " + std::to_string(game_.gameCount) + "/" +
+                                           std::to_string(game_.eventProfile.limitRound));
+}
+
+}  // namespace spades

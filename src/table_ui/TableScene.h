@@ -1,0 +1,32 @@
+#pragma once
+// The match table screen "MainScene": BuildTableScene makes every node of the table and its
+// controllers (owned by the scene), attaches the table as the engine's table and, when the
+// tutorial content loads, the tutorial as its script. The application registers it as the
+// scene's builder; the engine's OnSceneLoaded("MainScene") follows right after.
+#include <string>
+
+namespace spades {
+
+class AudioManager;
+class DataManager;
+class FrameLoop;
+class GameController;
+class KeyValueStore;
+class Random;
+class Scene;
+class SceneManager;
+
+struct TableContext {
+    GameController& game;
+    SceneManager& scenes;
+    FrameLoop& loop;
+    KeyValueStore& store;
+    DataManager* data;    // may be null (tests, headless)
+    AudioManager* audio;  // may be null
+    Random& random;
+    std::string tutorialPath;
+};
+
+void BuildTableScene(Scene& scene, const TableContext& context);
+
+}  // namespace spades

@@ -1,0 +1,141 @@
+#pragma once
+// The screen side of a match: it answers the engine's table hooks, shows each seat's picture,
+// score, bags and bid-and-trick count, the target or the round counter, moves the card nodes
+// after the engine's card objects, plays the table's effects and sounds, and leads to the
+// status, pause and end panels. Made by the table scene builder, which attaches it as the
+// engine's table; leaving the scene detaches it again.
+#include <array>
+#include <string_view>
+#include <vector>
+
+#include "match/Card.h"
+#include "match/TableHooks.h"
+#include "platform/Audio.h"
+#include "platform/FrameLoop.h"
+#include "platform/Scheduler.h"
+#include "table_ui/TableNodes.h"
+#include "table_ui/TableScene.h"
+
+namespace spades {
+
+class BidPanel;
+class PausePanelController;
+class StatusPanelController;
+class TableTutorial;
+
+inline constexpr Color kLeaderColor{0.5607f, 1, 0.1019f, 1};
+inline constexpr Color kMadeBidColor{0.3529f, 1, 1, 1};
+inline constexpr Color kAllyBackground{0.30f, 0.55f, 1, 1};
+inline constexpr Color kEnemyBackground{1, 0.35f, 0.30f, 1};
+inline constexpr Vec2 kCardSize{96, 134};
+
+struct TableControllers {
+    BidPanel& bidPanel;
+    StatusPanelController& statusPanel;
+    StatusPanelController& statusPanelTeam;
+    PausePanelController& soloPausePanel;
+    PausePanelController& teamPausePanel;
+    TableTutorial* tutorial;  // null outside a scripted first match
+};
+
+class UIHandler final : public TableHooks, public Behaviour {
+  public:
+    static UIHandler* _instance;
+
+    UIHandler(const TableContext& context, const TableNodes& nodes, TableControllers controllers);
+    ~UIHandler() override;
+    UIHandler(const UIHandler&) = delete;
+    UIHandler& operator=(const UIHandler&) = delete;
+
+    TableNodes nodes;
+    bool endMatch = false;
+    bool watchedAds = false;
+
+    // Opening of the table and its refreshers.
+    void EnableUI();
+    void SetAvatarPos();
+    void SetAvatar();
+    void SetBoard();
+    void SetCard();
+    void SetShuffleAnim();
+    void MinimizedTable();
+    void MaximizedTable();
+
+    // Engine hooks.
+    void EnableBidPanel() override;
+    void EnableStatusPanel() override;
+    void SetDeadPanel() override;
+    void SetPointText() override;
+    void SetBidText() override;
+    void SetBagText() override;
+    void SetTargetHolder() override;
+    void SetCampaign() override;
+    void ResetBidText() override;
+    void ShowPanel(bool shown) override;
+    void HideBidPanel() override;
+    void PlayShuffleAnim() override;
+    void OnDealFlight(int seat) override;
+    void OnHandsDealt() override;
+    void PlayBreakOnAnim() override;
+    void OnCardPlayed(int seat, CardId card) override;
+    void OnTrickCleared(int winner) override;
+    void OnHumanCardsChanged() override;
+    void OnRoundScored() override;
+
+    // Buttons and keys.
+    void NewRound();
+    void OpenStatusPanel();  // the table's status button: the panel without the way on
+    void EnablePausePanel();
+    void BackButtonAndroid();
+    void LoadScene(std::string_view name);
+    void ReloadScene();
+    void QuitGame();
+    void NextTutorial();
+    void CompleteTutotial();
+    void LeaveFinishedMatch();  // the end panel's way back to the menu
+    void PlayClickSound();
+
+    void Update() override;
+
+  private:
+    struct Flight {
+        NodeRef node;
+        Vec2 target;
+        bool fresh = true;  // made this frame: drawn once where it starts
+    };
+
+    Routine ResetBidTextRoutine();
+    bool HumanOnTop() const;
+    bool ResultShown() const;
+    StatusPanelController& StatusVariant();
+    std::string AvatarPicture(std::int32_t id) const;
+    void SetCardPictures();
+    Node& CardNode(CardId id);
+    void Sync(Node& node, const Card& card, float zBias, bool touchable);
+    bool StepCard(Card& card);
+    void StepCards();
+    void StepFlights(double dt);
+    void ShowBidFx();
+    void WriteBidText(int seat);
+    void Sound(SoundEffect effect);
+
+    GameController& game_;
+    SceneManager& scenes_;
+    FrameLoop& loop_;
+    KeyValueStore& store_;
+    DataManager* data_;
+    AudioManager* audio_;
+    TableControllers ui_;
+    TableHooks* previousTable_;
+    std::array<std::string, 53> faces_;  // picture names by card id
+    std::string back_;
+    std::array<NodeRef, 53> cardNodes_;  // by card id
+    std::vector<Card> sweeping_;         // a cleared trick flying to its winner
+    std::vector<Flight> flights_;
+    RoutineId resetBidRoutine_ = 0;
+    bool shuffleReady_ = false;
+    bool tutorialStarted_ = false;
+    double lastTime_ = 0;
+};
+
+}  // namespace spades

@@ -1,0 +1,138 @@
+#pragma once
+// A match table world for tests: virtual clock, frame loop, scene manager (the first
+// behaviour), seeded generator, in-memory store, match controller, a level profile, a sound
+// manager over a recording player and, on request, a profile owner. "MainScene" is the real
+// table; "MainMenu" is an empty stand-in. Tests drive the table as a player would: taps on
+// the drawn positions of its nodes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <string>
+
+#include "app/AudioManager.h"
+#include "match/GameController.h"
+#include "platform/Audio.h"
+#include "platform/FrameLoop.h"
+#include "platform/SceneManager.h"
+#include "profile/ProfileWorld.h"
+#include "profile/StateKeys.h"
+#include "table_ui/TableScene.h"
+#include "table_ui/UIHandler.h"
+
+namespace spades::test {
+
+constexpr double kDealTime = GameController::kShuffleTime + 32 * GameController::kFlightGap;
+
+struct TableWorld {
+    explicit TableWorld(std::uint64_t seed = 1, bool tutorialDone = true) : random(seed) {
+        SetFlag(store, StateKeys::Tutorial, tutorialDone);
+        game.levelProfile = &profile;
+        game.nilBonus = 200;
+        profile.level = 7;
+        profile.targetPoint = 150;
+        profile.bot1ID = "Alexander Smith";
+        profile.bot2ID = "Lucy Grey";
+        profile.bot3ID = "Bartholomew";
+        scenes.Register("MainScene", [this](Scene& s) { BuildTableScene(s, Context()); });
+        scenes.Register("MainMenu", [](Scene& s) { s.Root().AddChild("menu"); });
+        scenes.AddSceneLoaded([this](std::string_view name) { game.OnSceneLoaded(name); });
+    }
+    // The table points at the match controller, which is destroyed before the scene manager.
+    ~TableWorld() {
+        scenes.LoadScene("MainMenu");
+        Advance(0);
+    }
+    TableWorld(const TableWorld&) = delete;
+    TableWorld& operator=(const TableWorld&) = delete;
+
+    TableContext Context() {
+        return {game, scenes, loop, store, data.get(), &audio, random, tutorialPath};
+    }
+
+    // A profile owner with the small test catalogue, attached to the match controller.
+    void UseProfile() {
+        data = profileWorld.Make();
+        data->NewProfile();  // the starters of the catalogue in use
+        data->InitialProfile();
+        game.dataManager = data.get();
+    }
+
+    // Opens the table on `mode`; the deal starts at once.
+    void Open(GameMode mode) {
+        profile.mode = mode;
+        scenes.LoadScene("MainScene");
+        Advance(0);
+    }
+
+    void Advance(double seconds) { AdvanceVirtual(loop, clock, SecondsToMicros(seconds)); }
+    // To the end of the deal: seats set up, the bid panel open.
+    void Deal() { Advance(kDealTime); }
+
+    Node& N(std::string_view name) {
+        Node* n = scenes.Find(name);
+        if (!n) {
+            ADD_FAILURE() << "no node named " << name;
+            return fallback;
+        }
+        return *n;
+    }
+    bool Shown(std::string_view name) {
+        Node* n = scenes.Find(name);
+        return n && n->ActiveInHierarchy();
+    }
+    // A press and release on the drawn centre of a node, then the frames that follow.
+    void Tap(Node& node) {
+        scenes.Tap(node.WorldPosition());
+        Advance(0);
+    }
+    void Tap(std::string_view name) { Tap(N(name)); }
+    Node& CardNode(CardId id) { return N("Card" + std::to_string(id)); }
+    UIHandler& Table() { return *UIHandler::_instance; }
+
+    void BidByTap(int bid) { Tap("Bid" + std::to_string(bid)); }
+
+    // Plays on through taps alone until the end panel shows: the human's bid and card are
+    // what a computer player would choose (the tutorial's bid is its only one).
+    bool PlayToEnd(int maxSteps = 400000) {
+        for (int step = 0; step < maxSteps; ++step) {
+            if (Shown("resultBar") || Shown("tutorialDeadPanel")) return true;
+            if (!TakeTurn()) Advance(0.05);
+        }
+        return false;
+    }
+    // One action a player would take now, if there is one.
+    bool TakeTurn() {
+        if (Shown("BidPanel")) {
+            BidByTap(game.TutorialMatch() ? 1 : game.SeatAt(0).ai.ChooseBid());
+            return true;
+        }
+        for (const char* next : {"ContinuePlayButton", "TeamContinuePlayButton"})
+            if (Shown(next)) {
+                Tap(next);
+                return true;
+            }
+        const PlayerController& human = game.Player(0);
+        if (game.currentPlayer != 0 || game.state != GameState::Play || human.playerDeck.empty())
+            return false;
+        const std::size_t before = human.playerDeck.size();
+        Tap(CardNode(game.SeatAt(0).ai.ChooseCard()));
+        if (human.playerDeck.size() == before) Advance(0.05);  // the seat's gap between tries
+        return true;
+    }
+
+    VirtualClock clock;
+    FrameLoop loop{clock};
+    SceneManager scenes{loop};
+    Random random;
+    MemoryKeyValueStore store;
+    GameController game{loop, random, store};
+    LevelProfile profile;
+    RecordingAudio player;
+    AudioManager audio{player, store, loop, game._scene};
+    ProfileWorld profileWorld;
+    std::unique_ptr<DataManager> data;
+    std::string tutorialPath;
+    Node fallback{"missing"};
+};
+
+}  // namespace spades::test
