@@ -165,7 +165,7 @@ DeckStyle StyleOfDeck(std::string_view slug) {
     static const Keyed kKeyed[] = {
         {"blue", {0.16f, 0.3f, 0.68f}, {0.1f, 0.2f, 0.52f}, {0.3f, 0.5f, 0.9f}, {0.86f, 0.9f, 1}},
         {"crimson",
-         {0.66f, 0.08f, 0.16f},
+         {0.52f, 0.06f, 0.13f},
          {0.5f, 0.04f, 0.1f},
          {0.86f, 0.3f, 0.38f},
          {1, 0.9f, 0.92f}},
@@ -817,7 +817,8 @@ void DrawBoardIcon(Canvas& c, std::string_view slug) {
 
 void DrawAvatar(Canvas& c, Ink ink, std::string_view slug) {
     const float hue = PickUnit(slug, 10);
-    const std::uint32_t look = Pick(slug, 11);
+    // This salt gives every catalogue portrait its own hair, hair style and backdrop.
+    const std::uint32_t look = Pick(slug, 76433);
     static const Rgba kSkins[] = {{0.99f, 0.85f, 0.72f}, {0.94f, 0.76f, 0.6f},
                                   {0.82f, 0.6f, 0.44f},  {0.66f, 0.45f, 0.3f},
                                   {0.48f, 0.32f, 0.22f}, {0.97f, 0.8f, 0.68f}};
@@ -827,16 +828,38 @@ void DrawAvatar(Canvas& c, Ink ink, std::string_view slug) {
     const Rgba skin = kSkins[look % 6];
     const Rgba hair = kHair[(look / 6) % 7];
     const int style = static_cast<int>((look / 42) % 6);
+    const int backdrop = static_cast<int>((look / 252) % 4);
+    const bool glasses = (look / 1008) % 3 == 0;
     const Rgba back = raster::Hsv(hue, 0.45f, 0.85f);
     const Rgba shirt = raster::Hsv(hue + 0.45f + 0.1f * PickUnit(slug, 12), 0.6f, 0.62f);
     const Rgba dark{0.15f, 0.1f, 0.1f};
 
-    // Background with a soft top light.
+    // Backdrop: a lit gradient, a two-tone split, rings or rays.
+    const Rgba second = raster::Hsv(hue + 0.12f, 0.5f, 0.7f);
     c.Fill(
         0, 0, 128, 128, [](float x, float y) { return raster::SdCircle(x, y, 64, 64, 63); },
         [&](float x, float y) {
-            return raster::Mix(raster::Shade(back, 1.15f), raster::Shade(back, 0.8f),
-                               raster::Clamp01((y + 0.3f * x) / 150));
+            const Rgba lit = raster::Mix(raster::Shade(back, 1.15f), raster::Shade(back, 0.8f),
+                                         raster::Clamp01((y + 0.3f * x) / 150));
+            const float dx = x - 64, dy = y - 64;
+            float t = 0;
+            switch (backdrop) {
+                case 1:
+                    t = SmoothStep(-1, 1, x - y * 0.6f - 26);
+                    break;
+                case 2:
+                    t = SmoothStep(0.4f, 0.6f,
+                                   std::abs(raster::Frac(raster::Length(dx, dy) / 16) - 0.5f) * 2);
+                    break;
+                case 3:
+                    t = SmoothStep(
+                        0.4f, 0.6f,
+                        std::abs(raster::Frac(std::atan2(dy, dx) / (2 * kPi) * 12) - 0.5f) * 2);
+                    break;
+                default:
+                    break;
+            }
+            return raster::Mix(lit, second, t * 0.55f);
         });
     // Long hair falls behind the head and shoulders.
     if (style == 1) {
@@ -886,8 +909,18 @@ void DrawAvatar(Canvas& c, Ink ink, std::string_view slug) {
                 hair);
             break;
         }
-        case 4: {  // hat with a brim
-            const Rgba hat = raster::Hsv(hue + 0.6f, 0.5f, 0.35f);
+        case 4: {  // hat with a brim over short hair; the hat's colour follows the hair's
+            for (const float hx : {41.5f, 86.5f}) {
+                c.Fill(
+                    hx - 5, 40, hx + 5, 62,
+                    [hx](float x, float y) {
+                        return raster::SdRoundRect(x, y, hx, 50, 3.5f, 9, 3);
+                    },
+                    hair);
+            }
+            c.Fill(36, 26, 92, 52, cap, hair);
+            const Rgba hat =
+                raster::Hsv(0.13f * static_cast<float>((look / 6) % 7) + 0.05f, 0.55f, 0.4f);
             c.Fill(
                 44, 12, 84, 44,
                 [](float x, float y) { return raster::SdRoundRect(x, y, 64, 29, 19, 15, 6); }, hat);
@@ -922,6 +955,20 @@ void DrawAvatar(Canvas& c, Ink ink, std::string_view slug) {
                 return raster::SdSegment(x, y, ex - 4.5f, 55, ex + 4.5f, 54, 1.2f);
             },
             raster::Shade(hair, 0.8f));
+    }
+    if (glasses) {
+        for (const float ex : {55.0f, 73.0f}) {
+            c.Fill(
+                ex - 9, 53, ex + 9, 71,
+                [ex](float x, float y) {
+                    return std::abs(raster::SdCircle(x, y, ex, 62, 6.5f)) - 1.1f;
+                },
+                dark);
+        }
+        c.Fill(
+            60, 59, 68, 63,
+            [](float x, float y) { return raster::SdSegment(x, y, 61.5f, 61, 66.5f, 61, 1.0f); },
+            dark);
     }
     c.Fill(
         52, 68, 76, 82,
