@@ -1,0 +1,9 @@
+#include "app/SkeletonStateAnimation.h"
+
+namespace spades {
+
+void SkeletonStateAnimation::OnStateEnter() {
+    skeleton_.PlayEffect(animationName, /*loop=*/true);
+}
+
+}  // namespace spades
