@@ -9,6 +9,12 @@
 
 #include "app/FrameStats.h"
 #include "app/sdl/SdlClient.h"
+#include "campaign/LevelProfile.h"
+#include "match/GameController.h"
+#include "platform/KeyValueStore.h"
+#include "platform/Random.h"
+#include "profile/StateKeys.h"
+#include "table_ui/TableScene.h"
 
 namespace {
 
@@ -158,6 +164,63 @@ void BM_TableFrame(benchmark::State& state) {
     state.SetLabel(stats.Summary());
 }
 BENCHMARK(BM_TableFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
+
+// The game's own table scene at 60 frames a second of game time: the shuffle, the deal's
+// card flights, then the bid panel waiting for the player.
+struct MatchTable {
+    VirtualClock clock;
+    FrameLoop loop{clock};
+    SceneManager scenes{loop};
+    Random random{1};
+    MemoryKeyValueStore store;
+    GameController game{loop, random, store};
+    LevelProfile profile;
+    SdlClient client{scenes, Offscreen()};
+
+    MatchTable() {
+        SetFlag(store, StateKeys::Tutorial, true);
+        profile.level = 7;
+        profile.targetPoint = 150;
+        profile.mode = GameMode::ClassicSolo;
+        game.levelProfile = &profile;
+        scenes.Register("MainScene", [this](Scene& s) {
+            BuildTableScene(s, {game, scenes, loop, store, nullptr, nullptr, random, ""});
+        });
+        scenes.AddSceneLoaded([this](std::string_view name) { game.OnSceneLoaded(name); });
+        scenes.LoadScene("MainScene");
+        AdvanceVirtual(loop, clock, 0);
+    }
+    ~MatchTable() {
+        // The table points at the match controller, which goes first.
+        scenes.Register("Empty", [](Scene&) {});
+        scenes.LoadScene("Empty");
+        AdvanceVirtual(loop, clock, 0);
+    }
+};
+
+void BM_MatchTableFrame(benchmark::State& state) {
+    MatchTable t;
+    if (!t.client.Ok()) state.SkipWithError("no SDL client");
+    FrameStats stats;
+    for (auto _ : state) {
+        state.PauseTiming();
+        AdvanceVirtual(t.loop, t.clock, SecondsToMicros(1.0 / 60));
+        state.ResumeTiming();
+        const auto start = std::chrono::steady_clock::now();
+        t.client.Draw();
+        t.client.Present();
+        stats.Record(std::chrono::duration_cast<std::chrono::microseconds>(
+                         std::chrono::steady_clock::now() - start)
+                         .count());
+    }
+    state.counters["median_ms"] = static_cast<double>(stats.MedianMicros()) / 1000.0;
+    state.counters["p99_ms"] = static_cast<double>(stats.P99Micros()) / 1000.0;
+    state.counters["textures"] = static_cast<double>(t.client.TextureCount());
+    state.counters["peak_rss_MB"] = PeakResidentMb();
+    state.SetLabel(stats.Summary());
+}
+// 900 frames: 15 s of table, the deal included.
+BENCHMARK(BM_MatchTableFrame)->Unit(benchmark::kMillisecond)->Iterations(900);
 
 // From no window to the first table frame on screen, every picture and text rasterised on the
 // way.
