@@ -1,0 +1,146 @@
+#include "app/Application.h"
+
+#include <algorithm>
+
+#include <spdlog/spdlog.h>
+
+#include "app/AutoPlayer.h"
+#include "app/MainMenuScene.h"
+#include "match/MatchSettings.h"
+#include "platform/Assets.h"
+#include "profile/Catalogue.h"
+#include "profile/SaveFile.h"
+#include "profile/StateKeys.h"
+#include "table_ui/TableScene.h"
+#include "table_ui/UIHandler.h"
+
+namespace spades {
+
+namespace {
+constexpr const char* kStartScene = "Start";
+
+DataManagerHooks ProfileHooks(const GameController& game) {
+    DataManagerHooks hooks;
+    hooks.isDailyCourseOrWeeklyMatch = [&game] {
+        return game.isPlayDailyCourse || game.isWeeklyChallenge;
+    };
+    return hooks;
+}
+
+// The start scene's loader: opens the next scene in the background as soon as it exists.
+struct SubScene {
+    SubScene(SceneManager& scenes, const std::string& next) { scenes.LoadSceneAsync(next); }
+};
+}  // namespace
+
+// The device back key, every frame: the menu's handling in "MainMenu", the table's anywhere
+// else.
+class Application::BackKeyRouter final : public Behaviour {
+  public:
+    explicit BackKeyRouter(Application& app) : app_(app) { app_.loop.Add(this); }
+    ~BackKeyRouter() override { app_.loop.Remove(this); }
+    void Update() override {
+        if (!app_.scenes.BackPressedThisFrame()) return;
+        if (app_.game._scene == "MainMenu")
+            app_.scenes.RequestQuit();
+        else if (UIHandler::_instance)
+            UIHandler::_instance->BackButtonAndroid();
+    }
+
+  private:
+    Application& app_;
+};
+
+Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOptions opts)
+    : options(std::move(opts)),
+      loop(clock),
+      scenes(loop),
+      random(options.seed),
+      store(options.dataDir / std::string(kStateFileName)),
+      data(options.dataDir, store, wallClock, cloud,
+           LoadCatalogues(std::filesystem::path(AssetDir()) / "catalog"), ProfileHooks(game)),
+      game(loop, random, store),
+      audio(audioPlayer, store, loop, game._scene) {
+    if (data.IsFirstRun()) data.SetUpFirstRun();
+    data.InitialProfile();
+    game.dataManager = &data;
+    game.nilBonus = MatchSettings::Load(AssetDir() + "/settings.json").nilBonus;
+    game.levelProfile = &freeMatch;
+
+    scenes.Register(kStartScene, [this](Scene& s) {
+        Node& text = s.Root().AddChild("Loading");
+        text.layer = Layer::Control;
+        text.SetText("SPADES");
+        text.text->fontSize = 56;
+        text.text->bold = true;
+        const bool direct = options.match || options.tutorial;
+        s.Own<SubScene>(scenes, direct ? "MainScene" : "MainMenu");
+    });
+    scenes.Register("MainMenu", [this](Scene& s) { BuildMainMenuScene(s, *this); });
+    scenes.Register("MainScene", [this](Scene& s) {
+        BuildTableScene(s, TableContext{game, scenes, loop, store, &data, &audio, random,
+                                        AssetDir() + "/tutorial.json"});
+    });
+    scenes.AddSceneLoaded([this](std::string_view name) { OnSceneLoaded(name); });
+    backKey_ = std::make_unique<BackKeyRouter>(*this);
+    if (options.autoplay) autoPlayer_ = std::make_unique<AutoPlayer>(*this);
+}
+
+Application::~Application() {
+    // Closing the app on the table counts as a loss for the timed features.
+    game.OnApplicationQuit();
+}
+
+void Application::Start() {
+    if (options.match) {
+        allowTutorial_ = false;
+        PlayMatch(*options.match, false);
+    }
+    game.forceTutorial = options.tutorial;
+    scenes.LoadScene(kStartScene);
+}
+
+void Application::PlayMatch(const MatchRequest& request, bool allowTutorial) {
+    allowTutorial_ = allowTutorial;
+    LevelProfile p;
+    p.level = 1;
+    p.mode = request.mode;
+    p.targetPoint = 250;
+    p.bot1 = request.bots[0];
+    p.bot2 = request.bots[1];
+    p.bot3 = request.bots[2];
+    // Three different computer players, never the player's own portrait.
+    std::vector<const AvatarItem*> pool;
+    for (const AvatarItem& a : data.AvatarItemData)
+        if (a.id != data.data.currentAvatar.id) pool.push_back(&a);
+    const auto draw = [&](std::int32_t& avatar, std::string& name) {
+        if (pool.empty()) return;
+        const auto k = static_cast<std::size_t>(random.Int(0, static_cast<int>(pool.size())));
+        avatar = pool[k]->id;
+        name = pool[k]->name;
+        pool.erase(pool.begin() + static_cast<std::ptrdiff_t>(k));
+    };
+    draw(p.bot1Avatar, p.bot1ID);
+    draw(p.bot2Avatar, p.bot2ID);
+    draw(p.bot3Avatar, p.bot3ID);
+    freeMatch = p;
+    game.levelProfile = &freeMatch;
+    if (game._scene == "MainMenu" || game._scene == "MainScene") scenes.LoadScene("MainScene");
+}
+
+void Application::OnSceneLoaded(std::string_view scene) {
+    if (scene == "MainScene" && !allowTutorial_ && !options.tutorial) game.tutorialScript = nullptr;
+    if (scene == "MainMenu") {
+        if ((options.match || options.tutorial) && game._scene == "MainScene")
+            leftCommandLineMatch_ = true;
+        game.forceTutorial = false;  // a replayed tutorial is played once
+    }
+    game.OnSceneLoaded(scene);
+    audio.SoundInit();
+}
+
+bool Application::Finished() const {
+    return scenes.QuitRequested() || (options.autoplay && leftCommandLineMatch_);
+}
+
+}  // namespace spades

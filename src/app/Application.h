@@ -1,0 +1,83 @@
+#pragma once
+// The application context: owns every process-wide object of the game (frame loop, scenes,
+// generator, key-value store, profile owner, match controller, sound manager), wires them to
+// each other once and registers the three scenes. The window client and the headless tests
+// both build one; nothing here draws. Members are declared in the order they must be built:
+// the scene manager is the first behaviour of the frame loop, so a frame's pointer presses
+// reach the controls before any other per-frame call.
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <optional>
+
+#include "app/AudioManager.h"
+#include "match/GameController.h"
+#include "platform/Audio.h"
+#include "platform/Clock.h"
+#include "platform/DateTime.h"
+#include "platform/FileKeyValueStore.h"
+#include "platform/FrameLoop.h"
+#include "platform/Random.h"
+#include "platform/SceneManager.h"
+#include "profile/CloudBackup.h"
+#include "profile/DataManager.h"
+
+namespace spades {
+
+class AutoPlayer;
+
+struct MatchRequest {
+    GameMode mode = GameMode::ClassicSolo;
+    std::array<AILevel, 3> bots{AILevel::Lv3, AILevel::Lv3, AILevel::Lv3};
+};
+
+struct AppOptions {
+    std::filesystem::path dataDir;  // the profile and the key-value file live here
+    std::uint64_t seed = 0;
+    std::optional<MatchRequest> match;  // open this match at once (the tutorial stays pending)
+    bool tutorial = false;              // open the tutorial at once, even when completed
+    bool autoplay = false;              // seat 0 is played through simulated pointer presses
+};
+
+class Application {
+  public:
+    Application(const Clock& clock, AudioPlayer& audioPlayer, AppOptions options);
+    ~Application();
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // Loads the start scene, which opens the menu (or the requested match) in the background.
+    void Start();
+    // One frame; true when the frame asked for another at the same moment.
+    bool Frame() { return loop.Frame(); }
+    // The player quit, or a match opened from the command line has ended and its table was
+    // left.
+    bool Finished() const;
+    // Every match the application opens goes through here: the free-match profile is filled
+    // with the mode, the strengths and three distinct computer players, then the table opens.
+    void PlayMatch(const MatchRequest& request, bool allowTutorial = true);
+
+    const AppOptions options;
+    FrameLoop loop;
+    SceneManager scenes;
+    Random random;
+    FileKeyValueStore store;
+    SystemWallClock wallClock;
+    NoCloudBackup cloud;
+    DataManager data;
+    GameController game;
+    AudioManager audio;
+    LevelProfile freeMatch;
+
+  private:
+    class BackKeyRouter;
+    void OnSceneLoaded(std::string_view scene);
+
+    std::unique_ptr<BackKeyRouter> backKey_;
+    std::unique_ptr<AutoPlayer> autoPlayer_;
+    bool allowTutorial_ = true;
+    bool leftCommandLineMatch_ = false;
+};
+
+}  // namespace spades

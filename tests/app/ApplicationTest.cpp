@@ -1,0 +1,133 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "app/Application.h"
+#include "app/AutoPlayer.h"
+#include "profile/StateKeys.h"
+
+namespace spades {
+namespace {
+
+// A whole application on a virtual clock in a fresh data folder.
+struct AppWorld {
+    explicit AppWorld(AppOptions o = {}) : app(clock, audio, Prepare(std::move(o))) {}
+    ~AppWorld() {
+        std::error_code ec;
+        std::filesystem::remove_all(dir, ec);
+    }
+
+    AppOptions Prepare(AppOptions o) {
+        dir = std::filesystem::temp_directory_path() /
+              ("spades-app-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
+               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::remove_all(dir);
+        std::filesystem::create_directories(dir);
+        o.dataDir = dir;
+        if (!o.seed) o.seed = 11;
+        return o;
+    }
+
+    template <class Pred>
+    RunResult RunUntil(Pred&& done, double limitSeconds = 20000) {
+        return RunVirtual(app.loop, clock, done, app.loop.Time() + SecondsToMicros(limitSeconds));
+    }
+    Node& Find(std::string_view name) {
+        Node* n = app.scenes.Find(name);
+        EXPECT_NE(n, nullptr) << name;
+        return *n;
+    }
+    void Tap(std::string_view name) {
+        app.scenes.Tap(Find(name).WorldPosition());
+        app.Frame();
+    }
+
+    std::filesystem::path dir;
+    VirtualClock clock;
+    RecordingAudio audio;
+    Application app;
+};
+
+TEST(Application, StartsOnTheMenuWithItsMusic) {
+    AppWorld w;
+    w.app.Start();
+    ASSERT_EQ(w.RunUntil([&] { return w.app.scenes.ActiveName() == "MainMenu"; }, 5),
+              RunResult::Done);
+    EXPECT_EQ(w.app.game._scene, "MainMenu");
+    EXPECT_TRUE(w.audio.IsPlaying(MusicTrack::Menu));
+    EXPECT_FALSE(w.audio.IsPlaying(MusicTrack::Match));
+    EXPECT_NE(w.app.scenes.Find("TutorialNote"), nullptr);  // a first run
+    // The back key on the menu closes the game.
+    w.app.scenes.PressBack();
+    w.app.Frame();
+    EXPECT_TRUE(w.app.Finished());
+}
+
+TEST(Application, TheMenuOpensTheTutorialFirstAndThenThePickedMatch) {
+    AppWorld w;
+    w.app.Start();
+    w.RunUntil([&] { return w.app.scenes.ActiveName() == "MainMenu"; }, 5);
+    w.Tap("Mode_WhizTeam");
+    w.Tap("Bot2Button");
+    EXPECT_EQ(w.Find("Bot2Button").Find("Label")->Text(), "Bot 2: Lv4");
+    w.Tap("PlayButton");
+    w.RunUntil([&] { return w.app.game._scene == "MainScene"; }, 5);
+    EXPECT_TRUE(w.app.game.TutorialMatch());
+    EXPECT_TRUE(w.audio.IsPlaying(MusicTrack::Match));
+    EXPECT_FALSE(w.audio.IsPlaying(MusicTrack::Menu));
+
+    // Once the tutorial is done the same pick plays for real.
+    SetFlag(w.app.store, StateKeys::Tutorial, true);
+    w.app.scenes.LoadScene("MainMenu");
+    w.RunUntil([&] { return w.app.game._scene == "MainMenu"; }, 5);
+    w.Tap("Mode_WhizTeam");
+    w.Tap("PlayButton");
+    w.RunUntil([&] { return w.app.game._scene == "MainScene"; }, 5);
+    EXPECT_FALSE(w.app.game.TutorialMatch());
+    EXPECT_EQ(w.app.game.gameMode, GameMode::WhizTeam);
+    EXPECT_EQ(w.app.game.SeatAt(3).ai.ai, AILevel::Lv3);
+    const LevelProfile& p = w.app.freeMatch;
+    EXPECT_NE(p.bot1Avatar, p.bot2Avatar);
+    EXPECT_NE(p.bot2Avatar, p.bot3Avatar);
+    EXPECT_FALSE(p.bot1ID.empty());
+}
+
+TEST(Application, TheTutorialPlaysItselfToTheEndAndIsMarkedDone) {
+    AppOptions o;
+    o.tutorial = true;
+    o.autoplay = true;
+    AppWorld w(o);
+    w.app.Start();
+    ASSERT_EQ(w.RunUntil([&] { return w.app.Finished(); }), RunResult::Done);
+    EXPECT_TRUE(IsSet(w.app.store, StateKeys::Tutorial));
+    EXPECT_TRUE(w.app.game.isCompleteTutorial);
+}
+
+// A command-line match on a first run plays to its end through pointer presses only and
+// leaves the tutorial pending for the next normal start.
+class EveryMode : public ::testing::TestWithParam<int> {};
+
+TEST_P(EveryMode, AutoplayEndsTheMatchThroughPresses) {
+    AppOptions o;
+    o.autoplay = true;
+    o.seed = 100 + static_cast<std::uint64_t>(GetParam());
+    o.match =
+        MatchRequest{static_cast<GameMode>(GetParam()), {AILevel::Lv3, AILevel::Lv4, AILevel::Lv5}};
+    AppWorld w(o);
+    w.app.Start();
+    ASSERT_EQ(w.RunUntil([&] { return w.app.Finished(); }), RunResult::Done)
+        << "scene " << w.app.game._scene << " state " << static_cast<int>(w.app.game.state)
+        << " turn " << w.app.game.currentPlayer << " hand "
+        << w.app.game.Player(0).playerDeck.size() << " dealing " << w.app.game.dealing << " t "
+        << w.app.loop.TimeSeconds();
+    EXPECT_TRUE(w.app.game.gameOver);
+    EXPECT_EQ(w.app.game._scene, "MainMenu");
+    EXPECT_FALSE(IsSet(w.app.store, StateKeys::Tutorial));
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, EveryMode, ::testing::Range(0, 12), [](const auto& info) {
+    return std::string(ModeName(static_cast<GameMode>(info.param)));
+});
+
+}  // namespace
+}  // namespace spades

@@ -1,0 +1,143 @@
+// spades: the game window. Plays on a portrait 540x960 window (resizable); the mouse is the
+// touch screen and Escape the device's back key. Test hooks that players like too:
+// --autoplay (seat 0 plays itself through pointer presses), --speed, --screenshot/--at and
+// --frames-report.
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+
+#include <spdlog/spdlog.h>
+#include <CLI/CLI.hpp>
+
+#include "CommandLine.h"
+#include "app/Application.h"
+#include "app/FrameStats.h"
+#include "app/sdl/SdlAudio.h"
+#include "app/sdl/SdlClient.h"
+
+namespace {
+
+using namespace spades;
+using Steady = std::chrono::steady_clock;
+
+int Usage(const std::string& line) {
+    return cli::Usage("spades", line);
+}
+
+std::filesystem::path DefaultDataDir() {
+    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
+        return std::filesystem::path(xdg) / "spades";
+    if (const char* home = std::getenv("HOME"); home && *home)
+        return std::filesystem::path(home) / ".local" / "share" / "spades";
+    return std::filesystem::current_path() / "spades-data";
+}
+
+std::optional<std::array<AILevel, 3>> ParseBots(const std::string& text) {
+    std::array<AILevel, 3> bots{};
+    std::stringstream in(text);
+    std::string part;
+    for (std::size_t i = 0; i < 3; ++i) {
+        if (!std::getline(in, part, ',')) return std::nullopt;
+        const auto level = ParseLevel(part);
+        if (!level) return std::nullopt;
+        bots[i] = *level;
+    }
+    if (std::getline(in, part, ',')) return std::nullopt;
+    return bots;
+}
+
+double Millis(Steady::duration d) {
+    return std::chrono::duration<double, std::milli>(d).count();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const auto processStart = Steady::now();
+    CLI::App cli{"Spades: one player against three computer players."};
+    std::string dataDir, mode, bots = "Lv3,Lv3,Lv3", screenshot;
+    double speed = 1, at = -1;
+    std::uint64_t seed = 0;
+    bool autoplay = false, tutorial = false, framesReport = false;
+    cli.add_option("--data-dir", dataDir, "Folder of the profile and settings");
+    cli.add_option("--match", mode, "Start a match of this mode at once (name or number)");
+    cli.add_option("--bots", bots, "Strengths of computer players 1-3, e.g. Lv3,Lv3,Lv3");
+    cli.add_flag("--tutorial", tutorial, "Start the tutorial at once");
+    cli.add_flag("--autoplay", autoplay, "Seat 0 plays itself through pointer presses");
+    cli.add_option("--speed", speed, "Game time multiplier");
+    cli.add_option("--seed", seed, "Seed of the deals and draws (0: from the time)");
+    cli.add_option("--screenshot", screenshot, "Write a PNG of the frame at --at seconds and exit");
+    cli.add_option("--at", at, "Game seconds of the screenshot");
+    cli.add_flag("--frames-report", framesReport, "Print frame-time median and 99th percentile");
+    if (const auto code = cli::Parse(cli, argc, argv, "spades")) return *code;
+
+    AppOptions options;
+    options.autoplay = autoplay;
+    options.tutorial = tutorial;
+    options.seed =
+        seed ? seed : static_cast<std::uint64_t>(Steady::now().time_since_epoch().count());
+    if (!(speed > 0 && speed <= 1000)) return Usage("--speed must be above 0 and at most 1000");
+    if (!screenshot.empty() && at < 0) return Usage("--screenshot needs --at SECONDS (0 or more)");
+    if (screenshot.empty() && at >= 0) return Usage("--at needs --screenshot FILE");
+    if (!mode.empty()) {
+        const auto m = ParseGameMode(mode);
+        if (!m) return Usage("unknown mode '" + mode + "'");
+        const auto b = ParseBots(bots);
+        if (!b) return Usage("--bots needs three strengths Lv1..Lv5, e.g. Lv3,Lv4,Lv5");
+        options.match = MatchRequest{*m, *b};
+    }
+    if (options.match && tutorial) return Usage("--match and --tutorial exclude each other");
+    options.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
+    std::error_code ec;
+    std::filesystem::create_directories(options.dataDir, ec);
+    if (ec) {
+        std::fprintf(stderr, "spades: cannot use data folder %s: %s\n",
+                     options.dataDir.string().c_str(), ec.message().c_str());
+        return 1;
+    }
+
+    // A screenshot is taken on fixed 60 Hz steps of game time, so the same command gives
+    // the same picture; play runs on the real clock.
+    RealClock real;
+    ScaledClock fast(real, speed);
+    VirtualClock stepped;
+    const bool fixedStep = !screenshot.empty();
+    const Clock& clock = fixedStep ? static_cast<const Clock&>(stepped) : fast;
+
+    SdlAudio audio;
+    Application app(clock, audio, options);
+    SdlClient client(app.scenes, ClientOptions{});
+    if (!client.Ok()) return 1;
+    client.Prewarm({app.data.cardBack, app.data.boardSkin, app.data.avatar});
+    app.Start();
+
+    FrameStats stats;
+    std::optional<double> firstMenuMs;
+    int code = 0;
+    while (!app.Finished()) {
+        if (!client.PumpEvents()) break;
+        const auto t0 = Steady::now();
+        if (fixedStep) stepped.Advance(static_cast<Micros>(1e6 / 60.0 * speed));
+        app.Frame();
+        if (fixedStep && app.loop.TimeSeconds() >= at) {
+            if (!client.SaveScreenshot(screenshot)) code = 1;
+            break;
+        }
+        client.Draw();
+        client.Present();
+        stats.Record(
+            std::chrono::duration_cast<std::chrono::microseconds>(Steady::now() - t0).count());
+        if (!firstMenuMs && app.scenes.ActiveName() == "MainMenu")
+            firstMenuMs = Millis(Steady::now() - processStart);
+    }
+    if (framesReport) {
+        std::printf("%s\n", stats.Summary().c_str());
+        if (firstMenuMs) std::printf("start to first menu frame: %.1f ms\n", *firstMenuMs);
+    }
+    return code;
+}
