@@ -1,7 +1,8 @@
 #include "table_ui/TutorialContent.h"
 
-#include <spdlog/spdlog.h>
 #include <algorithm>
+
+#include <spdlog/spdlog.h>
 
 #include "platform/JsonRecordText.h"
 #include "platform/Storage.h"
