@@ -241,6 +241,29 @@ TEST(TableMatch, SeatsShowTheirPicturesByTheSeatingRule) {
     EXPECT_EQ(bare.N("cardDeck").Child(1)->picture, "cards/classic_blue_back");
 }
 
+// Every text box of the table, shown or not, fits inside the portrait screen.
+void ExpectTextsOnScreen(const Node& n) {
+    if (n.text) {
+        const Transform2D t = n.WorldTransform();
+        for (const float sx : {-0.5f, 0.5f})
+            for (const float sy : {-0.5f, 0.5f}) {
+                const Vec2 corner = t.Apply({sx * n.size.x, sy * n.size.y});
+                EXPECT_LE(std::abs(corner.x), kDesignWidth / 2 + 0.01f) << n.name;
+                EXPECT_LE(std::abs(corner.y), kDesignHeight / 2 + 0.01f) << n.name;
+            }
+    }
+    for (const auto& c : n.Children())
+        ExpectTextsOnScreen(*c);
+}
+
+TEST(TableMatch, TextsStayOnScreen) {
+    for (const GameMode mode : {GameMode::ClassicSolo, GameMode::ClassicTeam}) {
+        TableWorld w;
+        w.Open(mode);
+        ExpectTextsOnScreen(w.scenes.Active()->Root());
+    }
+}
+
 TEST(TableMatch, AClosedTableIsDetachedFromTheEngine) {
     TableWorld w;
     w.Open(GameMode::ClassicSolo);
