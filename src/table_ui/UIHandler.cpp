@@ -64,10 +64,12 @@ UIHandler::UIHandler(const TableContext& context, const TableNodes& tableNodes,
 UIHandler::~UIHandler() {
     loop_.Routines().StopAll(this);
     loop_.Remove(this);
+    if (_instance == this) _instance = nullptr;
+    // At shutdown the match controller may already be gone (it clears its instance then).
+    if (GameController::_instance != &game_) return;
     // The engine outlives the table: it must never call into a closed one.
     game_.table = previousTable_;
     if (ui_.tutorial && game_.tutorialScript == ui_.tutorial) game_.tutorialScript = nullptr;
-    if (_instance == this) _instance = nullptr;
 }
 
 // ---- opening and refreshers ----

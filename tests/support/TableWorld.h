@@ -25,6 +25,8 @@ constexpr double kDealTime = GameController::kShuffleTime + 32 * GameController:
 
 struct TableWorld {
     explicit TableWorld(std::uint64_t seed = 1, bool tutorialDone = true) : random(seed) {
+        // The table attaches to the one match controller of the run.
+        EXPECT_EQ(GameController::_instance, &game) << "one TableWorld at a time";
         SetFlag(store, StateKeys::Tutorial, tutorialDone);
         game.levelProfile = &profile;
         game.nilBonus = 200;

@@ -129,11 +129,13 @@ TEST(TableTexts, SoloBagsShowEverySeat) {
 }
 
 TEST(TableTexts, TargetLineOrRoundCounter) {
-    TableWorld w;
-    w.Open(GameMode::ClassicSolo);
-    EXPECT_EQ(w.N("targetPointText").Text(), "150\n<color=red>-200");
-    EXPECT_TRUE(w.Shown("targetPointText"));
-    EXPECT_FALSE(w.Shown("flashModeGameCount"));
+    {
+        TableWorld w;  // one match controller at a time, as in the game
+        w.Open(GameMode::ClassicSolo);
+        EXPECT_EQ(w.N("targetPointText").Text(), "150\n<color=red>-200");
+        EXPECT_TRUE(w.Shown("targetPointText"));
+        EXPECT_FALSE(w.Shown("flashModeGameCount"));
+    }
 
     TableWorld flash(2);
     flash.game.eventProfile.currencyReward_1 = 1;
