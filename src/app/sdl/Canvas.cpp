@@ -4,13 +4,6 @@
 #include <cmath>
 
 namespace spades {
-namespace {
-
-Uint8 Byte(float v) {
-    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
-}  // namespace
 
 void Canvas::SetArea(SDL_Rect area) {
     area_ = area;
@@ -59,10 +52,11 @@ void Canvas::Texture(const CachedTexture& texture, const Transform2D& world, Vec
 
     // Software blending costs more than the copy itself; a full, unturned, untinted-alpha
     // picture (the board) skips it. Turned copies keep it for their transparent corners.
-    const Uint8 alpha = Byte(tint.a);
+    const Uint8 alpha = ColorByte(tint.a);
     if (blend == SDL_BLENDMODE_BLEND && texture.opaque && alpha == 255 && angle == 0)
         blend = SDL_BLENDMODE_NONE;
-    SDL_SetTextureColorMod(texture.texture, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+    SDL_SetTextureColorMod(texture.texture, ColorByte(tint.r), ColorByte(tint.g),
+                           ColorByte(tint.b));
     SDL_SetTextureAlphaMod(texture.texture, alpha);
     SDL_SetTextureBlendMode(texture.texture, blend);
     SDL_RenderCopyExF(renderer_, texture.texture, &src, &dst, angle, nullptr,
@@ -75,7 +69,8 @@ void Canvas::Rect(Vec2 centre, Vec2 size, Color color) {
     const float w = size.x * pixelsPerUnit_, h = size.y * pixelsPerUnit_;
     const SDL_FRect r{c.x - w / 2, c.y - h / 2, w, h};
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
+    SDL_SetRenderDrawColor(renderer_, ColorByte(color.r), ColorByte(color.g), ColorByte(color.b),
+                           ColorByte(color.a));
     SDL_RenderFillRectF(renderer_, &r);
 }
 

@@ -4,11 +4,19 @@
 // it, so the design-to-pixel mapping and the y flip live in one place.
 #include <SDL.h>
 
+#include <algorithm>
+#include <cmath>
+
 #include "app/sdl/TextureCache.h"
 #include "platform/Color.h"
 #include "platform/Scene.h"
 
 namespace spades {
+
+// A colour component 0..1 as the 0..255 SDL wants.
+inline Uint8 ColorByte(float v) {
+    return static_cast<Uint8>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
 
 class Canvas {
   public:

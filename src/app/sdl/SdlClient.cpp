@@ -17,12 +17,9 @@ bool Headless() {
     return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
 }
 
-std::uint32_t Byte(float v) {
-    return static_cast<std::uint32_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
-}
-
 std::uint32_t Rgb(Color c) {
-    return Byte(c.r) << 16 | Byte(c.g) << 8 | Byte(c.b);
+    return std::uint32_t{ColorByte(c.r)} << 16 | std::uint32_t{ColorByte(c.g)} << 8 |
+           ColorByte(c.b);
 }
 
 // Sixteen steps a channel: a fade makes a handful of tinted copies, not one per frame.
