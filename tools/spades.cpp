@@ -11,6 +11,8 @@
 #include <sstream>
 #include <string>
 
+#include <sys/resource.h>
+
 #include <spdlog/spdlog.h>
 #include <CLI/CLI.hpp>
 
@@ -87,6 +89,8 @@ int main(int argc, char** argv) {
     if (!mode.empty()) {
         const auto m = ParseGameMode(mode);
         if (!m) return Usage("unknown mode '" + mode + "'");
+        // Its round limit comes with the seasonal event; without one it would never end.
+        if (*m == GameMode::flashMode) return Usage("flashMode is played from the seasonal event");
         const auto b = ParseBots(bots);
         if (!b) return Usage("--bots needs three strengths Lv1..Lv5, e.g. Lv3,Lv4,Lv5");
         options.match = MatchRequest{*m, *b};
@@ -117,7 +121,7 @@ int main(int argc, char** argv) {
     app.Start();
 
     FrameStats stats;
-    std::optional<double> firstMenuMs;
+    std::optional<double> firstFrameMs, firstMenuMs;
     int code = 0;
     while (!app.Finished()) {
         if (!client.PumpEvents()) break;
@@ -132,12 +136,18 @@ int main(int argc, char** argv) {
         client.Present();
         stats.Record(
             std::chrono::duration_cast<std::chrono::microseconds>(Steady::now() - t0).count());
+        if (!firstFrameMs) firstFrameMs = Millis(Steady::now() - processStart);
         if (!firstMenuMs && app.scenes.ActiveName() == "MainMenu")
             firstMenuMs = Millis(Steady::now() - processStart);
     }
     if (framesReport) {
         std::printf("%s\n", stats.Summary().c_str());
+        if (firstFrameMs) std::printf("start to first frame: %.1f ms\n", *firstFrameMs);
         if (firstMenuMs) std::printf("start to first menu frame: %.1f ms\n", *firstMenuMs);
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        std::printf("peak resident memory: %.1f MB\n",
+                    static_cast<double>(usage.ru_maxrss) / 1024.0);
     }
     return code;
 }

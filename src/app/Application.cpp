@@ -89,6 +89,8 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
 Application::~Application() {
     // Closing the app on the table counts as a loss for the timed features.
     game.OnApplicationQuit();
+    // The table's controllers point at the match controller, which goes before the scenes.
+    scenes.UnloadActive();
 }
 
 void Application::Start() {

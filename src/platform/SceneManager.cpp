@@ -57,6 +57,12 @@ void SceneManager::PerformLoad(const std::string& name) {
         hook(name);
 }
 
+void SceneManager::UnloadActive() {
+    pending_.reset();
+    pressedControl_ = selected_ = NodeRef();
+    active_.reset();
+}
+
 void SceneManager::DontDestroyOnLoad(Node& node) {
     if (node.parent() == &persistent_ || !node.parent()) return;
     persistent_.Adopt(node.parent()->Detach(node));

@@ -62,6 +62,8 @@ class SceneManager final : public Behaviour {
     // The same, leaving the old scene up for one more drawn frame while the new one is built.
     void LoadSceneAsync(std::string_view name);
     bool LoadPending() const { return pending_.has_value(); }
+    // Destroys the active scene and its controllers now (shutting down).
+    void UnloadActive();
     void AddSceneLoaded(std::function<void(std::string_view)> hook);
 
     Scene* Active() { return active_.get(); }

@@ -1,0 +1,67 @@
+#include <gtest/gtest.h>
+
+#include <SDL.h>
+#include <SDL_image.h>
+
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <set>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct TempDir {
+    TempDir() {
+        path = fs::temp_directory_path() /
+               ("spades-shot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+        fs::remove_all(path);
+        fs::create_directories(path);
+    }
+    ~TempDir() {
+        std::error_code ec;
+        fs::remove_all(path, ec);
+    }
+    fs::path path;
+};
+
+std::uint32_t Pixel(const SDL_Surface* s, int x, int y) {
+    const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
+    std::uint32_t p = 0;
+    std::memcpy(&p, row + x * s->format->BytesPerPixel, s->format->BytesPerPixel);
+    return p & 0xFFFFFF;
+}
+
+TEST(Screenshot, ATableFrameIsWrittenAsAFullSizeNonBlankPicture) {
+    TempDir dir;
+    const fs::path png = dir.path / "table.png";
+    const std::string command =
+        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" SPADES_GAME_BINARY "' --data-dir '" +
+        dir.path.string() +
+        "' --match ClassicSolo --bots Lv3,Lv3,Lv3 --seed 5 --autoplay --screenshot '" +
+        png.string() + "' --at 16";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    SDL_Surface* raw = IMG_Load(png.string().c_str());
+    ASSERT_NE(raw, nullptr) << IMG_GetError();
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(raw);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->w, 540);
+    EXPECT_EQ(shot->h, 960);
+    std::set<std::uint32_t> colours;
+    int light = 0;  // card faces of the hand along the bottom
+    for (int y = 0; y < shot->h; y += 2)
+        for (int x = 0; x < shot->w; x += 2) {
+            const std::uint32_t p = Pixel(shot, x, y);
+            colours.insert(p);
+            if (y > 700 && ((p & 0xFF) > 230 && ((p >> 8) & 0xFF) > 230 && (p >> 16) > 230))
+                ++light;
+        }
+    SDL_FreeSurface(shot);
+    EXPECT_GT(colours.size(), 500u);  // a drawn table, not a cleared frame
+    EXPECT_GT(light, 2000);           // at 16 s the hand is dealt and face up
+}
+
+}  // namespace
