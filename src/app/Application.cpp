@@ -65,6 +65,7 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
     data.InitialProfile();
     game.dataManager = &data;
     game.nilBonus = MatchSettings::Load(AssetDir() + "/settings.json").nilBonus;
+    SeatComputerPlayers(freeMatch);  // the tutorial's table, when it comes first
     game.levelProfile = &freeMatch;
 
     scenes.Register(kStartScene, [this](Scene& s) {
@@ -102,15 +103,7 @@ void Application::Start() {
     scenes.LoadScene(kStartScene);
 }
 
-void Application::PlayMatch(const MatchRequest& request, bool allowTutorial) {
-    allowTutorial_ = allowTutorial;
-    LevelProfile p;
-    p.level = 1;
-    p.mode = request.mode;
-    p.targetPoint = 250;
-    p.bot1 = request.bots[0];
-    p.bot2 = request.bots[1];
-    p.bot3 = request.bots[2];
+void Application::SeatComputerPlayers(LevelProfile& p) {
     // Three different computer players, never the player's own portrait.
     std::vector<const AvatarItem*> pool;
     for (const AvatarItem& a : data.AvatarItemData)
@@ -125,6 +118,18 @@ void Application::PlayMatch(const MatchRequest& request, bool allowTutorial) {
     draw(p.bot1Avatar, p.bot1ID);
     draw(p.bot2Avatar, p.bot2ID);
     draw(p.bot3Avatar, p.bot3ID);
+}
+
+void Application::PlayMatch(const MatchRequest& request, bool allowTutorial) {
+    allowTutorial_ = allowTutorial;
+    LevelProfile p;
+    p.level = 1;
+    p.mode = request.mode;
+    p.targetPoint = 250;
+    p.bot1 = request.bots[0];
+    p.bot2 = request.bots[1];
+    p.bot3 = request.bots[2];
+    SeatComputerPlayers(p);
     freeMatch = p;
     game.levelProfile = &freeMatch;
     if (game._scene == "MainMenu" || game._scene == "MainScene") scenes.LoadScene("MainScene");

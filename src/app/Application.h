@@ -72,6 +72,8 @@ class Application {
 
   private:
     class BackKeyRouter;
+    // Three different computer players drawn from the avatar catalogue, with their names.
+    void SeatComputerPlayers(LevelProfile& profile);
     void OnSceneLoaded(std::string_view scene);
 
     std::unique_ptr<BackKeyRouter> backKey_;

@@ -18,6 +18,7 @@ Node& BuildBidPanel(Node& parent) {
     panel.position = {0, 40};
     panel.size = {520, 330};
     panel.picture = "ui/panel";
+    panel.color = kWindowTint;
     panel.raycastTarget = true;
     panel.SetActive(false);
     for (int i = 0; i < kBidButtons; ++i) {

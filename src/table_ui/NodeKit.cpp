@@ -26,8 +26,16 @@ Node& AddButton(Node& parent, std::string name, std::string label, Vec2 at, Vec2
                 std::function<void()> onClick) {
     Node& b = AddPicture(parent, std::move(name), "ui/button", at, size);
     b.button = ButtonState{true, std::move(onClick)};
-    AddText(b, "label", std::move(label), {0, 0}, size, size.y * 0.45f).text->bold = true;
+    Node& text = AddText(b, "label", std::move(label), {0, 0}, size, size.y * 0.45f);
+    text.text->bold = true;
+    text.color = kButtonText;
     return b;
+}
+
+Node& AddWindow(Node& parent, std::string name, Vec2 at, Vec2 size) {
+    Node& n = AddPicture(parent, std::move(name), "ui/panel", at, size);
+    n.color = kWindowTint;
+    return n;
 }
 
 Node& AddBackdrop(Node& parent, std::string name, Color tint) {

@@ -8,6 +8,10 @@
 
 namespace spades {
 
+// White pictures are tinted by their node: light buttons with dark labels, dark windows.
+inline constexpr Color kButtonText{0.09f, 0.15f, 0.27f, 1};
+inline constexpr Color kWindowTint{0.07f, 0.11f, 0.17f, 0.9f};
+
 Node& AddPicture(Node& parent, std::string name, std::string picture, Vec2 at, Vec2 size,
                  Layer layer = Layer::Control);
 Node& AddText(Node& parent, std::string name, std::string value, Vec2 at, Vec2 size, float fontSize,
@@ -15,6 +19,8 @@ Node& AddText(Node& parent, std::string name, std::string value, Vec2 at, Vec2 s
 // A "ui/button" picture with its label as child 0.
 Node& AddButton(Node& parent, std::string name, std::string label, Vec2 at, Vec2 size,
                 std::function<void()> onClick);
+// A dark, slightly see-through "ui/panel" window, so white texts read on it.
+Node& AddWindow(Node& parent, std::string name, Vec2 at, Vec2 size);
 // A tinted full-screen control that swallows the presses meant for what lies under it.
 Node& AddBackdrop(Node& parent, std::string name, Color tint);
 

@@ -44,7 +44,7 @@ PausePanelNodes BuildPausePanel(Node& parent, const std::string& name, bool team
     panel.SetActive(false);
     n.panel = &panel;
     AddBackdrop(panel, "backdrop", {0, 0, 0, 0.6f});
-    AddPicture(panel, "window", "ui/panel", {0, 10}, {480, 660});
+    AddWindow(panel, "window", {0, 10}, {480, 660});
     AddText(panel, "title", "PAUSED", {0, 300}, {300, 40}, 32).text->bold = true;
     n.levelText = &AddText(panel, "levelText", "", {0, 255}, {420, 36}, 24);
     Node& header = AddRow(panel, "header", 205, 30);

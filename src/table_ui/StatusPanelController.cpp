@@ -35,7 +35,7 @@ StatusPanelNodes BuildStatusPanel(Node& parent, const std::string& name, bool te
     panel.SetActive(false);
     n.panel = &panel;
     AddBackdrop(panel, "backdrop", {0, 0, 0, 0.55f});
-    AddPicture(panel, "window", "ui/panel", {0, 20}, {500, 620});
+    AddWindow(panel, "window", {0, 20}, {500, 620});
     n.levelText = &AddText(panel, "levelText", "", {0, 290}, {440, 40}, 30);
     n.levelText->text->bold = true;
     n.targetPoint = &AddPicture(panel, "targetPoint", "", {0, 238}, {220, 60});

@@ -94,7 +94,7 @@ void BuildTeamUI(Node& root, TableNodes& n, UIHandler*& handler) {
     Node& table = Group(*n.teamUI, "teamPointTable");
     n.teamPointTable = &table;
     // Large view: children 0-2.
-    Node& large = AddPicture(table, "large", "ui/panel", {0, 405}, {260, 100});
+    Node& large = AddWindow(table, "large", {0, 405}, {260, 100});
     AddText(large, "us", "US", {-65, 32}, {100, 24}, 16);
     AddText(large, "them", "THEM", {65, 32}, {100, 24}, 16);
     AddButton(large, "MinimizeButton", "-", {112, 32}, {30, 30},
@@ -104,7 +104,7 @@ void BuildTeamUI(Node& root, TableNodes& n, UIHandler*& handler) {
     n.team2PointMaximized = &AddText(table, "team2PointMaximized", "0", {65, 405}, {110, 34}, 28);
     n.team2Bag = &AddText(*n.team2PointMaximized, "team2Bag", "0", {0, -30}, {110, 22}, 16);
     // Small view: children 3-5.
-    Node& small = AddPicture(table, "small", "ui/panel", {0, 432}, {200, 46});
+    Node& small = AddWindow(table, "small", {0, 432}, {200, 46});
     AddButton(small, "MaximizeButton", "+", {85, 0}, {30, 30},
               [&handler] { handler->MaximizedTable(); });
     n.team1PointMinimized = &AddText(table, "team1PointMinimized", "0", {-45, 432}, {80, 30}, 22);
@@ -116,7 +116,7 @@ void BuildTeamUI(Node& root, TableNodes& n, UIHandler*& handler) {
 Node& PlaceholderPanel(Node& root, std::string name) {
     Node& panel = Group(root, std::move(name));
     AddBackdrop(panel, "backdrop", {0, 0, 0, 0.6f});
-    AddPicture(panel, "window", "ui/panel", {0, 0}, {480, 640});
+    AddWindow(panel, "window", {0, 0}, {480, 640});
     panel.SetActive(false);
     return panel;
 }
@@ -136,7 +136,7 @@ Node& BuildTutorialCanvas(Node& root, const TutorialContent* content, TableNodes
     canvas.SetActive(false);
     Group(canvas, "tutorialAnimate");
     Node& opening = Group(canvas, "openingMessage");
-    AddPicture(opening, "window", "ui/panel", {0, 60}, {460, 340});
+    AddWindow(opening, "window", {0, 60}, {460, 340});
     AddText(opening, "text", content ? content->openingText : "", {0, 110}, {420, 220}, 22);
     Node& next = AddButton(opening, "TutorialContinue", "CONTINUE", {0, -60}, {220, 60}, nullptr);
     next.button->onClick = [&handler, &next] {
@@ -144,10 +144,10 @@ Node& BuildTutorialCanvas(Node& root, const TutorialContent* content, TableNodes
         handler->NextTutorial();
     };
     Node& bidding = Group(canvas, "biddingHint");
-    AddPicture(bidding, "strip", "ui/panel", {0, 375}, {480, 70});
+    AddWindow(bidding, "strip", {0, 375}, {480, 70});
     AddText(bidding, "text", content ? content->biddingText : "", {0, 375}, {460, 64}, 20);
     Node& play = Group(canvas, "playHint");
-    AddPicture(play, "strip", "ui/panel", {0, 375}, {480, 70});
+    AddWindow(play, "strip", {0, 375}, {480, 70});
     n.tutorialText = &AddText(play, "tutorialText", "", {0, 375}, {460, 64}, 20);
     n.tutorialPointer = &AddPicture(play, "tutorialPointer", "ui/pointer", {0, 0}, {48, 64});
     bidding.SetActive(false);
@@ -187,7 +187,7 @@ void BuildTableScene(Scene& scene, const TableContext& c) {
 
     BuildSoloUI(root, n);
     BuildTeamUI(root, n, handler);
-    n.targetPoint = &AddPicture(root, "targetPoint", "ui/panel", {-195, 425}, {120, 70});
+    n.targetPoint = &AddWindow(root, "targetPoint", {-195, 425}, {120, 70});
     n.targetPointText = &AddText(*n.targetPoint, "targetPointText", "", {0, 0}, {110, 64}, 22);
     n.flashModeGameCount = &AddText(root, "flashModeGameCount", "", {-195, 425}, {120, 64}, 20);
     n.flashModeGameCount->SetActive(false);
@@ -199,7 +199,7 @@ void BuildTableScene(Scene& scene, const TableContext& c) {
     Node& pause = AddButton(root, "PauseButton", "", {235, 435}, {56, 56},
                             [&handler] { handler->EnablePausePanel(); });
     pause.picture = "ui/pause";
-    AddButton(root, "StatusButton", "SCORE", {228, 372}, {76, 44},
+    AddButton(root, "StatusButton", "SCORE", {222, 372}, {88, 44},
               [&handler] { handler->OpenStatusPanel(); });
     n.bidPanel = &BuildBidPanel(root);
     n.bidFX = n.bidPanel->Child(n.bidPanel->ChildCount() - 1);
