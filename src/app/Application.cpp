@@ -83,6 +83,7 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
                                         AssetDir() + "/tutorial.json"});
     });
     scenes.AddSceneLoaded([this](std::string_view name) { OnSceneLoaded(name); });
+    scenes.AddClickListener([this] { audio.PlayClickSound(); });
     backKey_ = std::make_unique<BackKeyRouter>(*this);
     if (options.autoplay) autoPlayer_ = std::make_unique<AutoPlayer>(*this);
 }

@@ -46,10 +46,7 @@ class MenuController {
                           200.0f - 70.0f * static_cast<float>(m / 2)};
             modes_[static_cast<std::size_t>(m)] =
                 &MenuButton(root, "Mode_" + std::string(ModeName(mode)), ModeTitle(mode), at,
-                            {240, 58}, [this, mode] {
-                                app_.audio.PlayClickSound();
-                                Pick(mode);
-                            });
+                            {240, 58}, [this, mode] { Pick(mode); });
         }
         for (int i = 0; i < 3; ++i) {
             const Vec2 at{-172.0f + 172.0f * static_cast<float>(i), -250};
@@ -59,10 +56,8 @@ class MenuController {
                     Cycle(i);
                 });
         }
-        Node& play = MenuButton(root, "PlayButton", "PLAY", {0, -345}, {300, 80}, [this] {
-            app_.audio.PlayClickSound();
-            app_.PlayMatch(request_);
-        });
+        Node& play = MenuButton(root, "PlayButton", "PLAY", {0, -345}, {300, 80},
+                                [this] { app_.PlayMatch(request_); });
         play.color = {0.18f, 0.62f, 0.30f, 1};
         play.Find("Label")->text->fontSize = 34;
         Pick(request_.mode);

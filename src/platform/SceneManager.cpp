@@ -119,10 +119,15 @@ void SceneManager::Dispatch(const PointerEvent& e) {
     }
     Node* pressed = std::exchange(pressedControl_, NodeRef()).get();
     if (!hit || hit != pressed) return;
-    if (hit->button && hit->button->interactable && hit->button->onClick) {
+    const bool clicks =
+        hit->button ? hit->button->interactable && hit->button->onClick : hit->toggle.has_value();
+    if (!clicks) return;
+    for (const auto& hook : clickHooks_)
+        hook();
+    if (hit->button) {
         const auto onClick = hit->button->onClick;  // the handler may destroy the node
         onClick();
-    } else if (hit->toggle) {
+    } else {
         hit->toggle->isOn = !hit->toggle->isOn;
         if (hit->toggle->onValueChanged) {
             const auto changed = hit->toggle->onValueChanged;

@@ -97,6 +97,9 @@ class SceneManager final : public Behaviour {
     void CancelTweens(const Node& node);
     std::size_t RunningTweens() const { return tweens_.size(); }
 
+    // Runs before every button or toggle handler (the click sound).
+    void AddClickListener(std::function<void()> hook) { clickHooks_.push_back(std::move(hook)); }
+
     // Application focus and quit, as the front end reports them.
     void AddFocusChanged(std::function<void(bool)> hook) { focusHooks_.push_back(std::move(hook)); }
     void SetFocus(bool focused);
@@ -135,6 +138,7 @@ class SceneManager final : public Behaviour {
     std::optional<PendingLoad> pending_;
     std::vector<std::function<void(std::string_view)>> loadedHooks_;
     std::vector<std::function<void(bool)>> focusHooks_;
+    std::vector<std::function<void()>> clickHooks_;
     std::vector<PointerEvent> queued_;
     bool backQueued_ = false;
     bool pressedThisFrame_ = false;

@@ -68,6 +68,7 @@ TEST(Application, TheMenuOpensTheTutorialFirstAndThenThePickedMatch) {
     w.app.Start();
     w.RunUntil([&] { return w.app.scenes.ActiveName() == "MainMenu"; }, 5);
     w.Tap("Mode_WhizTeam");
+    EXPECT_EQ(w.audio.effects, std::vector<SoundEffect>{SoundEffect::Click});  // every button
     w.Tap("Bot2Button");
     EXPECT_EQ(w.Find("Bot2Button").Find("Label")->Text(), "Bot 2: Lv4");
     w.Tap("PlayButton");

@@ -133,14 +133,22 @@ TEST(Scene, ButtonsFireOnReleaseOverTheSameControlAndTheTopmostWins) {
     w.scenes.PointerUp({60, 0});
     w.Frame();
     EXPECT_EQ(under + over, 2);
+    int sounds = 0;
+    w.scenes.AddClickListener([&] { ++sounds; });
     w.scenes.Tap({0, 300});
     w.Frame();
     EXPECT_EQ(disabled, 0);
+    EXPECT_EQ(sounds, 0);  // a disabled button makes no click
+    w.scenes.Tap({60, 0});
+    w.Frame();
+    EXPECT_EQ(sounds, 1);
+    EXPECT_EQ(over, 2);
     // A hidden control takes nothing.
     w.scenes.Find("over")->SetActive(false);
     w.scenes.Tap({60, 0});
     w.Frame();
     EXPECT_EQ(under, 2);
+    EXPECT_EQ(sounds, 2);
 }
 
 TEST(Scene, ControlsShieldWorldObjectsAndTheNearestWorldObjectIsHit) {
