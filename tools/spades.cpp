@@ -117,6 +117,7 @@ int main(int argc, char** argv) {
     Application app(clock, audio, options);
     SdlClient client(app.scenes, ClientOptions{});
     if (!client.Ok()) return 1;
+    app.pressAt = [&client](Vec2 at) { client.PushTap(at); };
     client.Prewarm({app.data.cardBack, app.data.boardSkin, app.data.avatar});
     app.Start();
 

@@ -8,6 +8,7 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -69,6 +70,9 @@ class Application {
     GameController game;
     AudioManager audio;
     LevelProfile freeMatch;
+    // How the autoplay driver presses a point of the design screen: straight into the scene
+    // manager, or (in the window) as a mouse click through the window's own input path.
+    std::function<void(Vec2)> pressAt = [this](Vec2 at) { scenes.Tap(at); };
 
   private:
     class BackKeyRouter;

@@ -35,7 +35,7 @@ Routine AutoPlayer::Cooldown() {
 }
 
 void AutoPlayer::Press(const Node& node) {
-    app_.scenes.Tap(node.WorldPosition());
+    app_.pressAt(node.WorldPosition());
     ++presses_;
     cooldown_ = app_.loop.Routines().Start(Cooldown(), this);
 }

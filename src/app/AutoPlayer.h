@@ -1,8 +1,8 @@
 #pragma once
 // The --autoplay driver: seat 0 is played by the computer routine, but every bid, card and
 // panel button is pressed through the pointer at the place it is drawn, so hit-testing and
-// layout are exercised exactly as a player's taps would. It acts at most every quarter second
-// of game time, which leaves the table time to answer each press.
+// layout are exercised exactly as a player's taps would (in the window, as mouse clicks). It acts
+// at most every quarter second of game time, which leaves the table time to answer each press.
 #include <string>
 
 #include "platform/FrameLoop.h"

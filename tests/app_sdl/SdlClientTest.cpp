@@ -351,6 +351,13 @@ TEST(SdlClient, ClicksReachTheButtonUnderTheMappedDesignPoint) {
     w.loop.Frame();
     EXPECT_EQ(hits, 2);
     EXPECT_EQ(misses, 0);
+
+    // A queued tap at a design point goes the same way round, through the window's pixels.
+    w.client.PushTap({100, -200});
+    EXPECT_TRUE(w.client.PumpEvents());
+    w.loop.Frame();
+    EXPECT_EQ(hits, 3);
+    EXPECT_EQ(misses, 0);
 }
 
 TEST(SdlClient, AResizedWindowRefitsTheDesignArea) {

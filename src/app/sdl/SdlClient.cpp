@@ -152,6 +152,23 @@ void SdlClient::Pointer(bool down, int windowX, int windowY) {
         scenes_.PointerUp(at);
 }
 
+void SdlClient::PushTap(Vec2 design) {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    const Vec2 at = DesignToWindow(viewport_, w, h, design);
+    for (const Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.windowID = SDL_GetWindowID(window_);
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = static_cast<Sint32>(std::lround(at.x));
+        e.button.y = static_cast<Sint32>(std::lround(at.y));
+        SDL_PushEvent(&e);
+    }
+}
+
 bool SdlClient::PumpEvents() {
     if (!Ok()) return false;
     SDL_Event e;

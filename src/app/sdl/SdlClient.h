@@ -39,6 +39,9 @@ class SdlClient {
 
     // Hands the waiting events to the scene manager; false once quitting was asked for.
     bool PumpEvents();
+    // A press and release of the left button at the window pixel where a design point is
+    // drawn, queued like a real click (the autoplay driver's pointer).
+    void PushTap(Vec2 design);
     void Draw();
     void Present();
     // Draws the frame and saves it as a PNG of the window's size.
