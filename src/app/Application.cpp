@@ -27,6 +27,14 @@ DataManagerHooks ProfileHooks(const GameController& game) {
     return hooks;
 }
 
+// Brings objects stored inactive in a scene to life, in list order, when the scene starts.
+struct InitScene {
+    explicit InitScene(std::vector<Node*> initSceneList) {
+        for (Node* n : initSceneList)
+            n->SetActive(true);
+    }
+};
+
 // The start scene's loader: opens the next scene in the background as soon as it exists.
 struct SubScene {
     SubScene(SceneManager& scenes, const std::string& next) { scenes.LoadSceneAsync(next); }
@@ -74,6 +82,8 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
         text.SetText("SPADES");
         text.text->fontSize = 56;
         text.text->bold = true;
+        text.SetActive(false);
+        s.Own<InitScene>(std::vector<Node*>{&text});
         const bool direct = options.match || options.tutorial;
         s.Own<SubScene>(scenes, direct ? "MainScene" : "MainMenu");
     });

@@ -51,6 +51,9 @@ struct AppWorld {
 TEST(Application, StartsOnTheMenuWithItsMusic) {
     AppWorld w;
     w.app.Start();
+    w.app.Frame();
+    EXPECT_EQ(w.app.scenes.ActiveName(), "Start");
+    EXPECT_TRUE(w.Find("Loading").ActiveInHierarchy());
     ASSERT_EQ(w.RunUntil([&] { return w.app.scenes.ActiveName() == "MainMenu"; }, 5),
               RunResult::Done);
     EXPECT_EQ(w.app.game._scene, "MainMenu");
@@ -91,6 +94,27 @@ TEST(Application, TheMenuOpensTheTutorialFirstAndThenThePickedMatch) {
     EXPECT_NE(p.bot1Avatar, p.bot2Avatar);
     EXPECT_NE(p.bot2Avatar, p.bot3Avatar);
     EXPECT_FALSE(p.bot1ID.empty());
+}
+
+TEST(Application, TheBackKeyOnTheTableGoesToTheTableNeverToTheMenu) {
+    AppOptions o;
+    o.match = MatchRequest{GameMode::ClassicSolo, {}};
+    AppWorld w(o);
+    w.app.Start();
+    w.RunUntil([&] { return w.app.game._scene == "MainScene"; }, 5);
+    w.app.scenes.PressBack();  // during the deal: nothing
+    w.app.Frame();
+    EXPECT_FALSE(w.app.Finished());
+    EXPECT_FALSE(w.Find("soloPausePanel").ActiveInHierarchy());
+    w.RunUntil([&] { return w.Find("BidPanel").ActiveInHierarchy(); }, 20);
+    w.Tap("Bid3");
+    w.app.Frame();
+    ASSERT_EQ(w.app.game.state, GameState::Play);
+    w.app.scenes.PressBack();
+    w.app.Frame();
+    EXPECT_TRUE(w.Find("soloPausePanel").ActiveInHierarchy());
+    EXPECT_EQ(w.app.loop.timeScale, 0.0f);
+    EXPECT_FALSE(w.app.Finished());
 }
 
 TEST(Application, TheTutorialPlaysItselfToTheEndAndIsMarkedDone) {
