@@ -138,7 +138,8 @@ int main(int argc, char** argv) {
         stats.Record(
             std::chrono::duration_cast<std::chrono::microseconds>(Steady::now() - t0).count());
         if (!firstFrameMs) firstFrameMs = Millis(Steady::now() - processStart);
-        if (!firstMenuMs && app.scenes.ActiveName() == "MainMenu")
+        const bool menuFirst = !options.match && !options.tutorial;
+        if (menuFirst && !firstMenuMs && app.scenes.ActiveName() == "MainMenu")
             firstMenuMs = Millis(Steady::now() - processStart);
     }
     if (framesReport) {
