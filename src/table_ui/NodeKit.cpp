@@ -38,6 +38,17 @@ Node& AddWindow(Node& parent, std::string name, Vec2 at, Vec2 size) {
     return n;
 }
 
+Node& AddRow(Node& parent, std::string name, float y, float height, std::span<const float> cellX,
+             std::span<const float> cellWidth, float nameSize) {
+    Node& row = parent.AddChild(std::move(name));
+    row.layer = Layer::Control;
+    row.position = {0, y};
+    for (std::size_t i = 0; i < cellX.size(); ++i)
+        AddText(row, "cell" + std::to_string(i), "", {cellX[i], 0}, {cellWidth[i], height},
+                i == 0 ? nameSize : 20);
+    return row;
+}
+
 Node& AddBackdrop(Node& parent, std::string name, Color tint) {
     Node& n =
         AddPicture(parent, std::move(name), "ui/white", {0, 0}, {kDesignWidth, kDesignHeight});

@@ -2,6 +2,7 @@
 // Small builders for the table's nodes: pictures, texts, buttons with a label and full-screen
 // backdrops. Used by the table scene builder; everything they make is a plain scene node.
 #include <functional>
+#include <span>
 #include <string>
 
 #include "platform/Scene.h"
@@ -21,6 +22,10 @@ Node& AddButton(Node& parent, std::string name, std::string label, Vec2 at, Vec2
                 std::function<void()> onClick);
 // A dark, slightly see-through "ui/panel" window, so white texts read on it.
 Node& AddWindow(Node& parent, std::string name, Vec2 at, Vec2 size);
+// A row of text cells of a score table: cell i at x = cellX[i], cellWidth[i] wide, named
+// "cell<i>"; the first cell (the name) in `nameSize`, the others in 20.
+Node& AddRow(Node& parent, std::string name, float y, float height, std::span<const float> cellX,
+             std::span<const float> cellWidth, float nameSize = 20);
 // A tinted full-screen control that swallows the presses meant for what lies under it.
 Node& AddBackdrop(Node& parent, std::string name, Color tint);
 

@@ -10,17 +10,8 @@
 namespace spades {
 
 namespace {
-constexpr std::array<float, 3> kCellX{-110, 60, 150};
-constexpr std::array<float, 3> kCellWidth{200, 90, 70};
-
-Node& AddRow(Node& parent, std::string name, float y, float height) {
-    Node& row = parent.AddChild(std::move(name));
-    row.layer = Layer::Control;
-    row.position = {0, y};
-    for (std::size_t i = 0; i < kCellX.size(); ++i)
-        AddText(row, "cell" + std::to_string(i), "", {kCellX[i], 0}, {kCellWidth[i], height}, 20);
-    return row;
-}
+constexpr std::array<float, 3> kPauseCellX{-110, 60, 150};
+constexpr std::array<float, 3> kPauseCellWidth{200, 90, 70};
 
 void SetCells(Node& row, std::string name, std::int32_t points, std::int32_t bags) {
     row.Child(0)->SetText(std::move(name));
@@ -47,17 +38,19 @@ PausePanelNodes BuildPausePanel(Node& parent, const std::string& name, bool team
     AddWindow(panel, "window", {0, 10}, {480, 660});
     AddText(panel, "title", "PAUSED", {0, 300}, {300, 40}, 32).text->bold = true;
     n.levelText = &AddText(panel, "levelText", "", {0, 255}, {420, 36}, 24);
-    Node& header = AddRow(panel, "header", 205, 30);
+    Node& header = AddRow(panel, "header", 205, 30, kPauseCellX, kPauseCellWidth);
     header.Child(1)->SetText("Points");
     header.Child(2)->SetText("Bags");
     if (team) {
         for (std::size_t s = 0; s < 2; ++s)
-            n.teamScore[s] = &AddRow(panel, "team" + std::to_string(s + 1) + "Score",
-                                     150 - 80 * static_cast<float>(s), 60);
+            n.teamScore[s] =
+                &AddRow(panel, "team" + std::to_string(s + 1) + "Score",
+                        150 - 80 * static_cast<float>(s), 60, kPauseCellX, kPauseCellWidth);
     } else {
         for (std::size_t i = 0; i < 4; ++i)
-            n.playerScore[i] = &AddRow(panel, "player" + std::to_string(i + 1) + "Score",
-                                       160 - 52 * static_cast<float>(i), 44);
+            n.playerScore[i] =
+                &AddRow(panel, "player" + std::to_string(i + 1) + "Score",
+                        160 - 52 * static_cast<float>(i), 44, kPauseCellX, kPauseCellWidth);
     }
     n.targetPoint = &AddPicture(panel, "targetPoint", "", {0, -45}, {220, 60});
     n.targetPointText = &AddText(*n.targetPoint, "targetPointText", "", {0, 0}, {220, 60}, 22);

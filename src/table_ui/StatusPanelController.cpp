@@ -7,19 +7,9 @@
 namespace spades {
 
 namespace {
-constexpr std::array<float, 6> kCellX{-170, -65, 0, 65, 135, 205};
-constexpr std::array<float, 6> kCellWidth{150, 60, 60, 60, 80, 60};
+constexpr std::array<float, 6> kStatusCellX{-170, -65, 0, 65, 135, 205};
+constexpr std::array<float, 6> kStatusCellWidth{150, 60, 60, 60, 80, 60};
 constexpr std::array<const char*, 6> kHeaders{"", "Bid", "Tricks", "Bags", "Points", "+/-"};
-
-Node& AddRow(Node& parent, std::string name, float y, float height) {
-    Node& row = parent.AddChild(std::move(name));
-    row.layer = Layer::Control;
-    row.position = {0, y};
-    for (std::size_t i = 0; i < kCellX.size(); ++i)
-        AddText(row, "cell" + std::to_string(i), "", {kCellX[i], 0}, {kCellWidth[i], height},
-                i == 0 ? 18 : 20);
-    return row;
-}
 
 void SetCells(Node& row, const std::array<std::string, 6>& values) {
     for (std::size_t i = 0; i < values.size(); ++i)
@@ -41,17 +31,19 @@ StatusPanelNodes BuildStatusPanel(Node& parent, const std::string& name, bool te
     n.targetPoint = &AddPicture(panel, "targetPoint", "", {0, 238}, {220, 60});
     n.targetPointText = &AddText(*n.targetPoint, "targetPointText", "", {0, 0}, {220, 60}, 22);
     n.flashModeGameCount = &AddText(panel, "flashModeGameCount", "", {0, 238}, {220, 40}, 24);
-    Node& header = AddRow(panel, "header", 185, 30);
+    Node& header = AddRow(panel, "header", 185, 30, kStatusCellX, kStatusCellWidth, 18);
     for (std::size_t i = 0; i < kHeaders.size(); ++i)
         header.Child(i)->SetText(kHeaders[i]);
     if (team) {
         for (std::size_t s = 0; s < 2; ++s)
-            n.teamScore[s] = &AddRow(panel, "team" + std::to_string(s + 1) + "Score",
-                                     110 - 120 * static_cast<float>(s), 100);
+            n.teamScore[s] =
+                &AddRow(panel, "team" + std::to_string(s + 1) + "Score",
+                        110 - 120 * static_cast<float>(s), 100, kStatusCellX, kStatusCellWidth, 18);
     } else {
         for (std::size_t i = 0; i < 4; ++i)
-            n.playerObject[i] = &AddRow(panel, "player" + std::to_string(i + 1) + "Object",
-                                        125 - 62 * static_cast<float>(i), 56);
+            n.playerObject[i] =
+                &AddRow(panel, "player" + std::to_string(i + 1) + "Object",
+                        125 - 62 * static_cast<float>(i), 56, kStatusCellX, kStatusCellWidth, 18);
     }
     n.continueButton =
         &AddButton(panel, prefix + "ContinueButton", "CONTINUE", {0, -195}, {230, 64}, nullptr);

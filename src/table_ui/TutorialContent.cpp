@@ -39,7 +39,7 @@ std::string CardName(CardId id) {
            SuitWord(SuitOf(id)) + " (id " + std::to_string(id) + ")";
 }
 
-std::string Seat(int seat) {
+std::string SeatWord(int seat) {
     return "seat " + std::to_string(seat);
 }
 
@@ -63,15 +63,15 @@ std::optional<std::string> TrickProblem(const TutorialContent& c, const Hands& l
     const std::vector<CardId>& leaderHand = left[static_cast<std::size_t>(leader)];
     if (IsSpade(lead) && !spadesBroken &&
         std::any_of(leaderHand.begin(), leaderHand.end(), [](CardId x) { return !IsSpade(x); }))
-        return Seat(leader) + " leads " + CardName(lead) +
+        return SeatWord(leader) + " leads " + CardName(lead) +
                " but spades are not broken and it still holds other suits";
     const CurrentCard led = SuitOf(lead);
     for (int k = 1; k < 4; ++k) {
         const int seat = (leader + k) % 4;
         const CardId card = Played(c, seat, t);
         if (SuitOf(card) != led && HoldsSuit(left[static_cast<std::size_t>(seat)], led))
-            return Seat(seat) + " plays " + CardName(card) + " but must follow " + SuitWord(led) +
-                   ", led by " + Seat(leader);
+            return SeatWord(seat) + " plays " + CardName(card) + " but must follow " +
+                   SuitWord(led) + ", led by " + SeatWord(leader);
     }
     return std::nullopt;
 }
@@ -93,10 +93,10 @@ std::optional<std::string> CountProblem(const TutorialContent& c) {
     for (int seat = 0; seat < 4; ++seat) {
         const auto s = static_cast<std::size_t>(seat);
         if (c.hands[s].size() != kTutorialTricks)
-            return "the hand of " + Seat(seat) + " holds " + std::to_string(c.hands[s].size()) +
+            return "the hand of " + SeatWord(seat) + " holds " + std::to_string(c.hands[s].size()) +
                    " cards; every seat needs 13";
         if (c.plays[s].size() != kTutorialTricks)
-            return "the play script of " + Seat(seat) + " has " +
+            return "the play script of " + SeatWord(seat) + " has " +
                    std::to_string(c.plays[s].size()) + " entries; 13 tricks need 13";
     }
     if (c.hints.size() != kTutorialTricks)
@@ -114,12 +114,12 @@ std::optional<std::string> DealProblem(const TutorialContent& c) {
     for (int seat = 0; seat < 4; ++seat)
         for (const CardId card : c.hands[static_cast<std::size_t>(seat)]) {
             if (card < 1 || card > 52)
-                return "the hand of " + Seat(seat) + " holds id " + std::to_string(card) +
+                return "the hand of " + SeatWord(seat) + " holds id " + std::to_string(card) +
                        ", which is no card (ids run 1 to 52)";
             int& first = owner[static_cast<std::size_t>(card)];
             if (first >= 0)
-                return CardName(card) + " is dealt twice (" + Seat(first) + " and " + Seat(seat) +
-                       ")";
+                return CardName(card) + " is dealt twice (" + SeatWord(first) + " and " +
+                       SeatWord(seat) + ")";
             first = seat;
         }
     return std::nullopt;
@@ -130,7 +130,7 @@ std::optional<std::string> MissingCard(const TutorialContent& c, const Hands& le
     for (int seat = 0; seat < 4; ++seat) {
         const CardId card = Played(c, seat, t);
         if (Holds(left[static_cast<std::size_t>(seat)], card)) continue;
-        const std::string at = "trick " + std::to_string(t) + ": " + Seat(seat) + " plays ";
+        const std::string at = "trick " + std::to_string(t) + ": " + SeatWord(seat) + " plays ";
         if (!Holds(c.hands[static_cast<std::size_t>(seat)], card))
             return at + (card >= 1 && card <= 52 ? CardName(card) : "id " + std::to_string(card)) +
                    ", which is not in its hand";
@@ -140,8 +140,8 @@ std::optional<std::string> MissingCard(const TutorialContent& c, const Hands& le
 }
 
 std::string LeaderText(int t, int leader) {
-    if (t == 0) return Seat(0) + ", as the human always leads the first trick";
-    return Seat(leader) + ", the winner of trick " + std::to_string(t - 1);
+    if (t == 0) return SeatWord(0) + ", as the human always leads the first trick";
+    return SeatWord(leader) + ", the winner of trick " + std::to_string(t - 1);
 }
 
 }  // namespace
@@ -161,7 +161,7 @@ std::optional<std::string> ValidateTutorial(const TutorialContent& c) {
             for (int other = 0; other < 4; ++other)
                 if (other != leader && !TrickProblem(c, left, t, other, spadesBroken))
                     return "trick " + std::to_string(t) + " is led by " + LeaderText(t, leader) +
-                           ", but its cards read as if " + Seat(other) + " led it";
+                           ", but its cards read as if " + SeatWord(other) + " led it";
             return "trick " + std::to_string(t) + ": " + *problem;
         }
         const CurrentCard led = SuitOf(Played(c, leader, t));
@@ -175,7 +175,8 @@ std::optional<std::string> ValidateTutorial(const TutorialContent& c) {
         ++tricks[static_cast<std::size_t>(leader)];
     }
     if (tricks[0] < kTutorialBid)
-        return Seat(0) + " takes no trick and misses its bid of " + std::to_string(kTutorialBid);
+        return SeatWord(0) + " takes no trick and misses its bid of " +
+               std::to_string(kTutorialBid);
     return std::nullopt;
 }
 
