@@ -36,7 +36,7 @@ class TextPainterTest : public ::testing::Test {
 bool IsWhiteInk(Pixel p) {
     return p.a > 128 && p.r > 200 && p.g > 200 && p.b > 200;
 }
-bool IsInk(Pixel p) {
+bool IsPainted(Pixel p) {
     return p.a > 128;
 }
 
@@ -45,7 +45,7 @@ std::pair<int, int> InkColumns(const SDL_Surface* s, int y0, int y1) {
     int left = s->w, right = -1;
     for (int y = y0; y < y1; ++y) {
         for (int x = 0; x < s->w; ++x) {
-            if (IsInk(At(s, x, y))) {
+            if (IsPainted(At(s, x, y))) {
                 left = std::min(left, x);
                 right = std::max(right, x);
             }
@@ -150,7 +150,7 @@ TEST_F(TextPainterTest, EmptyTextGivesASurface) {
     const Surface s = Paint("", style, &p);
     EXPECT_GE(p.width, 1);
     EXPECT_GE(p.height, 1);
-    EXPECT_EQ(Count(s.get(), IsInk), 0);
+    EXPECT_EQ(Count(s.get(), IsPainted), 0);
 }
 
 }  // namespace

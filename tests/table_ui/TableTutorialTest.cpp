@@ -5,6 +5,7 @@
 
 #include "match/BidRules.h"
 #include "platform/Assets.h"
+#include "support/ShippedTutorial.h"
 #include "support/TableWorld.h"
 #include "table_ui/TableTutorial.h"
 #include "table_ui/TutorialContent.h"
@@ -12,13 +13,9 @@
 namespace spades {
 namespace {
 
-using test::TableWorld;
+using test::ShippedTutorial;
 
-TutorialContent Shipped() {
-    auto content = LoadTutorialContent(AssetDir() + "/tutorial.json");
-    EXPECT_TRUE(content.has_value());
-    return content.value_or(TutorialContent{});
-}
+using test::TableWorld;
 
 Node& Step(TableWorld& w, std::size_t child) {
     return *w.N("TutorialCanvas").Child(child);
@@ -38,7 +35,7 @@ void ExpectPointerOn(TableWorld& w, CardId id) {
 }
 
 TEST(TableTutorial, TheFirstMatchIsTheScriptedRoundWithOnlyBid1) {
-    const TutorialContent content = Shipped();
+    const TutorialContent content = ShippedTutorial();
     TableWorld w(3, /*tutorialDone=*/false);
     w.profile.bot1 = w.profile.bot2 = w.profile.bot3 = AILevel::Lv5;
     w.Open(GameMode::ClassicTeam);
@@ -85,7 +82,7 @@ TEST(TableTutorial, TheFirstMatchIsTheScriptedRoundWithOnlyBid1) {
 }
 
 TEST(TableTutorial, OnlyThePointedCardPlaysAndEachTrickMovesThePointer) {
-    const TutorialContent content = Shipped();
+    const TutorialContent content = ShippedTutorial();
     TableWorld w(3, false);
     w.Open(GameMode::ClassicSolo);
     w.Tap("TutorialContinue");

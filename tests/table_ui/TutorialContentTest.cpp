@@ -7,22 +7,19 @@
 #include "match/TutorialScript.h"
 #include "platform/TempDir.h"
 #include "support/MatchWorld.h"
+#include "support/ShippedTutorial.h"
 #include "table_ui/TutorialContent.h"
 
 namespace spades {
 namespace {
 
-const std::filesystem::path kShipped = SPADES_ASSET_DIR "/tutorial.json";
+using test::ShippedTutorial;
 
-TutorialContent Shipped() {
-    const auto content = LoadTutorialContent(kShipped);
-    if (!content) ADD_FAILURE() << "the shipped tutorial does not load";
-    return content.value_or(TutorialContent{});
-}
+const std::filesystem::path kShipped = SPADES_ASSET_DIR "/tutorial.json";
 
 // One whole suit per seat, played from the bottom up: seat `spadeSeat` holds the spades.
 TutorialContent SuitPerSeat(int spadeSeat) {
-    TutorialContent c = Shipped();
+    TutorialContent c = ShippedTutorial();
     for (int seat = 0; seat < 4; ++seat) {
         const int suit = (seat - spadeSeat + 7) % 4;  // spadeSeat gets suit 3
         auto& hand = c.hands[static_cast<std::size_t>(seat)];
@@ -40,7 +37,7 @@ void Swap(TutorialContent& c, int seat, int t1, int t2) {
 }
 
 TEST(TutorialContent, ShippedRoundIsValidAndFillsTheOverlay) {
-    const TutorialContent c = Shipped();
+    const TutorialContent c = ShippedTutorial();
     EXPECT_EQ(ValidateTutorial(c), std::nullopt);
     EXPECT_EQ(c.hints.size(), 13u);
     EXPECT_FALSE(c.openingText.empty());
@@ -104,7 +101,7 @@ TEST(TutorialContent, ValidatorNamesTheFirstFault) {
     };
     for (const Case& k : cases) {
         SCOPED_TRACE(k.what);
-        TutorialContent c = Shipped();
+        TutorialContent c = ShippedTutorial();
         k.tamper(c);
         const auto problem = ValidateTutorial(c);
         ASSERT_TRUE(problem.has_value());
@@ -188,7 +185,7 @@ TEST(TutorialContent, EngineEndsTheMatchAfterTheScriptedRound) {
     test::MatchWorld w(5);
     PlayLog log;
     w.game.table = &log;
-    ContentScript script(Shipped());
+    ContentScript script(ShippedTutorial());
     SetFlag(w.store, StateKeys::Tutorial, false);
     w.game.tutorialScript = &script;
     w.Open(GameMode::ClassicTeam);
