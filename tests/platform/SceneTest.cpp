@@ -93,9 +93,10 @@ TEST(Scene, OwnedControllersDieWithTheirSceneNewestFirst) {
     SceneWorld w;
     std::vector<int> order;
     struct Probe {
+        Probe(std::vector<int>* o, int i) : out(o), id(i) {}
+        ~Probe() { out->push_back(id); }
         std::vector<int>* out;
         int id;
-        ~Probe() { out->push_back(id); }
     };
     w.scenes.Register("A", [&](Scene& s) {
         s.Own<Probe>(&order, 1);
