@@ -144,11 +144,12 @@ Node& BuildTutorialCanvas(Node& root, const TutorialContent* content, TableNodes
         handler->NextTutorial();
     };
     Node& bidding = Group(canvas, "biddingHint");
-    AddWindow(bidding, "strip", {0, 375}, {480, 70});
-    AddText(bidding, "text", content ? content->biddingText : "", {0, 375}, {460, 64}, 20);
+    // Hints lie over the top of the table: the score row and pause do nothing in the tutorial.
+    AddWindow(bidding, "strip", {0, 400}, {528, 140});
+    AddText(bidding, "text", content ? content->biddingText : "", {0, 400}, {500, 124}, 21);
     Node& play = Group(canvas, "playHint");
-    AddWindow(play, "strip", {0, 375}, {480, 70});
-    n.tutorialText = &AddText(play, "tutorialText", "", {0, 375}, {460, 64}, 20);
+    AddWindow(play, "strip", {0, 400}, {528, 140});
+    n.tutorialText = &AddText(play, "tutorialText", "", {0, 400}, {500, 124}, 21);
     n.tutorialPointer = &AddPicture(play, "tutorialPointer", "ui/pointer", {0, 0}, {48, 64});
     bidding.SetActive(false);
     play.SetActive(false);

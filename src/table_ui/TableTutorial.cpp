@@ -106,8 +106,8 @@ void TableTutorial::MoveTutorialPointer(int count) {
     // Where the card comes to rest: the pointer must not chase a card still sliding in.
     const Vec3 at = card->move ? card->position : card->current;
     const float rad = card->rotation * std::numbers::pi_v<float> / 180.0f;
-    pointer_.SetWorldPosition(
-        {at.x - kPointerLift * std::sin(rad), at.y + kPointerLift * std::cos(rad)});
+    const float x = std::clamp(at.x - kPointerLift * std::sin(rad), -kPointerMaxX, kPointerMaxX);
+    pointer_.SetWorldPosition({x, at.y + kPointerLift * std::cos(rad)});
     pointer_.rotation = card->rotation;
 }
 

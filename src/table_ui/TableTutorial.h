@@ -18,6 +18,9 @@ struct TutorialContent;
 
 // Units from a card's centre to the pointer, along the card's up direction.
 inline constexpr float kPointerLift = 210;
+// The pointer's centre stays this far inside the screen's side edges (the outer cards of a
+// row lean out, and their lifted pointer would leave the screen).
+inline constexpr float kPointerMaxX = kDesignWidth / 2 - 30;
 
 class TableTutorial final : public TutorialScript {
   public:

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -21,7 +22,8 @@ Node& Step(TableWorld& w, std::size_t child) {
     return *w.N("TutorialCanvas").Child(child);
 }
 
-// The pointer stands 210 units above the card along the card's own up direction.
+// The pointer stands 210 units above the card along the card's own up direction, kept on
+// the screen.
 void ExpectPointerOn(TableWorld& w, CardId id) {
     Node& card = w.CardNode(id);
     Node& pointer = w.N("tutorialPointer");
@@ -29,7 +31,10 @@ void ExpectPointerOn(TableWorld& w, CardId id) {
     const float rad = card.rotation * std::numbers::pi_v<float> / 180.0f;
     const Vec2 at = card.WorldPosition();
     const Vec2 p = pointer.WorldPosition();
-    EXPECT_NEAR(p.x, at.x - kPointerLift * std::sin(rad), 1e-3) << id;
+    EXPECT_NEAR(p.x, std::clamp(at.x - kPointerLift * std::sin(rad), -kPointerMaxX, kPointerMaxX),
+                1e-3)
+        << id;
+    EXPECT_LE(std::fabs(p.x), kPointerMaxX);
     EXPECT_NEAR(p.y, at.y + kPointerLift * std::cos(rad), 1e-3) << id;
     EXPECT_FLOAT_EQ(pointer.rotation, card.rotation);
 }
