@@ -1,5 +1,7 @@
 #include "table_ui/NodeKit.h"
 
+#include <algorithm>
+
 namespace spades {
 
 Node& AddPicture(Node& parent, std::string name, std::string picture, Vec2 at, Vec2 size,
@@ -26,7 +28,9 @@ Node& AddButton(Node& parent, std::string name, std::string label, Vec2 at, Vec2
                 std::function<void()> onClick) {
     Node& b = AddPicture(parent, std::move(name), "ui/button", at, size);
     b.button = ButtonState{true, std::move(onClick)};
-    Node& text = AddText(b, "label", std::move(label), {0, 0}, size, size.y * 0.45f);
+    // Long captions shrink so they stay inside the pill's straight part.
+    const float fit = label.empty() ? size.y : 1.1f * size.x / static_cast<float>(label.size());
+    Node& text = AddText(b, "label", std::move(label), {0, 0}, size, std::min(size.y * 0.45f, fit));
     text.text->bold = true;
     text.color = kButtonText;
     return b;

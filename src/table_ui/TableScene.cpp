@@ -211,7 +211,8 @@ void BuildTableScene(Scene& scene, const TableContext& c) {
     const StatusPanelNodes soloStatus = BuildStatusPanel(root, "statusPanel", false, "");
     const StatusPanelNodes teamStatus = BuildStatusPanel(root, "statusPanelTeam", true, "Team");
     n.resultBar = &Group(root, "resultBar");
-    n.resultTitle = &AddText(*n.resultBar, "resultTitle", "", {0, 372}, {400, 60}, 44);
+    // Inside the status window, between the score rows and the button.
+    n.resultTitle = &AddText(*n.resultBar, "resultTitle", "", {0, -128}, {400, 56}, 42);
     n.resultTitle->text->bold = true;
     AddButton(*n.resultBar, "BackToMenuButton", "MENU", {0, -195}, {240, 64},
               [&handler] { handler->LeaveFinishedMatch(); });
