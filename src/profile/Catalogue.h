@@ -2,6 +2,8 @@
 // The item catalogues shipped in assets/catalog/: avatars.json, cards.json and boards.json,
 // each a JSON array of entries in shop order, the free starter first. Items are matched by
 // id alone, so ids must be unique over the three files together.
+#include <algorithm>
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -17,6 +19,14 @@ struct ItemCatalogues {
 
     bool operator==(const ItemCatalogues&) const = default;
 };
+
+// The entry of a catalogue with that id, or null.
+template <class T>
+const T* FindById(const std::vector<T>& catalogue, std::int32_t id) {
+    const auto it = std::find_if(catalogue.begin(), catalogue.end(),
+                                 [id](const T& item) { return item.id == id; });
+    return it != catalogue.end() ? &*it : nullptr;
+}
 
 // Reads the three files from `dir` and logs every problem CatalogueProblems finds; an
 // unreadable file gives an empty catalogue (also logged).

@@ -19,13 +19,6 @@ DataManager* DataManager::_instance = nullptr;
 
 namespace {
 
-template <class T>
-const T* FindById(const std::vector<T>& catalogue, std::int32_t id) {
-    const auto it = std::find_if(catalogue.begin(), catalogue.end(),
-                                 [id](const T& item) { return item.id == id; });
-    return it != catalogue.end() ? &*it : nullptr;
-}
-
 // The entry whose pictures show an item in use. An id the catalogue does not know (a cloud
 // copy from a newer release) shows the starter's pictures rather than nothing.
 template <class T>

@@ -1,7 +1,4 @@
 #include "table_ui/PausePanelController.h"
-
-#include <algorithm>
-
 #include "match/GameController.h"
 #include "profile/DataManager.h"
 #include "table_ui/NodeKit.h"
@@ -17,13 +14,6 @@ void SetCells(Node& row, std::string name, std::int32_t points, std::int32_t bag
     row.Child(0)->SetText(std::move(name));
     row.Child(1)->SetText(std::to_string(points));
     row.Child(2)->SetText(std::to_string(bags));
-}
-
-template <class T>
-const T* ById(const std::vector<T>& catalogue, std::int32_t id) {
-    const auto it = std::find_if(catalogue.begin(), catalogue.end(),
-                                 [id](const T& item) { return item.id == id; });
-    return it == catalogue.end() ? nullptr : &*it;
 }
 }  // namespace
 
@@ -123,8 +113,9 @@ void PausePanelController::Fill() {
                 board = "boards/green_felt_icon";
     if (data_) {
         if (!data_->avatar.empty()) avatar = data_->avatar;
-        if (const auto* c = ById(data_->CardItem, data_->data.currentCard.id)) card = c->CardIcon;
-        if (const auto* b = ById(data_->BoardItemData, data_->data.currentBoard.id))
+        if (const auto* c = FindById(data_->CardItem, data_->data.currentCard.id))
+            card = c->CardIcon;
+        if (const auto* b = FindById(data_->BoardItemData, data_->data.currentBoard.id))
             board = b->BoardIcon;
     }
     nodes_.avatarIcon->picture = avatar;

@@ -94,10 +94,8 @@ void UIHandler::SetAvatarPos() {
 }
 
 std::string UIHandler::AvatarPicture(std::int32_t id) const {
-    if (data_)
-        for (const AvatarItem& a : data_->AvatarItemData)
-            if (a.id == id) return a.Avatar;
-    return kDefaultAvatar;
+    const AvatarItem* a = data_ ? FindById(data_->AvatarItemData, id) : nullptr;
+    return a ? a->Avatar : kDefaultAvatar;
 }
 
 void UIHandler::SetAvatar() {
