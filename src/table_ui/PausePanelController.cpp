@@ -1,4 +1,5 @@
 #include "table_ui/PausePanelController.h"
+
 #include "match/GameController.h"
 #include "profile/DataManager.h"
 #include "table_ui/NodeKit.h"
