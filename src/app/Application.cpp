@@ -70,7 +70,6 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
       game(loop, random, store),
       audio(audioPlayer, store, loop, game._scene) {
     if (data.IsFirstRun()) data.SetUpFirstRun();
-    data.InitialProfile();
     game.dataManager = &data;
     game.nilBonus = MatchSettings::Load(AssetDir() + "/settings.json").nilBonus;
     SeatComputerPlayers(freeMatch);  // the tutorial's table, when it comes first
@@ -89,8 +88,9 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
     });
     scenes.Register("MainMenu", [this](Scene& s) { BuildMainMenuScene(s, *this); });
     scenes.Register("MainScene", [this](Scene& s) {
-        BuildTableScene(s, TableContext{game, scenes, loop, store, &data, &audio, random,
-                                        AssetDir() + "/tutorial.json"});
+        BuildTableScene(
+            s, TableContext{game, scenes, loop, store, &data, &audio, random,
+                            AssetDir() + "/tutorial.json", allowTutorial_ || options.tutorial});
     });
     scenes.AddSceneLoaded([this](std::string_view name) { OnSceneLoaded(name); });
     scenes.AddClickListener([this] { audio.PlayClickSound(); });
@@ -106,10 +106,7 @@ Application::~Application() {
 }
 
 void Application::Start() {
-    if (options.match) {
-        allowTutorial_ = false;
-        PlayMatch(*options.match, false);
-    }
+    if (options.match) PlayMatch(*options.match, false);
     game.forceTutorial = options.tutorial;
     scenes.LoadScene(kStartScene);
 }
@@ -147,7 +144,6 @@ void Application::PlayMatch(const MatchRequest& request, bool allowTutorial) {
 }
 
 void Application::OnSceneLoaded(std::string_view scene) {
-    if (scene == "MainScene" && !allowTutorial_ && !options.tutorial) game.tutorialScript = nullptr;
     if (scene == "MainMenu") {
         if ((options.match || options.tutorial) && game._scene == "MainScene")
             leftCommandLineMatch_ = true;

@@ -122,7 +122,7 @@ Node& PlaceholderPanel(Node& root, std::string name) {
 }
 
 std::optional<TutorialContent> TutorialToPlay(const TableContext& c) {
-    if (!c.game.isTutorial() && !c.game.forceTutorial) return std::nullopt;
+    if (!c.offerTutorial || (!c.game.isTutorial() && !c.game.forceTutorial)) return std::nullopt;
     const std::string path =
         c.tutorialPath.empty() ? AssetDir() + "/tutorial.json" : c.tutorialPath;
     auto content = LoadTutorialContent(path);

@@ -25,6 +25,9 @@ struct TableContext {
     AudioManager* audio;  // may be null
     Random& random;
     std::string tutorialPath;
+    // False for a match opened on purpose (from the command line): the tutorial, still
+    // pending, waits for the next normal start.
+    bool offerTutorial = true;
 };
 
 void BuildTableScene(Scene& scene, const TableContext& context);
