@@ -1,12 +1,18 @@
 #pragma once
 // What every command-line program shares: a bad argument or input is one line on stderr
 // naming the program, and exit status 2.
+#include <array>
 #include <iostream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <string_view>
+#include <variant>
+#include <vector>
 
 #include <CLI/CLI.hpp>
+
+#include "ai/AILevel.h"
 
 namespace spades::cli {
 
@@ -27,6 +33,24 @@ inline std::optional<int> Parse(CLI::App& app, int argc, char** argv, std::strin
         return Usage(program, e.what());
     }
     return std::nullopt;
+}
+
+// "Lv3,Lv4,Lv5": the strengths of computer players 1 to 3, or the line saying what is wrong.
+inline std::variant<std::array<AILevel, 3>, std::string> ParseBots(const std::string& text) {
+    std::vector<std::string> parts;
+    std::stringstream in(text);
+    for (std::string part; std::getline(in, part, ',');)
+        parts.push_back(part);
+    if (!text.empty() && text.back() == ',') parts.emplace_back();
+    if (parts.size() != 3)
+        return "--bots '" + text + "' must name three strengths, e.g. Lv3,Lv4,Lv5";
+    std::array<AILevel, 3> bots{};
+    for (std::size_t i = 0; i < 3; ++i) {
+        const auto level = ParseLevel(parts[i]);
+        if (!level) return "--bots: '" + parts[i] + "' is not a strength; allowed: Lv1 to Lv5";
+        bots[i] = *level;
+    }
+    return bots;
 }
 
 }  // namespace spades::cli

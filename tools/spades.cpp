@@ -8,8 +8,8 @@
 #include <filesystem>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
+#include <variant>
 
 #include <sys/resource.h>
 
@@ -37,20 +37,6 @@ std::filesystem::path DefaultDataDir() {
     if (const char* home = std::getenv("HOME"); home && *home)
         return std::filesystem::path(home) / ".local" / "share" / "spades";
     return std::filesystem::current_path() / "spades-data";
-}
-
-std::optional<std::array<AILevel, 3>> ParseBots(const std::string& text) {
-    std::array<AILevel, 3> bots{};
-    std::stringstream in(text);
-    std::string part;
-    for (std::size_t i = 0; i < 3; ++i) {
-        if (!std::getline(in, part, ',')) return std::nullopt;
-        const auto level = ParseLevel(part);
-        if (!level) return std::nullopt;
-        bots[i] = *level;
-    }
-    if (std::getline(in, part, ',')) return std::nullopt;
-    return bots;
 }
 
 double Millis(Steady::duration d) {
@@ -91,9 +77,9 @@ int main(int argc, char** argv) {
         if (!m) return Usage("unknown mode '" + mode + "'");
         // Its round limit comes with the seasonal event; without one it would never end.
         if (*m == GameMode::flashMode) return Usage("flashMode is played from the seasonal event");
-        const auto b = ParseBots(bots);
-        if (!b) return Usage("--bots needs three strengths Lv1..Lv5, e.g. Lv3,Lv4,Lv5");
-        options.match = MatchRequest{*m, *b};
+        const auto b = cli::ParseBots(bots);
+        if (const auto* wrong = std::get_if<std::string>(&b)) return Usage(*wrong);
+        options.match = MatchRequest{*m, std::get<std::array<AILevel, 3>>(b)};
     }
     if (options.match && tutorial) return Usage("--match and --tutorial exclude each other");
     options.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);

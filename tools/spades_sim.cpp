@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <fstream>
 #include <iostream>
-#include <sstream>
 #include <string>
+#include <variant>
 #include <vector>
 
 #include <spdlog/spdlog.h>
@@ -32,15 +32,6 @@ std::string AllModes() {
         all += std::string(kGameModeNames[static_cast<std::size_t>(i)]);
     }
     return all + " (or 0 to " + std::to_string(kGameModeCount - 1) + ")";
-}
-
-std::vector<std::string> Split(const std::string& text, char sep) {
-    std::vector<std::string> parts;
-    std::stringstream in(text);
-    for (std::string part; std::getline(in, part, sep);)
-        parts.push_back(part);
-    if (!text.empty() && text.back() == sep) parts.emplace_back();
-    return parts;
 }
 
 void DrawProgress(int done, int total) {
@@ -79,15 +70,9 @@ int main(int argc, char** argv) {
     const auto parsedMode = ParseGameMode(mode);
     if (!parsedMode) return Usage("--mode '" + mode + "' is not a mode; allowed: " + AllModes());
     options.mode = *parsedMode;
-    const auto botLevels = Split(bots, ',');
-    if (botLevels.size() != 3)
-        return Usage("--bots '" + bots + "' must name three strengths, e.g. Lv3,Lv4,Lv5");
-    for (std::size_t i = 0; i < 3; ++i) {
-        const auto level = ParseLevel(botLevels[i]);
-        if (!level)
-            return Usage("--bots: '" + botLevels[i] + "' is not a strength; allowed: Lv1 to Lv5");
-        options.bots[i] = *level;
-    }
+    const auto botLevels = cli::ParseBots(bots);
+    if (const auto* wrong = std::get_if<std::string>(&botLevels)) return Usage(*wrong);
+    options.bots = std::get<std::array<AILevel, 3>>(botLevels);
     const auto humanLevel = ParseLevel(human);
     if (!humanLevel) return Usage("--human '" + human + "' is not a strength; allowed: Lv1 to Lv5");
     options.human = *humanLevel;
