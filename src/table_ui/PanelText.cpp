@@ -1,6 +1,7 @@
 #include "table_ui/PanelText.h"
 
 #include "match/GameController.h"
+#include "platform/Scene.h"
 
 namespace spades {
 
@@ -64,6 +65,14 @@ std::string ChangeText(std::int32_t now, std::int32_t before) {
 
 std::string TargetLine(std::int32_t target) {
     return std::to_string(target) + "\n<color=red>-200";
+}
+
+void ShowTargetOrRound(const GameController& game, Node& targetHolder, Node& roundCounter,
+                       std::string roundText) {
+    const bool flash = game.gameMode == GameMode::flashMode;
+    roundCounter.SetActive(flash);
+    targetHolder.SetActive(!flash);
+    if (flash) roundCounter.SetText(std::move(roundText));
 }
 
 }  // namespace spades

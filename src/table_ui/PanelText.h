@@ -1,6 +1,7 @@
 #pragma once
 // Texts shared by the round status panel, the pause panel and the table: computer players'
-// short names, the match title, the score change of a round and the target line.
+// short names, the match title, the score change of a round, the target line and the round
+// counter in its place.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -9,6 +10,7 @@
 namespace spades {
 
 class GameController;
+class Node;
 
 // The first word of a display name; a word longer than 6 letters is cut to 4 and "...".
 std::string ShortName(std::string_view displayName);
@@ -22,5 +24,9 @@ bool RestartOffered(const GameController& game);
 std::string ChangeText(std::int32_t now, std::int32_t before);
 // The target over the losing limit, in red.
 std::string TargetLine(std::int32_t target);
+// flashMode shows the round counter with `roundText` in place of the target holder; every
+// other mode the target holder.
+void ShowTargetOrRound(const GameController& game, Node& targetHolder, Node& roundCounter,
+                       std::string roundText);
 
 }  // namespace spades

@@ -124,12 +124,9 @@ void PausePanelController::Fill() {
     nodes_.boardIcon->picture = board;
 
     nodes_.targetPointText->SetText(TargetLine(game_.targetPoint));
-    const bool flash = game_.gameMode == GameMode::flashMode;
-    nodes_.flashModeGameCount->SetActive(flash);
-    nodes_.targetPoint->SetActive(!flash);
-    if (flash)
-        nodes_.flashModeGameCount->SetText("Round " + std::to_string(game_.gameCount + 1) + "/" +
-                                           std::to_string(game_.eventProfile.limitRound));
+    ShowTargetOrRound(game_, *nodes_.targetPoint, *nodes_.flashModeGameCount,
+                      "Round " + std::to_string(game_.gameCount + 1) + "/" +
+                          std::to_string(game_.eventProfile.limitRound));
 }
 
 }  // namespace spades

@@ -127,12 +127,9 @@ void StatusPanelController::Fill() {
 }
 
 void StatusPanelController::SetTargetHolder() {
-    const bool flash = game_.gameMode == GameMode::flashMode;
-    nodes_.flashModeGameCount->SetActive(flash);
-    nodes_.targetPoint->SetActive(!flash);
-    if (flash)
-        nodes_.flashModeGameCount->SetText("Round " + std::to_string(game_.gameCount) + "/" +
-                                           std::to_string(game_.eventProfile.limitRound));
+    ShowTargetOrRound(game_, *nodes_.targetPoint, *nodes_.flashModeGameCount,
+                      "Round " + std::to_string(game_.gameCount) + "/" +
+                          std::to_string(game_.eventProfile.limitRound));
 }
 
 }  // namespace spades

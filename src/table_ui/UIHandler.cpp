@@ -208,12 +208,9 @@ void UIHandler::SetBagText() {
 }
 
 void UIHandler::SetTargetHolder() {
-    const bool flash = game_.gameMode == GameMode::flashMode;
-    nodes.flashModeGameCount->SetActive(flash);
-    nodes.targetPoint->SetActive(!flash);
-    if (flash)
-        nodes.flashModeGameCount->SetText("Round \n" + std::to_string(game_.gameCount + 1) + " / " +
-                                          std::to_string(game_.eventProfile.limitRound));
+    ShowTargetOrRound(game_, *nodes.targetPoint, *nodes.flashModeGameCount,
+                      "Round \n" + std::to_string(game_.gameCount + 1) + " / " +
+                          std::to_string(game_.eventProfile.limitRound));
 }
 
 void UIHandler::SetCampaign() {
