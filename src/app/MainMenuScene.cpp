@@ -4,6 +4,7 @@
 
 #include "app/Application.h"
 #include "profile/StateKeys.h"
+#include "table_ui/NodeKit.h"
 
 namespace spades {
 
@@ -12,27 +13,21 @@ namespace {
 constexpr Color kIdle{0.16f, 0.32f, 0.52f, 1};
 constexpr Color kPicked{0.95f, 0.62f, 0.12f, 1};
 
-Node& Label(Node& parent, const std::string& name, const std::string& value, Vec2 at, float size,
+Node& Label(Node& parent, std::string name, std::string value, Vec2 at, float size,
             bool bold = false) {
-    Node& n = parent.AddChild(name);
-    n.position = at;
-    n.size = {520, size * 1.4f};
-    n.SetText(value);
-    n.text->fontSize = size;
+    Node& n = AddText(parent, std::move(name), std::move(value), at, {520, size * 1.4f}, size);
     n.text->bold = bold;
     return n;
 }
 
-Node& MenuButton(Node& parent, const std::string& name, const std::string& caption, Vec2 at,
-                 Vec2 size, std::function<void()> onClick) {
-    Node& b = parent.AddChild(name);
-    b.picture = "ui/button";
-    b.position = at;
-    b.size = size;
+// A blue menu button with a white caption.
+Node& MenuButton(Node& parent, std::string name, std::string caption, Vec2 at, Vec2 size,
+                 std::function<void()> onClick) {
+    Node& b = AddButton(parent, std::move(name), std::move(caption), at, size, std::move(onClick));
     b.color = kIdle;
-    b.button = ButtonState{true, std::move(onClick)};
-    Node& text = Label(b, "Label", caption, {0, 0}, 22, true);
-    text.size = size;
+    Node& label = *b.Find("label");
+    label.color = kWhite;
+    label.text->fontSize = 22;
     return b;
 }
 
@@ -50,16 +45,14 @@ class MenuController {
         }
         for (int i = 0; i < 3; ++i) {
             const Vec2 at{-172.0f + 172.0f * static_cast<float>(i), -250};
-            bots_[static_cast<std::size_t>(i)] = &MenuButton(
-                root, "Bot" + std::to_string(i + 1) + "Button", "", at, {160, 58}, [this, i] {
-                    app_.audio.PlayClickSound();
-                    Cycle(i);
-                });
+            bots_[static_cast<std::size_t>(i)] =
+                &MenuButton(root, "Bot" + std::to_string(i + 1) + "Button", "", at, {160, 58},
+                            [this, i] { Cycle(i); });
         }
         Node& play = MenuButton(root, "PlayButton", "PLAY", {0, -345}, {300, 80},
                                 [this] { app_.PlayMatch(request_); });
         play.color = {0.18f, 0.62f, 0.30f, 1};
-        play.Find("Label")->text->fontSize = 34;
+        play.Find("label")->text->fontSize = 34;
         Pick(request_.mode);
         for (int i = 0; i < 3; ++i)
             ShowBot(i);
@@ -79,7 +72,7 @@ class MenuController {
     }
     void ShowBot(int seat) {
         const auto k = static_cast<std::size_t>(seat);
-        bots_[k]->Find("Label")->SetText("Bot " + std::to_string(seat + 1) + ": " +
+        bots_[k]->Find("label")->SetText("Bot " + std::to_string(seat + 1) + ": " +
                                          LevelName(request_.bots[k]));
     }
 

@@ -73,7 +73,8 @@ TEST(Application, TheMenuOpensTheTutorialFirstAndThenThePickedMatch) {
     w.Tap("Mode_WhizTeam");
     EXPECT_EQ(w.audio.effects, std::vector<SoundEffect>{SoundEffect::Click});  // every button
     w.Tap("Bot2Button");
-    EXPECT_EQ(w.Find("Bot2Button").Find("Label")->Text(), "Bot 2: Lv4");
+    EXPECT_EQ(w.audio.effects.size(), 2u);  // one click a press, never two
+    EXPECT_EQ(w.Find("Bot2Button").Find("label")->Text(), "Bot 2: Lv4");
     w.Tap("PlayButton");
     w.RunUntil([&] { return w.app.game._scene == "MainScene"; }, 5);
     EXPECT_TRUE(w.app.game.TutorialMatch());
