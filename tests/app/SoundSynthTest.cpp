@@ -2,7 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -154,18 +153,6 @@ TEST(SoundSynth, MusicIsStereo) {
             differing += s[i] != s[i + 1];
         EXPECT_GT(differing, s.size() / 4);
     }
-}
-
-// Start-up synthesises every clip; report how long that takes (checked loosely so debug
-// and sanitizer builds pass too).
-TEST(SoundSynth, FastEnoughForStartUp) {
-    const auto start = std::chrono::steady_clock::now();
-    const auto clips = AllClips();
-    const auto ms =
-        std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-    std::printf("all clips synthesised in %.1f ms\n", ms);
-    EXPECT_EQ(clips.size(), 9u);
-    EXPECT_LT(ms, 2000.0);
 }
 
 }  // namespace

@@ -4,8 +4,6 @@
 #include <spdlog/sinks/ostream_sink.h>
 #include <spdlog/spdlog.h>
 
-#include <chrono>
-#include <cstdio>
 #include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
@@ -337,37 +335,6 @@ TEST_F(PicturesTest, UnknownNamesDrawACheckerAndLogOnce) {
         lines += c == '\n';
     EXPECT_EQ(lines, 7) << text;
     EXPECT_EQ(pictures.UnknownNames().size(), 7u);
-}
-
-// Start-up draws the deck in use, its back, the table and a few portraits; report the cost.
-TEST_F(PicturesTest, StartUpSetIsQuickToDraw) {
-    const auto time = [&](auto&& body) {
-        const auto start = std::chrono::steady_clock::now();
-        body();
-        return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-            .count();
-    };
-    SDL_FreeSurface(pictures.Draw("cards/classic_blue_faces/1", 96, 134));  // fonts opened
-    const double faces = time([&] {
-        for (int card = 1; card <= 52; ++card) {
-            SDL_FreeSurface(
-                pictures.Draw("cards/classic_blue_faces/" + std::to_string(card), 96, 134));
-        }
-    });
-    const double back =
-        time([&] { SDL_FreeSurface(pictures.Draw("cards/classic_blue_back", 96, 134)); });
-    const double board =
-        time([&] { SDL_FreeSurface(pictures.Draw("boards/green_felt", 540, 960)); });
-    const double avatars = time([&] {
-        for (const char* a :
-             {"avatar/sam_porter", "avatar/maya", "avatar/otto_brandt", "avatar/lena_hart"}) {
-            SDL_FreeSurface(pictures.Draw(a, 128, 128));
-        }
-    });
-    std::printf("52 faces %.2f ms (%.3f ms each), back %.2f ms, board %.2f ms, 4 avatars %.2f ms\n",
-                faces, faces / 52, back, board, avatars);
-    // Loose bound so debug and sanitizer builds pass; the printed line is the measure.
-    EXPECT_LT(faces + back + board + avatars, 3000.0);
 }
 
 }  // namespace

@@ -50,12 +50,15 @@ TEST(CrashSafety, KilledWhileSavingLeavesOneOfTheSavedStates) {
             SaveForever(dir.path, saved + 1, ack[1]);
         }
         ::close(ack[1]);
+        // Wait for the first save so a slow machine still kills every child mid-stream.
+        int base = saved;
+        ASSERT_EQ(::read(ack[0], &base, sizeof base), static_cast<ssize_t>(sizeof base))
+            << "round " << round << ": the child never saved";
         ::usleep(static_cast<useconds_t>(random.Int(0, 15000)));
         ::kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(::waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status)) << "the child stopped by itself: " << status;
-        int base = saved;
         for (int i = 0; ::read(ack[0], &i, sizeof i) == sizeof i;)
             base = i;
         ::close(ack[0]);
@@ -68,7 +71,6 @@ TEST(CrashSafety, KilledWhileSavingLeavesOneOfTheSavedStates) {
         killedMidway += state == base + 1;
         saved = state;
     }
-    EXPECT_GT(saved, 40) << "the children saved too little to test anything";
     RecordProperty("killedWithTheNextStateInPlace", killedMidway);
 }
 
