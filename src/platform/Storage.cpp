@@ -1,6 +1,7 @@
 #include "platform/Storage.h"
 
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -55,6 +56,29 @@ fs::path TemporaryFor(const fs::path& file) {
     return file.parent_path() / name;
 }
 
+// A temporary whose writer is gone was left by a crash mid-write; the target it was meant for
+// still holds the previous content, so the temporary is only wasted space.
+bool IsStaleTemporary(const fs::directory_entry& entry) {
+    const std::string name = entry.path().filename().string();
+    const std::size_t mark = name.rfind(".tmp.");
+    if (name.empty() || name[0] != '.' || mark == std::string::npos) return false;
+    char* end = nullptr;
+    const long pid = std::strtol(name.c_str() + mark + 5, &end, 10);
+    if (pid <= 0 || *end != '.' || pid == ::getpid()) return false;
+    std::error_code ec;
+    if (!entry.is_regular_file(ec)) return false;
+    return ::kill(static_cast<pid_t>(pid), 0) != 0 && errno == ESRCH;
+}
+
+void SweepStaleTemporaries(const fs::path& dir) {
+    std::error_code ec;
+    for (const fs::directory_entry& entry : fs::directory_iterator(dir, ec)) {
+        if (!IsStaleTemporary(entry)) continue;
+        if (fs::remove(entry.path(), ec))
+            spdlog::info("removed {} left by an interrupted save", entry.path().string());
+    }
+}
+
 }  // namespace
 
 std::optional<fs::path> DefaultDataDir() {
@@ -90,6 +114,7 @@ std::optional<fs::path> PrepareDataDir(const fs::path& requested, std::string& p
                   "' cannot be used: " + (ec ? ec.message() : "not a folder");
         return std::nullopt;
     }
+    SweepStaleTemporaries(*dir);
     return dir;
 }
 

@@ -18,7 +18,8 @@ std::optional<std::filesystem::path> DefaultDataDir();
 // the reason in `problem`, when there is none.
 std::optional<std::filesystem::path> ResolveDataDir(const std::filesystem::path& requested,
                                                     std::string& problem);
-// The same folder, created if missing; nullopt, with the reason, when it is not a folder.
+// The same folder, created if missing, with temporaries of writers that died mid-write
+// removed; nullopt, with the reason, when it is not a folder.
 std::optional<std::filesystem::path> PrepareDataDir(const std::filesystem::path& requested,
                                                     std::string& problem);
 

@@ -1,6 +1,7 @@
 #include "platform/Storage.h"
 
 #include <fcntl.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -9,6 +10,7 @@
 #include <fstream>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "platform/TempDir.h"
 
@@ -142,6 +144,37 @@ TEST_F(DataDirTest, PrepareCreatesTheFolderAndRefusesAFile) {
     const auto relative = PrepareDataDir("rel", problem);
     fs::current_path(cwd);
     EXPECT_EQ(relative, dir.path / "rel");
+}
+
+// Only temporaries whose writing process has died go; a live writer's, ours and anything
+// that merely looks similar stay.
+TEST(Storage, PreparingTheFolderRemovesTemporariesOfDeadWriters) {
+    TempDir dir;
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) ::_exit(0);
+    ASSERT_EQ(::waitpid(child, nullptr, 0), child);
+    const std::string dead = std::to_string(child);
+    const std::string self = std::to_string(::getpid());
+    const std::string parent = std::to_string(::getppid());
+    const std::pair<std::string, bool> files[] = {
+        {".PlayerData.txt.tmp." + dead + ".3", false},
+        {".state.json.tmp." + dead + ".1", false},
+        {".PlayerData.txt.tmp." + self + ".1", true},
+        {".PlayerData.txt.tmp." + parent + ".2", true},
+        {"PlayerData.txt.tmp." + dead + ".1", true},
+        {".notes.tmp.keep", true},
+        {"PlayerData.txt", true},
+    };
+    for (const auto& [name, kept] : files)
+        std::ofstream(dir.path / name) << "x";
+    fs::create_directory(dir.path / (".folder.tmp." + dead + ".1"));
+
+    std::string problem;
+    ASSERT_TRUE(PrepareDataDir(dir.path, problem)) << problem;
+    for (const auto& [name, kept] : files)
+        EXPECT_EQ(fs::exists(dir.path / name), kept) << name;
+    EXPECT_TRUE(fs::is_directory(dir.path / (".folder.tmp." + dead + ".1")));
 }
 
 }  // namespace
