@@ -39,12 +39,15 @@ FileKeyValueStore::FileKeyValueStore(std::filesystem::path file) : file_(std::mo
                      dropped);
 }
 
+// A value set again unchanged costs no disk write; the game re-saves settings freely.
 void FileKeyValueStore::SetText(std::string_view key, std::string_view value) {
+    if (const auto it = texts_.find(key); it != texts_.end() && it->second == value) return;
     MemoryKeyValueStore::SetText(key, value);
     Write();
 }
 
 void FileKeyValueStore::SetInt(std::string_view key, std::int32_t value) {
+    if (const auto it = ints_.find(key); it != ints_.end() && it->second == value) return;
     MemoryKeyValueStore::SetInt(key, value);
     Write();
 }

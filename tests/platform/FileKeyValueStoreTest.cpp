@@ -33,6 +33,40 @@ TEST(FileKeyValueStore, KeepsTextsAndIntegersAcrossRestarts) {
     EXPECT_EQ(store.GetInt("missing", 7), 7);
 }
 
+// The file is removed behind the store's back to see which changes write it again.
+TEST(FileKeyValueStore, OnlyRealChangesWriteTheFile) {
+    TempDir dir;
+    const auto file = dir.path / "state.json";
+    FileKeyValueStore store(file);
+    store.SetText("Music", "True");
+    store.SetInt("Level", 3);
+    std::filesystem::remove(file);
+    store.SetText("Music", "True");
+    store.SetInt("Level", 3);
+    EXPECT_FALSE(std::filesystem::exists(file));
+    struct Change {
+        const char* what;
+        void (*apply)(FileKeyValueStore&);
+    };
+    const Change changes[] = {
+        {"new text", [](FileKeyValueStore& s) { s.SetText("Sound", "True"); }},
+        {"changed text", [](FileKeyValueStore& s) { s.SetText("Music", "False"); }},
+        {"empty text under a new key", [](FileKeyValueStore& s) { s.SetText("Tutorial", ""); }},
+        {"changed int", [](FileKeyValueStore& s) { s.SetInt("Level", 4); }},
+        {"new int", [](FileKeyValueStore& s) { s.SetInt("Stars", 0); }},
+    };
+    for (const Change& c : changes) {
+        std::filesystem::remove(file);
+        c.apply(store);
+        EXPECT_TRUE(std::filesystem::exists(file)) << c.what;
+    }
+    FileKeyValueStore reread(file);
+    EXPECT_EQ(reread.GetText("Music"), "False");
+    EXPECT_TRUE(reread.Has("Tutorial"));
+    EXPECT_EQ(reread.GetInt("Level"), 4);
+    EXPECT_TRUE(reread.Has("Stars"));
+}
+
 TEST(FileKeyValueStore, MissingOrDamagedFileReadsAsEmpty) {
     const char* damaged[] = {"", "not json", "[1, 2]", "{\"texts\": ", "\xff\xfe"};
     for (const char* content : damaged) {
