@@ -21,6 +21,7 @@
 #include "app/FrameStats.h"
 #include "app/sdl/SdlAudio.h"
 #include "app/sdl/SdlClient.h"
+#include "platform/Storage.h"
 
 namespace {
 
@@ -29,14 +30,6 @@ using Steady = std::chrono::steady_clock;
 
 int Usage(const std::string& line) {
     return cli::Usage("spades", line);
-}
-
-std::filesystem::path DefaultDataDir() {
-    if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg)
-        return std::filesystem::path(xdg) / "spades";
-    if (const char* home = std::getenv("HOME"); home && *home)
-        return std::filesystem::path(home) / ".local" / "share" / "spades";
-    return std::filesystem::current_path() / "spades-data";
 }
 
 double Millis(Steady::duration d) {
@@ -82,14 +75,13 @@ int main(int argc, char** argv) {
         options.match = MatchRequest{*m, std::get<std::array<AILevel, 3>>(b)};
     }
     if (options.match && tutorial) return Usage("--match and --tutorial exclude each other");
-    options.dataDir = dataDir.empty() ? DefaultDataDir() : std::filesystem::path(dataDir);
-    std::error_code ec;
-    std::filesystem::create_directories(options.dataDir, ec);
-    if (ec) {
-        std::fprintf(stderr, "spades: cannot use data folder %s: %s\n",
-                     options.dataDir.string().c_str(), ec.message().c_str());
+    std::string problem;
+    const auto folder = PrepareDataDir(dataDir, problem);
+    if (!folder) {
+        std::fprintf(stderr, "spades: %s\n", problem.c_str());
         return 1;
     }
+    options.dataDir = *folder;
 
     // A screenshot is taken on fixed 60 Hz steps of game time, so the same command gives
     // the same picture; play runs on the real clock.
