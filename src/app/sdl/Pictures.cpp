@@ -530,19 +530,9 @@ SDL_Surface* ToSurface(const Canvas& c) {
 
 // ---- the factory ----
 
-Pictures::Pictures(std::string fontFolder) : fontFolder_(std::move(fontFolder)) {
-    if (TTF_Init() == 0) {
-        ttfStarted_ = true;
-    } else {
-        spdlog::warn("pictures: SDL_ttf did not start: {}", TTF_GetError());
-    }
-}
+Pictures::Pictures(std::string fontFolder) : fonts_(std::move(fontFolder), "pictures") {}
 
-Pictures::~Pictures() {
-    for (auto& [key, font] : fonts_)
-        TTF_CloseFont(font);
-    if (ttfStarted_) TTF_Quit();
-}
+Pictures::~Pictures() = default;
 
 PictureSize Pictures::DesignSize(std::string_view name) {
     const Parsed p = Parse(name);
@@ -570,22 +560,6 @@ PictureSize Pictures::DesignSize(std::string_view name) {
 
 bool Pictures::Knows(std::string_view name) {
     return Parse(name).kind != Kind::Unknown;
-}
-
-TTF_Font* Pictures::Font(bool bold, int pointSize) {
-    const auto key = std::make_pair(bold, pointSize);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* font = nullptr;
-    if (ttfStarted_) {
-        const std::string path = fontFolder_ + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
-        font = TTF_OpenFont(path.c_str(), pointSize);
-        if (!font && !fontWarned_) {
-            spdlog::warn("pictures: cannot open font {}: {}", path, TTF_GetError());
-            fontWarned_ = true;
-        }
-    }
-    fonts_[key] = font;
-    return font;
 }
 
 namespace {
@@ -656,7 +630,7 @@ const Mask& Pictures::Glyph(std::string_view utf8, bool bold, int pixelHeight) {
     const std::string reference = IsText(utf8) ? std::string("H") : text;
     // Guess a point size, measure the reference's ink, and correct the guess once.
     int pointSize = std::max(4, static_cast<int>(std::lround(pixelHeight * 1.36)));
-    const Mask probe = RenderInk(Font(bold, pointSize), reference);
+    const Mask probe = RenderInk(fonts_.Get(bold, pointSize), reference);
     if (probe.height > 0 && std::abs(probe.height - pixelHeight) > 1) {
         pointSize = std::max(4, static_cast<int>(std::lround(
                                     pointSize * static_cast<double>(pixelHeight) / probe.height)));
@@ -665,7 +639,7 @@ const Mask& Pictures::Glyph(std::string_view utf8, bool bold, int pixelHeight) {
         (reference == text &&
          pointSize == std::max(4, static_cast<int>(std::lround(pixelHeight * 1.36))))
             ? probe
-            : RenderInk(Font(bold, pointSize), text));
+            : RenderInk(fonts_.Get(bold, pointSize), text));
     const Mask& ref = *mask;
     glyphs_.emplace(std::move(key), std::move(mask));
     return ref;

@@ -18,7 +18,8 @@
 #include <utility>
 
 #include <SDL.h>
-#include <SDL_ttf.h>
+
+#include "app/sdl/FontCache.h"
 
 namespace spades {
 
@@ -56,12 +57,7 @@ class Pictures {
     const raster::Mask& Glyph(std::string_view utf8, bool bold, int pixelHeight);
 
   private:
-    TTF_Font* Font(bool bold, int pointSize);
-
-    std::string fontFolder_;
-    bool ttfStarted_ = false;
-    bool fontWarned_ = false;
-    std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+    FontCache fonts_;
     std::map<std::string, std::unique_ptr<raster::Mask>, std::less<>> glyphs_;
     std::set<std::string, std::less<>> unknown_;
 };

@@ -5,8 +5,6 @@
 #include <cstring>
 #include <vector>
 
-#include <spdlog/spdlog.h>
-
 #include "platform/RichText.h"
 
 namespace spades {
@@ -170,37 +168,10 @@ void Composite(SDL_Surface* dst, const SDL_Surface* src, int x0, int y0, Color c
 
 }  // namespace
 
-TextPainter::TextPainter(std::string fontFolder) : fontFolder_(std::move(fontFolder)) {
-    if (TTF_Init() == 0) {
-        ttfStarted_ = true;
-    } else {
-        spdlog::warn("text: SDL_ttf did not start: {}", TTF_GetError());
-    }
-}
-
-TextPainter::~TextPainter() {
-    for (auto& [key, font] : fonts_) {
-        if (font) TTF_CloseFont(font);
-    }
-    if (ttfStarted_) TTF_Quit();
-}
+TextPainter::TextPainter(std::string fontFolder) : fonts_(std::move(fontFolder), "text") {}
 
 TTF_Font* TextPainter::Font(bool bold, int pixelSize) {
-    pixelSize = std::max(1, pixelSize);
-    const auto key = std::make_pair(bold, pixelSize);
-    if (auto it = fonts_.find(key); it != fonts_.end()) return it->second;
-    TTF_Font* font = nullptr;
-    if (ttfStarted_) {
-        const std::string path = fontFolder_ + (bold ? "/DejaVuSans-Bold.ttf" : "/DejaVuSans.ttf");
-        // SDL_ttf sizes are points at 72 dpi, which is one pixel per point.
-        font = TTF_OpenFont(path.c_str(), pixelSize);
-        if (!font && !warned_) {
-            spdlog::warn("text: cannot open font {}: {}", path, TTF_GetError());
-            warned_ = true;
-        }
-    }
-    fonts_[key] = font;
-    return font;
+    return fonts_.Get(bold, std::max(1, pixelSize));
 }
 
 bool TextPainter::HasFonts() {

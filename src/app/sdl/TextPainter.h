@@ -1,14 +1,13 @@
 #pragma once
 // Texts of the interface drawn with SDL_ttf: rich text colours (<color=...>), '\n' breaks,
 // word wrap to a width and per-line alignment.
-#include <map>
 #include <string>
 #include <string_view>
 #include <utility>
 
 #include <SDL.h>
-#include <SDL_ttf.h>
 
+#include "app/sdl/FontCache.h"
 #include "platform/Color.h"
 #include "platform/Scene.h"  // TextAlign
 
@@ -31,7 +30,6 @@ class TextPainter {
   public:
     // fontFolder holds DejaVuSans.ttf and DejaVuSans-Bold.ttf.
     explicit TextPainter(std::string fontFolder = "/usr/share/fonts/truetype/dejavu");
-    ~TextPainter();
     TextPainter(const TextPainter&) = delete;
     TextPainter& operator=(const TextPainter&) = delete;
 
@@ -44,10 +42,7 @@ class TextPainter {
   private:
     TTF_Font* Font(bool bold, int pixelSize);
 
-    std::string fontFolder_;
-    bool ttfStarted_ = false;
-    bool warned_ = false;
-    std::map<std::pair<bool, int>, TTF_Font*> fonts_;
+    FontCache fonts_;
 };
 
 }  // namespace spades
