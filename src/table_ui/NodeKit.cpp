@@ -61,4 +61,13 @@ Node& AddBackdrop(Node& parent, std::string name, Color tint) {
     return n;
 }
 
+Node& AddModalPanel(Node& parent, std::string name, float dim, Vec2 windowAt, Vec2 windowSize) {
+    Node& panel = parent.AddChild(std::move(name));
+    panel.layer = Layer::Control;
+    panel.SetActive(false);
+    AddBackdrop(panel, "backdrop", {0, 0, 0, dim});
+    AddWindow(panel, "window", windowAt, windowSize);
+    return panel;
+}
+
 }  // namespace spades

@@ -28,5 +28,7 @@ Node& AddRow(Node& parent, std::string name, float y, float height, std::span<co
              std::span<const float> cellWidth, float nameSize = 20);
 // A tinted full-screen control that swallows the presses meant for what lies under it.
 Node& AddBackdrop(Node& parent, std::string name, Color tint);
+// A hidden modal panel: a "backdrop" dimming the screen to `dim` black and a "window" over it.
+Node& AddModalPanel(Node& parent, std::string name, float dim, Vec2 windowAt, Vec2 windowSize);
 
 }  // namespace spades

@@ -21,12 +21,8 @@ void SetCells(Node& row, std::string name, std::int32_t points, std::int32_t bag
 PausePanelNodes BuildPausePanel(Node& parent, const std::string& name, bool team,
                                 const std::string& prefix) {
     PausePanelNodes n;
-    Node& panel = parent.AddChild(name);
-    panel.layer = Layer::Control;
-    panel.SetActive(false);
+    Node& panel = AddModalPanel(parent, name, 0.6f, {0, 10}, {480, 660});
     n.panel = &panel;
-    AddBackdrop(panel, "backdrop", {0, 0, 0, 0.6f});
-    AddWindow(panel, "window", {0, 10}, {480, 660});
     AddText(panel, "title", "PAUSED", {0, 300}, {300, 40}, 32).text->bold = true;
     n.levelText = &AddText(panel, "levelText", "", {0, 255}, {420, 36}, 24);
     Node& header = AddRow(panel, "header", 205, 30, kPauseCellX, kPauseCellWidth);

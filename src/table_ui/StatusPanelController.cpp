@@ -20,12 +20,8 @@ void SetCells(Node& row, const std::array<std::string, 6>& values) {
 StatusPanelNodes BuildStatusPanel(Node& parent, const std::string& name, bool team,
                                   const std::string& prefix) {
     StatusPanelNodes n;
-    Node& panel = parent.AddChild(name);
-    panel.layer = Layer::Control;
-    panel.SetActive(false);
+    Node& panel = AddModalPanel(parent, name, 0.55f, {0, 20}, {500, 620});
     n.panel = &panel;
-    AddBackdrop(panel, "backdrop", {0, 0, 0, 0.55f});
-    AddWindow(panel, "window", {0, 20}, {500, 620});
     n.levelText = &AddText(panel, "levelText", "", {0, 290}, {440, 40}, 30);
     n.levelText->text->bold = true;
     n.targetPoint = &AddPicture(panel, "targetPoint", "", {0, 238}, {220, 60});

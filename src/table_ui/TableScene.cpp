@@ -114,11 +114,7 @@ void BuildTeamUI(Node& root, TableNodes& n, UIHandler*& handler) {
 }
 
 Node& PlaceholderPanel(Node& root, std::string name) {
-    Node& panel = Group(root, std::move(name));
-    AddBackdrop(panel, "backdrop", {0, 0, 0, 0.6f});
-    AddWindow(panel, "window", {0, 0}, {480, 640});
-    panel.SetActive(false);
-    return panel;
+    return AddModalPanel(root, std::move(name), 0.6f, {0, 0}, {480, 640});
 }
 
 std::optional<TutorialContent> TutorialToPlay(const TableContext& c) {
