@@ -44,12 +44,15 @@ bool SyncFolder(const fs::path& file) {
     return ok;
 }
 
+// A temporary is named ".<target>.tmp.<writer's pid>.<count>".
+constexpr std::string_view kTemporaryMark = ".tmp.";
+
 // Unique within the process and across processes, so two writers never share a temporary.
 fs::path TemporaryFor(const fs::path& file) {
     static std::atomic<unsigned> counter{0};
     std::string name = file.filename().string();
     name.insert(0, 1, '.');
-    name += ".tmp.";
+    name += kTemporaryMark;
     name += std::to_string(::getpid());
     name += '.';
     name += std::to_string(++counter);
@@ -60,10 +63,10 @@ fs::path TemporaryFor(const fs::path& file) {
 // still holds the previous content, so the temporary is only wasted space.
 bool IsStaleTemporary(const fs::directory_entry& entry) {
     const std::string name = entry.path().filename().string();
-    const std::size_t mark = name.rfind(".tmp.");
+    const std::size_t mark = name.rfind(kTemporaryMark);
     if (name.empty() || name[0] != '.' || mark == std::string::npos) return false;
     char* end = nullptr;
-    const long pid = std::strtol(name.c_str() + mark + 5, &end, 10);
+    const long pid = std::strtol(name.c_str() + mark + kTemporaryMark.size(), &end, 10);
     if (pid <= 0 || *end != '.' || pid == ::getpid()) return false;
     std::error_code ec;
     if (!entry.is_regular_file(ec)) return false;
