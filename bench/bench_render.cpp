@@ -9,11 +9,11 @@
 
 #include "app/FrameStats.h"
 #include "app/sdl/SdlClient.h"
-#include "campaign/LevelProfile.h"
 #include "match/GameController.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Random.h"
 #include "profile/StateKeys.h"
+#include "records/LevelProfile.h"
 #include "table_ui/TableScene.h"
 
 namespace {

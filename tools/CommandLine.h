@@ -12,7 +12,7 @@
 
 #include <CLI/CLI.hpp>
 
-#include "ai/AILevel.h"
+#include "vocab/AILevel.h"
 
 namespace spades::cli {
 

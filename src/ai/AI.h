@@ -5,9 +5,9 @@
 // for its list of card objects (and the simulator drives seat 0 with it).
 #include <vector>
 
-#include "ai/AILevel.h"
 #include "match/Card.h"
 #include "platform/Routine.h"
+#include "vocab/AILevel.h"
 
 namespace spades {
 

@@ -4,7 +4,7 @@
 
 #include "ai/AI.h"
 #include "match/GameController.h"
-#include "profile/ExtensionForNumber.h"
+#include "vocab/ExtensionForNumber.h"
 
 namespace spades {
 

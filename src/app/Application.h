@@ -12,7 +12,6 @@
 #include <memory>
 #include <optional>
 
-#include "app/AudioManager.h"
 #include "match/GameController.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
@@ -23,6 +22,7 @@
 #include "platform/SceneManager.h"
 #include "profile/CloudBackup.h"
 #include "profile/DataManager.h"
+#include "services/AudioManager.h"
 
 namespace spades {
 

@@ -4,7 +4,7 @@
 // tutorial whatever is picked.
 #include <string>
 
-#include "match/GameMode.h"
+#include "vocab/GameMode.h"
 
 namespace spades {
 

@@ -1,6 +1,6 @@
 #include "match/BidRules.h"
 
-#include "profile/ExtensionForNumber.h"
+#include "vocab/ExtensionForNumber.h"
 
 namespace spades {
 

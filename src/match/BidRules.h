@@ -5,7 +5,7 @@
 #include <span>
 
 #include "match/Cards.h"
-#include "match/GameMode.h"
+#include "vocab/GameMode.h"
 
 namespace spades {
 

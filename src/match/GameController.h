@@ -21,14 +21,14 @@
 #include "ai/AI.h"
 #include "ai/AIBid.h"
 #include "ai/AIPlay.h"
-#include "campaign/LevelProfile.h"
-#include "event/NoelLevelProfile.h"
-#include "match/GameMode.h"
 #include "match/PlayerController.h"
 #include "match/Scoring.h"
 #include "platform/FrameLoop.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Random.h"
+#include "records/LevelProfile.h"
+#include "records/NoelLevelProfile.h"
+#include "vocab/GameMode.h"
 
 namespace spades {
 

@@ -7,7 +7,7 @@
 #include "match/Scoring.h"
 #include "match/TableHooks.h"
 #include "match/TutorialScript.h"
-#include "profile/ExtensionForNumber.h"
+#include "vocab/ExtensionForNumber.h"
 
 namespace spades {
 

@@ -8,7 +8,7 @@
 
 #include "match/Card.h"
 #include "match/Cards.h"
-#include "match/GameMode.h"
+#include "vocab/GameMode.h"
 
 namespace spades {
 

@@ -6,7 +6,7 @@
 #include <array>
 #include <cstdint>
 
-#include "match/GameMode.h"
+#include "vocab/GameMode.h"
 
 namespace spades {
 

@@ -15,15 +15,11 @@
 #include <spdlog/spdlog.h>
 #include <nlohmann/json.hpp>
 
+#include "vocab/EnumBounds.h"
+
 namespace spades {
 
 using Json = nlohmann::ordered_json;
-
-// Specialise for an enum to have out-of-range numbers rejected on reading.
-template <class E>
-struct EnumBounds {
-    static constexpr bool known = false;
-};
 
 template <class R, class M>
 struct FieldRef {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "profile/ItemBase.h"
+#include "records/ItemBase.h"
 
 namespace spades {
 

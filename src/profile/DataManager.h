@@ -14,15 +14,15 @@
 #include <string_view>
 #include <vector>
 
-#include "campaign/LevelProfile.h"
 #include "platform/DateTime.h"
 #include "platform/JsonRecord.h"
 #include "platform/KeyValueStore.h"
 #include "profile/Catalogue.h"
 #include "profile/CloudBackup.h"
-#include "profile/ItemBase.h"
 #include "profile/PlayerData.h"
 #include "profile/WeeklyRecords.h"
+#include "records/ItemBase.h"
+#include "records/LevelProfile.h"
 
 namespace spades {
 

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "campaign/LevelProfile.h"
 #include "platform/JsonRecord.h"
-#include "profile/ItemBase.h"
+#include "records/ItemBase.h"
+#include "records/LevelProfile.h"
 
 namespace spades {
 

@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
-#include "ai/AILevel.h"
 #include "match/Cards.h"
-#include "match/GameMode.h"
 #include "platform/JsonRecord.h"
+#include "vocab/AILevel.h"
+#include "vocab/GameMode.h"
 
 namespace spades {
 

@@ -7,9 +7,9 @@
 #include <cstdint>
 #include <string>
 
-#include "ai/AILevel.h"
-#include "match/GameMode.h"
 #include "sim/MatchRecord.h"
+#include "vocab/AILevel.h"
+#include "vocab/GameMode.h"
 
 namespace spades {
 

@@ -3,11 +3,11 @@
 #include <algorithm>
 #include <cmath>
 
-#include "app/AudioManager.h"
 #include "match/GameController.h"
 #include "platform/SceneManager.h"
 #include "profile/DataManager.h"
 #include "profile/StateKeys.h"
+#include "services/AudioManager.h"
 #include "table_ui/BidPanel.h"
 #include "table_ui/HandLayout.h"
 #include "table_ui/NodeKit.h"

@@ -4,9 +4,9 @@
 
 #include <gtest/gtest.h>
 
-#include "campaign/LevelProfile.h"
 #include "platform/Random.h"
-#include "profile/ItemBase.h"
+#include "records/ItemBase.h"
+#include "records/LevelProfile.h"
 
 namespace spades {
 namespace {

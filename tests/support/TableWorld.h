@@ -9,13 +9,13 @@
 #include <memory>
 #include <string>
 
-#include "app/AudioManager.h"
 #include "match/GameController.h"
 #include "platform/Audio.h"
 #include "platform/FrameLoop.h"
 #include "platform/SceneManager.h"
 #include "profile/ProfileWorld.h"
 #include "profile/StateKeys.h"
+#include "services/AudioManager.h"
 #include "table_ui/TableScene.h"
 #include "table_ui/UIHandler.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/JsonRecord.h"
+#include "vocab/EnumBounds.h"
 
 namespace spades {
 

@@ -1,4 +1,4 @@
-#include "match/GameMode.h"
+#include "vocab/GameMode.h"
 
 #include <charconv>
 

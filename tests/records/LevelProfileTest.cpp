@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "campaign/LevelProfile.h"
+#include "records/LevelProfile.h"
 
 namespace spades {
 namespace {

@@ -6,9 +6,9 @@
 #include <cstdint>
 #include <string>
 
-#include "ai/AILevel.h"
-#include "match/GameMode.h"
 #include "platform/JsonRecord.h"
+#include "vocab/AILevel.h"
+#include "vocab/GameMode.h"
 
 namespace spades {
 

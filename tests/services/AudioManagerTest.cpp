@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "app/AudioManager.h"
 #include "profile/StateKeys.h"
+#include "services/AudioManager.h"
 
 namespace spades {
 namespace {

@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <string>
 
-#include "ai/AILevel.h"
-#include "match/GameMode.h"
 #include "platform/JsonRecord.h"
-#include "profile/ItemBase.h"
+#include "records/ItemBase.h"
+#include "vocab/AILevel.h"
+#include "vocab/GameMode.h"
 
 namespace spades {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "platform/JsonRecord.h"
+#include "vocab/EnumBounds.h"
 
 namespace spades {
 

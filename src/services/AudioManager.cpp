@@ -1,4 +1,4 @@
-#include "app/AudioManager.h"
+#include "services/AudioManager.h"
 
 #include "profile/StateKeys.h"
 
