@@ -2,6 +2,7 @@
 // touch screen and Escape the device's back key. Test hooks that players like too:
 // --autoplay (seat 0 plays itself through pointer presses), --speed, --screenshot/--at and
 // --frames-report.
+#include <cctype>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -32,6 +33,13 @@ int Usage(const std::string& line) {
     return cli::Usage("spades", line);
 }
 
+bool IsPngName(const std::string& file) {
+    std::string ext = std::filesystem::path(file).extension().string();
+    for (char& c : ext)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext == ".png";
+}
+
 double Millis(Steady::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
@@ -46,13 +54,17 @@ int main(int argc, char** argv) {
     std::uint64_t seed = 0;
     bool autoplay = false, tutorial = false, framesReport = false;
     cli.add_option("--data-dir", dataDir, "Folder of the profile and settings");
-    cli.add_option("--match", mode, "Start a match of this mode at once (name or number)");
+    cli.add_option("--match", mode,
+                   "Start a match of this mode at once, by name (case and spaces ignored, e.g. "
+                   "\"Classic Solo\") or number: " +
+                       ModeNameList());
     cli.add_option("--bots", bots, "Strengths of computer players 1-3, e.g. Lv3,Lv3,Lv3");
     cli.add_flag("--tutorial", tutorial, "Start the tutorial at once");
     cli.add_flag("--autoplay", autoplay, "Seat 0 plays itself through pointer presses");
     cli.add_option("--speed", speed, "Game time multiplier");
     cli.add_option("--seed", seed, "Seed of the deals and draws (0: from the time)");
-    cli.add_option("--screenshot", screenshot, "Write a PNG of the frame at --at seconds and exit");
+    cli.add_option("--screenshot", screenshot,
+                   "Write a PNG (FILE.png) of the frame at --at seconds and exit");
     cli.add_option("--at", at, "Game seconds of the screenshot");
     cli.add_flag("--frames-report", framesReport, "Print frame-time median and 99th percentile");
     if (const auto code = cli::Parse(cli, argc, argv, "spades")) return *code;
@@ -65,9 +77,11 @@ int main(int argc, char** argv) {
     if (!(speed > 0 && speed <= 1000)) return Usage("--speed must be above 0 and at most 1000");
     if (!screenshot.empty() && at < 0) return Usage("--screenshot needs --at SECONDS (0 or more)");
     if (screenshot.empty() && at >= 0) return Usage("--at needs --screenshot FILE");
+    if (!screenshot.empty() && !IsPngName(screenshot))
+        return Usage("--screenshot '" + screenshot + "' must be a .png file");
     if (!mode.empty()) {
         const auto m = ParseGameMode(mode);
-        if (!m) return Usage("unknown mode '" + mode + "'");
+        if (!m) return Usage("unknown mode '" + mode + "'; modes: " + ModeNameList());
         // Its round limit comes with the seasonal event; without one it would never end.
         if (*m == GameMode::flashMode) return Usage("flashMode is played from the seasonal event");
         const auto b = cli::ParseBots(bots);
@@ -95,6 +109,8 @@ int main(int argc, char** argv) {
     Application app(clock, audio, options);
     SdlClient client(app.scenes, ClientOptions{});
     if (!client.Ok()) return 1;
+    if (client.Offscreen())
+        std::fprintf(stderr, "spades: no display; running offscreen, nothing is shown\n");
     app.pressAt = [&client](Vec2 at) { client.PushTap(at); };
     client.Prewarm({app.data.cardBack, app.data.boardSkin, app.data.avatar});
     app.Start();
@@ -102,6 +118,7 @@ int main(int argc, char** argv) {
     FrameStats stats;
     std::optional<double> firstFrameMs, firstMenuMs;
     int code = 0;
+    bool shot = false;
     while (!app.Finished()) {
         if (!client.PumpEvents()) break;
         const auto t0 = Steady::now();
@@ -109,6 +126,7 @@ int main(int argc, char** argv) {
         app.Frame();
         if (fixedStep && app.loop.TimeSeconds() >= at) {
             if (!client.SaveScreenshot(screenshot)) code = 1;
+            shot = true;
             break;
         }
         client.Draw();
@@ -119,6 +137,11 @@ int main(int argc, char** argv) {
         const bool menuFirst = !options.match && !options.tutorial;
         if (menuFirst && !firstMenuMs && app.scenes.ActiveName() == "MainMenu")
             firstMenuMs = Millis(Steady::now() - processStart);
+    }
+    if (fixedStep && !shot) {
+        std::fprintf(stderr, "spades: no screenshot: the game ended at %.2f s, before --at %.2f\n",
+                     app.loop.TimeSeconds(), at);
+        code = 1;
     }
     if (framesReport) {
         std::printf("%s\n", stats.Summary().c_str());

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <string>
 #include <string_view>
 
 #include "vocab/EnumBounds.h"
@@ -68,7 +69,10 @@ constexpr std::string_view ModeName(GameMode m) {
     return kGameModeNames[static_cast<int>(m)];
 }
 
-// A mode by its name or by its number.
+// A mode by its name (case and spaces ignored, so "Classic Solo" as the menu spells it) or by
+// its number.
 std::optional<GameMode> ParseGameMode(std::string_view text);
+// "ClassicSolo, ClassicTeam, …": every name, for help texts and errors.
+std::string ModeNameList();
 
 }  // namespace spades

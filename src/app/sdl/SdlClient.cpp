@@ -11,12 +11,6 @@
 namespace spades {
 namespace {
 
-// Drivers without a display only have the software renderer.
-bool Headless() {
-    const char* driver = SDL_GetCurrentVideoDriver();
-    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
-}
-
 std::uint32_t Rgb(Color c) {
     return std::uint32_t{ColorByte(c.r)} << 16 | std::uint32_t{ColorByte(c.g)} << 8 |
            ColorByte(c.b);
@@ -31,6 +25,11 @@ std::uint32_t CoarseTint(Color c) {
 }
 
 }  // namespace
+
+bool SdlClient::Offscreen() {
+    const char* driver = SDL_GetCurrentVideoDriver();
+    return driver && (std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0);
+}
 
 SDL_Surface* SdlClient::PaintText(const TextKeyView& key) {
     TextStyle style;
@@ -64,7 +63,7 @@ SdlClient::SdlClient(SceneManager& scenes, ClientOptions options)
 
     // Without a display the software renderer's frame would otherwise be copied through an
     // emulated GL texture, which costs most of a frame and some 80 MB.
-    if (Headless()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (Offscreen()) SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
 
     Uint32 flags = SDL_WINDOW_RESIZABLE;
     if (options_.hidden) flags |= SDL_WINDOW_HIDDEN;
@@ -74,7 +73,8 @@ SdlClient::SdlClient(SceneManager& scenes, ClientOptions options)
         spdlog::error("no window: {}", SDL_GetError());
         return;
     }
-    if (!Headless())
+    // Drivers without a display only have the software renderer.
+    if (!Offscreen())
         renderer_ =
             SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED | SDL_RENDERER_PRESENTVSYNC);
     if (!renderer_) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);

@@ -36,6 +36,8 @@ class SdlClient {
 
     // False when the window or its renderer could not be made; then nothing else does anything.
     bool Ok() const { return renderer_ != nullptr; }
+    // The video driver has no display (offscreen or dummy): nothing is shown.
+    static bool Offscreen();
 
     // Hands the waiting events to the scene manager; false once quitting was asked for.
     bool PumpEvents();
