@@ -3,24 +3,22 @@
 #include <algorithm>
 
 #include "ai/AI.h"
+#include "match/CardMask.h"
 #include "match/GameController.h"
-#include "vocab/ExtensionForNumber.h"
 
 namespace spades {
-
-namespace EFN = ExtensionForNumber;
 
 namespace {
 using L = AILevel;
 
 CardId Lowest(const std::vector<CardId>& hand, CurrentCard suit) {
-    return EFN::FindMinInRange(hand, SuitLow(suit), SuitHigh(suit));
+    return CardMask(hand).LowestIn(suit);
 }
 CardId Highest(const std::vector<CardId>& hand, CurrentCard suit) {
-    return EFN::FindMaxInRange(hand, SuitLow(suit), SuitHigh(suit));
+    return CardMask(hand).HighestIn(suit);
 }
 bool Holds(const std::vector<CardId>& hand, CurrentCard suit) {
-    return EFN::FindNumberOfItemInRange(hand, SuitLow(suit), SuitHigh(suit)) > 0;
+    return CardMask(hand).HasSuit(suit);
 }
 }  // namespace
 

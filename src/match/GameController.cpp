@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "match/TableHooks.h"
+#include "match/TrickRules.h"
 #include "match/TutorialScript.h"
 #include "profile/DataManager.h"
 #include "profile/StateKeys.h"
@@ -208,15 +209,7 @@ void GameController::GetBid() {
 }
 
 void GameController::FindMaxInStack() {
-    CardId best = currentStack[static_cast<std::size_t>(firstPlayer)];
-    int winner = firstPlayer;
-    for (int i = 0; i < 4; ++i) {
-        const CardId c = currentStack[static_cast<std::size_t>(i)];
-        if (c > best && (SuitOf(c) == approx || IsSpade(c))) {
-            best = c;
-            winner = i;
-        }
-    }
+    const int winner = TrickRules::TrickWinner(currentStack, firstPlayer);
     if (tutorialMatch_) tutorialScript->OnTrickCompleted();
     table->OnTrickWon(winner);
     loop_.Routines().Start(TrickPause(kTrickPause, winner), this);

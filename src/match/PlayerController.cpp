@@ -6,19 +6,13 @@
 #include "match/GameController.h"
 #include "match/Scoring.h"
 #include "match/TableHooks.h"
+#include "match/TrickRules.h"
 #include "match/TutorialScript.h"
-#include "vocab/ExtensionForNumber.h"
 
 namespace spades {
 
-namespace EFN = ExtensionForNumber;
-
 namespace {
 constexpr double kMinPlayGap = 0.1;  // seconds between two play attempts of one seat
-
-bool FollowsSuit(CurrentCard suit, CardId value) {
-    return suit != CurrentCard::Any && SuitOf(value) == suit;
-}
 }  // namespace
 
 void PlayerController::Reset() {
@@ -42,7 +36,7 @@ bool PlayerController::HasSpade() const {
 }
 
 int PlayerController::SpadeCount() const {
-    return EFN::FindNumberOfItemInRange(playerDeck, 39, 53);
+    return CardMask(playerDeck).CountIn(CurrentCard::Spade);
 }
 
 void PlayerController::Update() {
@@ -59,11 +53,12 @@ void PlayerController::Update() {
     }
 }
 
+CurrentCard PlayerController::LedSuit() const {
+    return IsLeader() ? CurrentCard::Any : game->approx;
+}
+
 CurrentCard PlayerController::CheckCard() const {
-    if (IsLeader()) return CurrentCard::Any;
-    const CurrentCard led = game->approx;
-    const bool holds = EFN::FindNumberOfItemInRange(playerDeck, SuitLow(led), SuitHigh(led)) > 0;
-    return holds ? led : CurrentCard::Any;
+    return TrickRules::SuitToFollow(CardMask(playerDeck), LedSuit());
 }
 
 void PlayerController::TouchCard(CardId cardId) {
@@ -83,17 +78,15 @@ void PlayerController::PlayCard(CardId value) {
     currentCard = CheckCard();
     lastPlay = now;
     if (g.currentPlayer != playerId || playerDeck.empty() || g.state != GameState::Play) return;
-    if (std::find(playerDeck.begin(), playerDeck.end(), value) == playerDeck.end()) return;
-    const bool leading = IsLeader();
-    if (leading) g.FindingApprox(value);
-
-    if (!FollowsSuit(currentCard, value)) {
-        if (currentCard != CurrentCard::Any) return;  // holds the led suit but tried another
-        if (IsSpade(value) && !g.breakOn) {
-            if (leading && HasNonSpade()) return;  // spades not broken yet
-            g.breakOn = true;
-            g.table->PlayBreakOnAnim();
-        }
+    const CardMask hand(playerDeck);
+    if (!hand.Has(value)) return;
+    const CurrentCard led = LedSuit();
+    // A refused lead still names the led suit; the next accepted lead names it again.
+    if (led == CurrentCard::Any) g.FindingApprox(value);
+    if (!TrickRules::IsLegal(hand, led, g.breakOn, value)) return;
+    if (TrickRules::BreaksSpades(value, led, g.breakOn)) {
+        g.breakOn = true;
+        g.table->PlayBreakOnAnim();
     }
 
     // The card object leaves the hand for the trick.
@@ -168,15 +161,12 @@ void PlayerController::OpenCard() {
 
 void PlayerController::SuggestionCard() {
     GameController& g = *game;
-    if (IsLeader()) {
-        const bool spadesAllowed = g.breakOn || !HasNonSpade();
+    const CurrentCard led = LedSuit();
+    // A void follower may play anything: its cards keep their tint.
+    if (led == CurrentCard::Any || CheckCard() != CurrentCard::Any) {
+        const CardMask legal = TrickRules::LegalCards(CardMask(playerDeck), led, g.breakOn);
         for (Card& c : ai->deckList)
-            c.dimmed = !spadesAllowed && IsSpade(c.cardId);
-    } else {
-        const CurrentCard follow = CheckCard();
-        if (follow != CurrentCard::Any)
-            for (Card& c : ai->deckList)
-                c.dimmed = SuitOf(c.cardId) != follow;
+            c.dimmed = !legal.Has(c.cardId);
     }
     g.table->OnHumanCardsChanged();
 }

@@ -42,6 +42,8 @@ class PlayerController {
 
     void Update();  // the per-frame turn check
 
+    // The led suit as this seat sees it: Any when it leads.
+    CurrentCard LedSuit() const;
     CurrentCard CheckCard() const;
     void PlayCard(CardId value);
     void StackACard(CardId value);
