@@ -67,7 +67,7 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
       store(options.dataDir / std::string(kStateFileName)),
       data(options.dataDir, store, wallClock, cloud,
            LoadCatalogues(std::filesystem::path(AssetDir()) / "catalog"), ProfileHooks(game)),
-      game(loop, random, store),
+      game(loop, random, store, computers.Players()),
       audio(audioPlayer, store, loop, game._scene) {
     if (data.IsFirstRun()) data.SetUpFirstRun();
     game.dataManager = &data;

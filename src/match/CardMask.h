@@ -50,7 +50,7 @@ class CardMask {
 
     constexpr std::uint64_t Bits() const { return bits_; }
     constexpr bool empty() const { return bits_ == 0; }
-    constexpr int size() const { return std::popcount(bits_); }
+    constexpr std::size_t size() const { return static_cast<std::size_t>(std::popcount(bits_)); }
     constexpr bool Has(CardId card) const { return (bits_ & Bit(card)) != 0; }
     constexpr void Add(CardId card) { bits_ |= Bit(card); }
     constexpr void Remove(CardId card) { bits_ &= ~Bit(card); }
@@ -68,7 +68,7 @@ class CardMask {
 
     constexpr CardMask InSuit(CurrentCard suit) const { return *this & Suit(suit); }
     constexpr bool HasSuit(CurrentCard suit) const { return !InSuit(suit).empty(); }
-    constexpr int CountIn(CurrentCard suit) const { return InSuit(suit).size(); }
+    constexpr int CountIn(CurrentCard suit) const { return std::popcount(InSuit(suit).bits_); }
     constexpr CardId LowestIn(CurrentCard suit) const { return InSuit(suit).Lowest(); }
     constexpr CardId HighestIn(CurrentCard suit) const { return InSuit(suit).Highest(); }
     constexpr bool HasSpade() const { return HasSuit(CurrentCard::Spade); }

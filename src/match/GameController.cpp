@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "match/MatchView.h"
 #include "match/TableHooks.h"
 #include "match/TrickRules.h"
 #include "match/TutorialScript.h"
@@ -25,25 +26,26 @@ class NoTable final : public TableHooks {
 NoTable noTable;
 }  // namespace
 
-GameController::GameController(FrameLoop& loop, Random& random, const KeyValueStore& store)
-    : table(&noTable), loop_(loop), random_(random), store_(store) {
+GameController::GameController(FrameLoop& loop, Random& random, const KeyValueStore& store,
+                               const ComputerPlayers& computers)
+    : table(&noTable), loop_(loop), random_(random), store_(store), computers_(computers) {
     if (!_instance) _instance = this;
     for (int i = 0; i < 4; ++i) {
-        Seat& s = SeatAt(i);
-        s.controller.playerId = i;
-        s.controller.isAI = i != 0;
-        s.controller.game = this;
-        s.controller.ai = &s.ai;
-        s.controller.aiPlay = &s.play;
-        s.ai._controller = &s.controller;
-        s.ai._bid = &s.bid;
-        s.ai._play = &s.play;
-        s.bid._controller = &s.controller;
-        s.bid._aiController = &s.ai;
-        s.play._controller = &s.controller;
-        s.play._aiController = &s.ai;
+        PlayerController& p = Player(i);
+        p.playerId = i;
+        p.isAI = i != 0;
+        p.game = this;
     }
     loop_.Add(this);
+}
+
+int GameController::ComputerBid(int seat) const {
+    return computers_[static_cast<std::size_t>(seat)]->ChooseBid(MatchView(*this, seat));
+}
+
+CardId GameController::ComputerCard(int seat) const {
+    if (tutorialMatch_) return tutorialScript->ScriptedCard(seat);
+    return computers_[static_cast<std::size_t>(seat)]->ChooseCard(MatchView(*this, seat));
 }
 
 GameController::~GameController() {
@@ -78,14 +80,10 @@ void GameController::OnSceneLoaded(std::string_view scene) {
 }
 
 void GameController::ResetSeats() {
-    for (Seat& s : listPlayer) {
-        PlayerController& p = s.controller;
-        const AILevel level = s.ai.ai;
+    for (PlayerController& p : listPlayer)
         p.Reset();
-        s.ai.ClearCardList();
-        s.ai.ai = level;
-        s.play.Reset();
-    }
+    for (ComputerPlayer* c : computers_)
+        c->OnMatchStarted();
     stackCard.clear();
     currentStack = {};
 }
@@ -98,9 +96,9 @@ void GameController::InitialScene() {
     teamBag = {};
     gameOver = false;
     const bool partnership = IsPartnership(gameMode);
-    SeatAt(1).ai.ai = partnership ? levelProfile->bot2 : levelProfile->bot1;
-    SeatAt(2).ai.ai = partnership ? levelProfile->bot1 : levelProfile->bot2;
-    SeatAt(3).ai.ai = levelProfile->bot3;
+    Player(1).aiLevel = partnership ? levelProfile->bot2 : levelProfile->bot1;
+    Player(2).aiLevel = partnership ? levelProfile->bot1 : levelProfile->bot2;
+    Player(3).aiLevel = levelProfile->bot3;
     if (partnership) teamPoint[2] = teamPoint[3] = kUnusedSideScore;
     SetPlayerTeam();
     NewRound(0);
@@ -115,7 +113,7 @@ void GameController::InitialTutorial() {
     tutorialScript->InitialTutorial(*this);
     gameOver = false;
     for (int i = 1; i < 4; ++i)
-        SeatAt(i).ai.ai = AILevel::Lv1;
+        Player(i).aiLevel = AILevel::Lv1;
     SetPlayerTeam();
 }
 
@@ -131,8 +129,8 @@ void GameController::NewRound(double time) {
 
 Routine GameController::NewRoundRoutine(double time) {
     if (!tutorialMatch_)
-        for (Seat& s : listPlayer)
-            s.controller.ClearBid();
+        for (PlayerController& p : listPlayer)
+            p.ClearBid();
     table->SetPointText();
     table->ResetBidText();
     table->SetBagText();
@@ -167,31 +165,26 @@ Routine GameController::Dealing() {
         co_await WaitForSeconds{kFlightGap};
     }
     DealCard();
-    for (Seat& s : listPlayer)
-        s.controller.InitialCard();
+    for (PlayerController& p : listPlayer)
+        p.InitialCard();
     dealing = false;
 }
 
 void GameController::DealCard() {
     if (!tutorialMatch_) {
-        for (Seat& s : listPlayer)
-            s.controller.playerDeck.clear();
+        for (PlayerController& p : listPlayer)
+            p.playerDeck = {};
         const auto n = static_cast<std::size_t>(numberCardsOfEachPlayer);
         while (Player(3).playerDeck.size() < n && !deckCard.empty()) {
-            for (Seat& s : listPlayer) {
+            for (PlayerController& p : listPlayer) {
                 const int pick = random_.Int(0, static_cast<int>(deckCard.size()));
-                s.controller.playerDeck.push_back(deckCard[static_cast<std::size_t>(pick)]);
+                p.playerDeck.Add(deckCard[static_cast<std::size_t>(pick)]);
                 deckCard.erase(deckCard.begin() + pick);
             }
         }
     }
-    SortDeck();
+    // A hand is a card set: it reads in ascending order without sorting.
     table->OnHandsDealt();
-}
-
-void GameController::SortDeck() {
-    for (Seat& s : listPlayer)
-        std::sort(s.controller.playerDeck.begin(), s.controller.playerDeck.end());
 }
 
 void GameController::EndOfBidding() {
@@ -204,8 +197,8 @@ void GameController::EndOfBidding() {
 }
 
 void GameController::GetBid() {
-    for (Seat& s : listPlayer)
-        s.play.GetBid();
+    for (int i = 0; i < 4; ++i)
+        computers_[static_cast<std::size_t>(i)]->OnBiddingEnded(MatchView(*this, i));
 }
 
 void GameController::FindMaxInStack() {
@@ -250,8 +243,8 @@ void GameController::EndRound() {
             teamBag[static_cast<std::size_t>(i)] = p.bag;
         }
     } else {
-        for (Seat& s : listPlayer)
-            s.controller.EndOfRound();
+        for (PlayerController& p : listPlayer)
+            p.EndOfRound();
         CalculateTeamPoint();
     }
     isFirstRound = false;

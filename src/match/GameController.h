@@ -11,16 +11,15 @@
 //   - The highest spade wins a trick, otherwise the highest card of the led suit.
 //   - Bids, nil, bags and the -200 limit: see Scoring.h.
 // Everything timed is a routine on the frame loop's scheduler, so the simulator runs the
-// same code on a virtual clock.
+// same code on a virtual clock. The computer players are given to it, one per seat, and see
+// the match through a MatchView.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "ai/AI.h"
-#include "ai/AIBid.h"
-#include "ai/AIPlay.h"
+#include "match/ComputerPlayer.h"
 #include "match/PlayerController.h"
 #include "match/Scoring.h"
 #include "platform/FrameLoop.h"
@@ -36,14 +35,6 @@ class DataManager;
 class TableHooks;
 class TutorialScript;
 
-// A seat object with its components, wired to each other once.
-struct Seat {
-    PlayerController controller;
-    AI ai;
-    AIBid bid;
-    AIPlay play;
-};
-
 class GameController final : public Behaviour {
   public:
     static GameController* _instance;
@@ -56,13 +47,14 @@ class GameController final : public Behaviour {
     static constexpr double kRoundGap = 2.5;
     static constexpr double kPanelDelay = 2.0;
 
-    GameController(FrameLoop& loop, Random& random, const KeyValueStore& store);
+    GameController(FrameLoop& loop, Random& random, const KeyValueStore& store,
+                   const ComputerPlayers& computers);
     ~GameController() override;
     GameController(const GameController&) = delete;
     GameController& operator=(const GameController&) = delete;
 
     std::vector<CardId> deckCard;
-    std::array<Seat, 4> listPlayer;
+    std::array<PlayerController, 4> listPlayer;
     std::array<CardId, 4> currentStack{};
     std::array<std::int32_t, 4> teamPoint{};
     std::array<std::int32_t, 4> teamBag{};
@@ -111,8 +103,13 @@ class GameController final : public Behaviour {
     FrameLoop& Loop() { return loop_; }
     Random& Rng() { return random_; }
     double Now() const { return loop_.TimeSeconds(); }
-    Seat& SeatAt(int seat) { return listPlayer[static_cast<std::size_t>(seat)]; }
-    PlayerController& Player(int seat) { return SeatAt(seat).controller; }
+    PlayerController& Player(int seat) { return listPlayer[static_cast<std::size_t>(seat)]; }
+    const PlayerController& Player(int seat) const {
+        return listPlayer[static_cast<std::size_t>(seat)];
+    }
+    // What the seat's computer player bids, or plays, now (tutorial: the scripted card).
+    int ComputerBid(int seat) const;
+    CardId ComputerCard(int seat) const;
 
     void OnSceneLoaded(std::string_view scene);
     void InitialScene();
@@ -122,7 +119,6 @@ class GameController final : public Behaviour {
     void NewRound(double time);
     void initialCard();
     void DealCard();
-    void SortDeck();
     // Closing of the bid panel, or an automatic Mirror bid: the round enters Play.
     void EndOfBidding();
     void GetBid();
@@ -151,6 +147,7 @@ class GameController final : public Behaviour {
     FrameLoop& loop_;
     Random& random_;
     const KeyValueStore& store_;
+    ComputerPlayers computers_;
     LevelProfile defaultProfile_;
     bool tutorialMatch_ = false;
     bool onTable_ = false;  // the match screen is open

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "ai/AI.h"
 #include "match/GameController.h"
 #include "match/Scoring.h"
 #include "match/TableHooks.h"
@@ -16,7 +15,8 @@ constexpr double kMinPlayGap = 0.1;  // seconds between two play attempts of one
 }  // namespace
 
 void PlayerController::Reset() {
-    playerDeck.clear();
+    playerDeck = {};
+    deckList.clear();
     trick = bid = bag = point = lastPoint = 0;
     currentCard = CurrentCard::Any;
     canPlay = true;
@@ -27,25 +27,13 @@ bool PlayerController::IsLeader() const {
     return playerId == game->firstPlayer;
 }
 
-bool PlayerController::HasNonSpade() const {
-    return !playerDeck.empty() && playerDeck.front() < kFirstSpade;  // the hand is sorted
-}
-
-bool PlayerController::HasSpade() const {
-    return !playerDeck.empty() && playerDeck.back() >= kFirstSpade;  // the hand is sorted
-}
-
-int PlayerController::SpadeCount() const {
-    return CardMask(playerDeck).CountIn(CurrentCard::Spade);
-}
-
 void PlayerController::Update() {
     GameController& g = *game;
     if (g.currentPlayer != playerId || g.state != GameState::Play || !canPlay) return;
     if (isAI) {
         if (playerDeck.empty()) return;
         canPlay = false;
-        g.Loop().Routines().Start(ai->_PlayCard(), &g);
+        g.Loop().Routines().Start(ComputerMove(), &g);
     } else {
         canPlay = false;
         SuggestionCard();
@@ -53,12 +41,25 @@ void PlayerController::Update() {
     }
 }
 
+Routine PlayerController::ComputerMove() {
+    co_await WaitForSeconds{game->Rng().Fraction(0.15f, 1.0f)};
+    PlayCardWithID(game->ComputerCard(playerId));
+}
+
+void PlayerController::PlayCardWithID(CardId id) {
+    for (const Card& c : deckList)
+        if (c.cardId == id) {
+            TouchCard(id);
+            return;
+        }
+}
+
 CurrentCard PlayerController::LedSuit() const {
     return IsLeader() ? CurrentCard::Any : game->approx;
 }
 
 CurrentCard PlayerController::CheckCard() const {
-    return TrickRules::SuitToFollow(CardMask(playerDeck), LedSuit());
+    return TrickRules::SuitToFollow(playerDeck, LedSuit());
 }
 
 void PlayerController::TouchCard(CardId cardId) {
@@ -78,7 +79,7 @@ void PlayerController::PlayCard(CardId value) {
     currentCard = CheckCard();
     lastPlay = now;
     if (g.currentPlayer != playerId || playerDeck.empty() || g.state != GameState::Play) return;
-    const CardMask hand(playerDeck);
+    const CardMask hand = playerDeck;
     if (!hand.Has(value)) return;
     const CurrentCard led = LedSuit();
     // A refused lead still names the led suit; the next accepted lead names it again.
@@ -90,7 +91,7 @@ void PlayerController::PlayCard(CardId value) {
     }
 
     // The card object leaves the hand for the trick.
-    auto& objects = ai->deckList;
+    auto& objects = deckList;
     const auto object = std::find_if(objects.begin(), objects.end(),
                                      [value](const Card& c) { return c.cardId == value; });
     Card played = object != objects.end() ? *object : Card::Of(value);
@@ -105,7 +106,7 @@ void PlayerController::StackACard(CardId value) {
     GameController& g = *game;
     if (g.currentPlayer != playerId || playerDeck.empty()) return;
     g.currentStack[static_cast<std::size_t>(playerId)] = value;
-    playerDeck.erase(std::find(playerDeck.begin(), playerDeck.end(), value));
+    playerDeck.Remove(value);
     if (g.roundCount < 3) {
         g.roundCount += 1;
         g.currentPlayer = (g.currentPlayer + 1) % 4;
@@ -121,19 +122,22 @@ void PlayerController::StackACard(CardId value) {
 void PlayerController::InitialCard() {
     GameController& g = *game;
     trick = 0;
-    ai->ClearCardList();
+    deckList.clear();
     const int size = static_cast<int>(playerDeck.size());
     const int upperRow = size - (IsNoFace(g.gameMode) ? 6 : 7);
     const bool faceUp = !isAI && !IsBlindBid(g.gameMode);
-    for (int i = 0; i < size; ++i) {
-        Card c = Card::Of(playerDeck[static_cast<std::size_t>(i)]);
+    int i = 0;
+    for (const CardId id : playerDeck) {
+        Card c = Card::Of(id);
         c.order = i;
         c.isUpperLine = !isAI && i < upperRow;
         c.faceUp = faceUp;
         c.touchable = !isAI;
-        ai->deckList.push_back(c);
+        deckList.push_back(c);
+        ++i;
     }
-    if (isAI && !g.TutorialMatch()) ai->_Bid();
+    // The tutorial presets the computer seats' bids.
+    if (isAI && !g.TutorialMatch()) Bid(g.ComputerBid(playerId));
     if (IsMirror(g.gameMode))
         Bid(0);
     else if (!isAI)
@@ -144,7 +148,7 @@ void PlayerController::InitialCard() {
 void PlayerController::Bid(int bidValue) {
     GameController& g = *game;
     if (IsMirror(g.gameMode)) {
-        bid = SpadeCount();
+        bid = playerDeck.CountIn(CurrentCard::Spade);
         g.EndOfBidding();
         return;
     }
@@ -154,7 +158,7 @@ void PlayerController::Bid(int bidValue) {
 }
 
 void PlayerController::OpenCard() {
-    for (Card& c : ai->deckList)
+    for (Card& c : deckList)
         c.FaceUp();
     if (!isAI) game->table->OnHumanCardsChanged();
 }
@@ -164,15 +168,15 @@ void PlayerController::SuggestionCard() {
     const CurrentCard led = LedSuit();
     // A void follower may play anything: its cards keep their tint.
     if (led == CurrentCard::Any || CheckCard() != CurrentCard::Any) {
-        const CardMask legal = TrickRules::LegalCards(CardMask(playerDeck), led, g.breakOn);
-        for (Card& c : ai->deckList)
+        const CardMask legal = TrickRules::LegalCards(playerDeck, led, g.breakOn);
+        for (Card& c : deckList)
             c.dimmed = !legal.Has(c.cardId);
     }
     g.table->OnHumanCardsChanged();
 }
 
 void PlayerController::RevealAllCards() {
-    for (Card& c : ai->deckList)
+    for (Card& c : deckList)
         c.dimmed = false;
     game->table->OnHumanCardsChanged();
 }

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "ai/ComputerSeats.h"
 #include "match/GameController.h"
 #include "platform/FrameLoop.h"
 #include "platform/Random.h"
@@ -37,7 +38,8 @@ MatchRecord RunMatch(const SimOptions& options, int index, bool recordRounds) {
     profile.bot2 = options.bots[1];
     profile.bot3 = options.bots[2];
 
-    GameController game(loop, random, store);
+    ComputerSeats computers(random);
+    GameController game(loop, random, store, computers.Players());
     game.levelProfile = &profile;
     game.nilBonus = options.nilBonus;
     if (options.mode == GameMode::flashMode) {
@@ -45,13 +47,13 @@ MatchRecord RunMatch(const SimOptions& options, int index, bool recordRounds) {
         game.eventProfile.limitRound = options.limitRound;
         record.limitRound = options.limitRound;
     }
-    game.SeatAt(0).ai.ai = options.human;
+    game.Player(0).aiLevel = options.human;
 
     SimTable table(game, record, recordRounds, options.roundLimit);
     game.OnSceneLoaded("MainScene");
     table.MatchStarted();
     for (int i = 0; i < 4; ++i)
-        record.levels[static_cast<std::size_t>(i)] = game.SeatAt(i).ai.ai;
+        record.levels[static_cast<std::size_t>(i)] = game.Player(i).aiLevel;
 
     // No round lasts 100 s of game time, so this only catches a match that stopped moving.
     const Micros limit = SecondsToMicros(100.0 * (options.roundLimit + 1));

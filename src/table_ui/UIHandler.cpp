@@ -129,7 +129,7 @@ void UIHandler::SetCardPictures() {
 void UIHandler::SetCard() {
     SetCardPictures();
     nodes.cardDeck->Child(1)->picture = back_;
-    for (const Card& c : game_.SeatAt(0).ai.deckList)
+    for (const Card& c : game_.Player(0).deckList)
         if (Node* n = cardNodes_[static_cast<std::size_t>(c.cardId)].get())
             n->picture = c.faceUp ? faces_[static_cast<std::size_t>(c.cardId)] : back_;
 }
@@ -444,7 +444,7 @@ void UIHandler::OnHandsDealt() {
 }
 
 void UIHandler::OnHumanCardsChanged() {
-    ArrangePlayerHand(game_.SeatAt(0).ai.deckList, game_.Player(0).position.y);
+    ArrangePlayerHand(game_.Player(0).deckList, game_.Player(0).position.y);
     loop_.RequestFrame();
 }
 
@@ -496,7 +496,7 @@ void UIHandler::Sync(Node& n, const Card& c, float zBias, bool touchable) {
 void UIHandler::StepCards() {
     bool moving = false;
     for (int s = 0; s < 4; ++s)
-        for (Card& c : game_.SeatAt(s).ai.deckList) {
+        for (Card& c : game_.Player(s).deckList) {
             Node& n = CardNode(c.cardId);
             if (s != 0) {
                 n.SetActive(false);  // computer hands stay hidden until played

@@ -90,7 +90,7 @@ TEST(Application, TheMenuOpensTheTutorialFirstAndThenThePickedMatch) {
     w.RunUntil([&] { return w.app.game._scene == "MainScene"; }, 5);
     EXPECT_FALSE(w.app.game.TutorialMatch());
     EXPECT_EQ(w.app.game.gameMode, GameMode::WhizTeam);
-    EXPECT_EQ(w.app.game.SeatAt(3).ai.ai, AILevel::Lv3);
+    EXPECT_EQ(w.app.game.Player(3).aiLevel, AILevel::Lv3);
     const LevelProfile& p = w.app.freeMatch;
     EXPECT_NE(p.bot1Avatar, p.bot2Avatar);
     EXPECT_NE(p.bot2Avatar, p.bot3Avatar);

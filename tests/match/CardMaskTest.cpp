@@ -9,7 +9,7 @@ namespace {
 
 TEST(CardMask, HoldsAddsRemovesAndCountsCards) {
     CardMask m{1, 13, 14, 40, 52};
-    EXPECT_EQ(m.size(), 5);
+    EXPECT_EQ(m.size(), 5u);
     EXPECT_TRUE(m.Has(13));
     EXPECT_FALSE(m.Has(12));
     m.Remove(13);
@@ -18,7 +18,7 @@ TEST(CardMask, HoldsAddsRemovesAndCountsCards) {
     EXPECT_EQ(m.ToVector(), (std::vector<CardId>{1, 14, 27, 40, 52}));
     EXPECT_EQ(CardMask(std::vector<CardId>{52, 1, 52}), (CardMask{1, 52}));  // order, repeats
     EXPECT_TRUE(CardMask{}.empty());
-    EXPECT_EQ(CardMask::AllCards().size(), 52);
+    EXPECT_EQ(CardMask::AllCards().size(), 52u);
     EXPECT_FALSE(CardMask::AllCards().Has(0));
     EXPECT_FALSE(CardMask::AllCards().Has(53));
 }
@@ -43,7 +43,7 @@ TEST(CardMask, SuitQuestionsOfAHand) {
         EXPECT_EQ(hand.HasSuit(c.suit), c.count > 0);
         EXPECT_EQ(hand.LowestIn(c.suit), c.lowest);
         EXPECT_EQ(hand.HighestIn(c.suit), c.highest);
-        EXPECT_EQ(CardMask::Suit(c.suit).size(), 13);
+        EXPECT_EQ(CardMask::Suit(c.suit).size(), 13u);
     }
     EXPECT_TRUE(hand.HasNonSpade());
     EXPECT_FALSE((CardMask{40, 41}).HasNonSpade());
@@ -54,7 +54,7 @@ TEST(CardMask, RangesIterationAndPositions) {
     EXPECT_EQ(CardMask::Between(13, 27), CardMask::Suit(CurrentCard::Diamond));
     EXPECT_EQ(CardMask::Between(39, 53), CardMask::Suit(CurrentCard::Spade));
     EXPECT_TRUE(CardMask::Between(5, 6).empty());
-    EXPECT_EQ(CardMask::NonSpades().size(), 39);
+    EXPECT_EQ(CardMask::NonSpades().size(), 39u);
     const CardMask m{3, 17, 40, 51};
     std::vector<CardId> seen;
     for (const CardId c : m)

@@ -193,7 +193,7 @@ TEST(TrickRules, HumanHighlightShowsOnlyPlayableCards) {
         const int leader = (4 - static_cast<int>(c.played.size())) % 4;
         w.SetTrick(GameMode::ClassicSolo, {c.hand, {}, {}, {}}, leader, c.played, c.breakOn);
         w.game.Player(0).SuggestionCard();
-        const auto& cards = w.game.SeatAt(0).ai.deckList;
+        const auto& cards = w.game.Player(0).deckList;
         for (std::size_t i = 0; i < cards.size(); ++i)
             EXPECT_EQ(cards[i].dimmed, c.dimmed[i]) << i;
     }

@@ -63,7 +63,7 @@ TEST(StatusPanel, RoundEndOffersTheNextRoundAndTheTableButtonOnlyClosing) {
         w.Advance(GameController::kRoundGap + test::kDealTime);
         EXPECT_TRUE(w.Shown("BidPanel"));  // the next round was dealt
         EXPECT_EQ(w.game.Player(0).trick, 0);
-        w.BidByTap(IsBlindBid(mode) ? 1 : w.game.SeatAt(0).ai.ChooseBid());
+        w.BidByTap(IsBlindBid(mode) ? 1 : w.game.ComputerBid(0));
         // Reopened from the table during play: only the plain continue, which just closes.
         w.Tap("StatusButton");
         EXPECT_TRUE(panel.active());
@@ -95,7 +95,7 @@ TEST(PausePanel, StopsEveryTimedStepUntilClosed) {
             w.Advance(2.5);
         } else {
             w.Deal();
-            w.BidByTap(w.game.SeatAt(0).ai.ChooseBid());
+            w.BidByTap(w.game.ComputerBid(0));
             // On to a computer's turn, or to the pause after a trick's fourth card.
             for (int step = 0; step < 100000; ++step) {
                 const bool there =
