@@ -184,7 +184,7 @@ struct MatchTable {
         profile.level = 7;
         profile.targetPoint = 150;
         profile.mode = GameMode::ClassicSolo;
-        game.levelProfile = &profile;
+        game.kind.levelProfile = profile;
         scenes.Register("MainScene", [this](Scene& s) {
             BuildTableScene(s, {game, scenes, loop, store, nullptr, nullptr, random, ""});
         });

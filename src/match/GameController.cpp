@@ -65,17 +65,16 @@ void GameController::OnSceneLoaded(std::string_view scene) {
     loop_.Routines().StopAll(this);
     if (scene != "MainScene") return;
 
-    if (!levelProfile) levelProfile = &defaultProfile_;
     table->ShowPanel(true);
     deckCard.clear();
     isFirstRound = true;
-    tutorialMatch_ = tutorialScript != nullptr && (isTutorial() || forceTutorial);
+    tutorialMatch_ = tutorialScript != nullptr && (isTutorial() || kind.forceTutorial);
     firstPlayer = currentPlayer = tutorialMatch_ ? 0 : random_.Int(0, 4);
     if (tutorialMatch_)
         InitialTutorial();
     else
         InitialScene();
-    if (isWeeklyChallenge && dataManager) dataManager->AddTicket(-1);
+    if (kind.isWeeklyChallenge && dataManager) dataManager->AddTicket(-1);
     table->SetCampaign();
 }
 
@@ -88,21 +87,35 @@ void GameController::ResetSeats() {
     currentStack = {};
 }
 
+LevelProfile& GameController::CurrentProfile() {
+    if (dataManager && kind.campaignIndex >= 0) {
+        auto& list = dataManager->data.profileList;
+        if (static_cast<std::size_t>(kind.campaignIndex) < list.size())
+            return list[static_cast<std::size_t>(kind.campaignIndex)];
+    }
+    return kind.levelProfile;
+}
+
+const LevelProfile& GameController::CurrentProfile() const {
+    return const_cast<GameController*>(this)->CurrentProfile();
+}
+
 void GameController::InitialScene() {
     ResetSeats();
-    gameMode = levelProfile->mode;
+    const LevelProfile& profile = CurrentProfile();
+    gameMode = profile.mode;
     gameCount = 0;
     teamPoint = {};
     teamBag = {};
     gameOver = false;
     const bool partnership = IsPartnership(gameMode);
-    Player(1).aiLevel = partnership ? levelProfile->bot2 : levelProfile->bot1;
-    Player(2).aiLevel = partnership ? levelProfile->bot1 : levelProfile->bot2;
-    Player(3).aiLevel = levelProfile->bot3;
+    Player(1).aiLevel = partnership ? profile.bot2 : profile.bot1;
+    Player(2).aiLevel = partnership ? profile.bot1 : profile.bot2;
+    Player(3).aiLevel = profile.bot3;
     if (partnership) teamPoint[2] = teamPoint[3] = kUnusedSideScore;
     SetPlayerTeam();
     NewRound(0);
-    targetPoint = gameMode == GameMode::flashMode ? kFlashTarget : levelProfile->targetPoint;
+    targetPoint = gameMode == GameMode::flashMode ? kFlashTarget : profile.targetPoint;
 }
 
 void GameController::InitialTutorial() {
@@ -232,7 +245,7 @@ void GameController::ClearStack() {
 void GameController::EndRound() {
     if (gameMode == GameMode::flashMode) {
         ++gameCount;
-        if (eventProfile.currencyReward_1 != 0 && gameCount >= eventProfile.limitRound)
+        if (kind.eventProfile.currencyReward_1 != 0 && gameCount >= kind.eventProfile.limitRound)
             gameOver = true;
     }
     if (IsSoloScored(gameMode)) {
@@ -279,7 +292,7 @@ void GameController::CalculateTeamPoint() {
 void GameController::OnApplicationQuit() {
     if (_instance != this || !onTable_) return;
     LockAfterLoss();
-    isPlayDailyCourse = false;
+    kind.isPlayDailyCourse = false;
 }
 
 void GameController::LockAfterLoss() {
@@ -289,13 +302,13 @@ void GameController::LockAfterLoss() {
         return now + std::chrono::duration_cast<std::chrono::milliseconds>(
                          std::chrono::duration<double, std::ratio<3600>>(hours));
     };
-    if (levelProfile && levelProfile->isSecret) {
-        levelProfile->lastGameWon = false;
-        levelProfile->timeLock = FormatDateTime(later(dataManager->secretCampaignLockTime));
+    if (LevelProfile& profile = CurrentProfile(); profile.isSecret) {
+        profile.lastGameWon = false;
+        profile.timeLock = FormatDateTime(later(dataManager->secretCampaignLockTime));
         dataManager->Save();
     }
-    if (isPlayDailyCourse) {
-        hasLoseDailyCourse = true;
+    if (kind.isPlayDailyCourse) {
+        kind.hasLoseDailyCourse = true;
         dataManager->dailyCourseDelayTime = later(dataManager->dailyCourseLockTime);
         dataManager->SaveDailyCourseCampaignData();
     }

@@ -20,13 +20,12 @@
 #include <vector>
 
 #include "match/ComputerPlayer.h"
+#include "match/MatchKind.h"
 #include "match/PlayerController.h"
 #include "match/Scoring.h"
 #include "platform/FrameLoop.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Random.h"
-#include "records/LevelProfile.h"
-#include "records/NoelLevelProfile.h"
 #include "vocab/GameMode.h"
 
 namespace spades {
@@ -71,26 +70,17 @@ class GameController final : public Behaviour {
     GameState state = GameState::Other;
     bool gameOver = false;
     std::int32_t nilBonus = 0;
-    LevelProfile* levelProfile = nullptr;
     std::int32_t targetPoint = 0;
     std::string _scene;
     bool dealing = false;
     bool isFirstRound = true;
-    bool isPlayDailyCourse = false;
-    bool hasLoseDailyCourse = false;
-    bool isWeeklyChallenge = false;
-    bool moveStar = false;
-    std::int32_t courseLevel = 0;
-    bool hasItemToUnlock = false;
     std::int32_t gameCount = 0;
-    bool isCompleteTutorial = false;
-    NoelLevelProfile eventProfile;
-    bool isEvent = false;
+    // The kind of match and its level profile, set by whoever opens it; what it leaves for
+    // the menus.
+    MatchKind kind;
 
     // The tutorial has never been completed (its key-value flag is not set).
     bool isTutorial() const;
-    // The next opening of the match screen plays the tutorial even when it was completed.
-    bool forceTutorial = false;
     // This match is the scripted tutorial (decided when the match screen opened).
     bool TutorialMatch() const { return tutorialMatch_; }
 
@@ -103,6 +93,11 @@ class GameController final : public Behaviour {
     FrameLoop& Loop() { return loop_; }
     Random& Rng() { return random_; }
     double Now() const { return loop_.TimeSeconds(); }
+    // The level profile in force: the campaign entry the kind names, looked up now, or the
+    // kind's own profile.
+    LevelProfile& CurrentProfile();
+    const LevelProfile& CurrentProfile() const;
+
     PlayerController& Player(int seat) { return listPlayer[static_cast<std::size_t>(seat)]; }
     const PlayerController& Player(int seat) const {
         return listPlayer[static_cast<std::size_t>(seat)];
@@ -148,7 +143,6 @@ class GameController final : public Behaviour {
     Random& random_;
     const KeyValueStore& store_;
     ComputerPlayers computers_;
-    LevelProfile defaultProfile_;
     bool tutorialMatch_ = false;
     bool onTable_ = false;  // the match screen is open
 };

@@ -40,11 +40,11 @@ MatchRecord RunMatch(const SimOptions& options, int index, bool recordRounds) {
 
     ComputerSeats computers(random);
     GameController game(loop, random, store, computers.Players());
-    game.levelProfile = &profile;
+    game.kind.levelProfile = profile;
     game.nilBonus = options.nilBonus;
     if (options.mode == GameMode::flashMode) {
-        game.eventProfile.currencyReward_1 = 1;
-        game.eventProfile.limitRound = options.limitRound;
+        game.kind.eventProfile.currencyReward_1 = 1;
+        game.kind.eventProfile.limitRound = options.limitRound;
         record.limitRound = options.limitRound;
     }
     game.Player(0).aiLevel = options.human;

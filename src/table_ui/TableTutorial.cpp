@@ -61,7 +61,7 @@ void TableTutorial::InitialTutorial(GameController& game) {
         if (i != 0) p.bid = 1;
     }
     game.targetPoint = kTutorialTarget;
-    if (game.levelProfile) game.levelProfile->mode = GameMode::ClassicSolo;
+    game.CurrentProfile().mode = GameMode::ClassicSolo;
     if (tutorialUI) tutorialUI->SetActive(true);
     ShowStep(1, true);
     ShowStep(2, false);

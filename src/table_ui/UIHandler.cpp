@@ -100,8 +100,7 @@ std::string UIHandler::AvatarPicture(std::int32_t id) const {
 
 void UIHandler::SetAvatar() {
     nodes.avatarList[0]->picture = data_ && !data_->avatar.empty() ? data_->avatar : kDefaultAvatar;
-    const LevelProfile* p = game_.levelProfile;
-    if (!p) return;
+    const LevelProfile* p = &game_.CurrentProfile();
     const bool team = IsPartnership(game_.gameMode);
     // In the partnership modes computer player 1 is the human's partner opposite.
     const std::array<std::int32_t, 3> avatars{team ? p->bot2Avatar : p->bot1Avatar,
@@ -210,7 +209,7 @@ void UIHandler::SetBagText() {
 void UIHandler::SetTargetHolder() {
     ShowTargetOrRound(game_, *nodes.targetPoint, *nodes.flashModeGameCount,
                       "Round \n" + std::to_string(game_.gameCount + 1) + " / " +
-                          std::to_string(game_.eventProfile.limitRound));
+                          std::to_string(game_.kind.eventProfile.limitRound));
 }
 
 void UIHandler::SetCampaign() {
@@ -299,8 +298,8 @@ void UIHandler::NextTutorial() {
 
 void UIHandler::CompleteTutotial() {
     SetFlag(store_, StateKeys::Tutorial, true);
-    game_.isCompleteTutorial = true;
-    game_.forceTutorial = false;
+    game_.kind.isCompleteTutorial = true;
+    game_.kind.forceTutorial = false;
     scenes_.LoadScene("MainMenu");
 }
 
@@ -331,7 +330,7 @@ void UIHandler::LeaveFinishedMatch() {
         LoadScene("MainMenu");
         return;
     }
-    game_.isPlayDailyCourse = game_.isWeeklyChallenge = game_.isEvent = false;
+    game_.kind.isPlayDailyCourse = game_.kind.isWeeklyChallenge = game_.kind.isEvent = false;
     scenes_.LoadScene("MainMenu");
 }
 
@@ -339,7 +338,7 @@ void UIHandler::LoadScene(std::string_view name) {
     if (name == "MainMenu") {
         // Leaving a match unfinished or lost counts as a loss for the timed features.
         game_.LockAfterLoss();
-        game_.isPlayDailyCourse = game_.isWeeklyChallenge = game_.isEvent = false;
+        game_.kind.isPlayDailyCourse = game_.kind.isWeeklyChallenge = game_.kind.isEvent = false;
     }
     scenes_.LoadScene(name);
 }

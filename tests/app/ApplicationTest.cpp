@@ -126,7 +126,7 @@ TEST(Application, TheTutorialPlaysItselfToTheEndAndIsMarkedDone) {
     w.app.Start();
     ASSERT_EQ(w.RunUntil([&] { return w.app.Finished(); }), RunResult::Done);
     EXPECT_TRUE(IsSet(w.app.store, StateKeys::Tutorial));
-    EXPECT_TRUE(w.app.game.isCompleteTutorial);
+    EXPECT_TRUE(w.app.game.kind.isCompleteTutorial);
 }
 
 // A command-line match on a first run plays to its end through pointer presses only and

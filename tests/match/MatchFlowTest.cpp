@@ -226,8 +226,8 @@ TEST(MatchFlow, TrickPauseLastsExactlyOneSecondAndTheWinnerLeads) {
 
 TEST(MatchFlow, FlashModeEndsAfterItsRoundLimit) {
     MatchWorld w(3);
-    w.game.eventProfile.currencyReward_1 = 1;
-    w.game.eventProfile.limitRound = 2;
+    w.game.kind.eventProfile.currencyReward_1 = 1;
+    w.game.kind.eventProfile.limitRound = 2;
     w.Open(GameMode::flashMode);
     for (int round = 0; round < 2; ++round) {
         w.Advance(round == 0 ? kDealt : 2.5 + kDealt);

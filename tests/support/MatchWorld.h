@@ -31,7 +31,6 @@ struct RecordingTable : TableHooks {
 struct MatchWorld {
     explicit MatchWorld(std::uint64_t seed = 1) : random(seed) {
         SetFlag(store, StateKeys::Tutorial, true);
-        game.levelProfile = &profile;
         game.table = &table;
         game.nilBonus = 200;
         profile.targetPoint = 250;
@@ -80,7 +79,7 @@ struct MatchWorld {
     MemoryKeyValueStore store;
     ComputerSeats computers{random};
     GameController game{loop, random, store, computers.Players()};
-    LevelProfile profile;
+    LevelProfile& profile = game.kind.levelProfile;
     RecordingTable table;
 };
 

@@ -29,7 +29,6 @@ struct TableWorld {
         // The table attaches to the one match controller of the run.
         EXPECT_EQ(GameController::_instance, &game) << "one TableWorld at a time";
         SetFlag(store, StateKeys::Tutorial, tutorialDone);
-        game.levelProfile = &profile;
         game.nilBonus = 200;
         profile.level = 7;
         profile.targetPoint = 150;
@@ -130,7 +129,7 @@ struct TableWorld {
     MemoryKeyValueStore store;
     ComputerSeats computers{random};
     GameController game{loop, random, store, computers.Players()};
-    LevelProfile profile;
+    LevelProfile& profile = game.kind.levelProfile;
     RecordingAudio player;
     AudioManager audio{player, store, loop, game._scene};
     ProfileWorld profileWorld;

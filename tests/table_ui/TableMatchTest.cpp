@@ -15,8 +15,8 @@ TEST(TableMatch, EveryModePlaysToItsEndThroughTapsAlone) {
         SCOPED_TRACE(std::string(ModeName(mode)));
         TableWorld w(200 + static_cast<std::uint64_t>(m));
         w.profile.targetPoint = 120;
-        w.game.eventProfile.currencyReward_1 = 1;  // a flashMode match ends after its rounds
-        w.game.eventProfile.limitRound = 2;
+        w.game.kind.eventProfile.currencyReward_1 = 1;  // a flashMode match ends after its rounds
+        w.game.kind.eventProfile.limitRound = 2;
         w.Open(mode);
         ASSERT_TRUE(w.PlayToEnd());
         EXPECT_TRUE(w.game.gameOver);

@@ -131,7 +131,7 @@ TEST(TableTutorial, CompletingItWritesTheFlagAndTheNextMatchIsNormal) {
     EXPECT_FALSE(IsSet(w.store, StateKeys::Tutorial));
     w.Tap("TutorialDoneButton");
     EXPECT_EQ(w.store.GetText("Tutorial"), "true");
-    EXPECT_TRUE(w.game.isCompleteTutorial);
+    EXPECT_TRUE(w.game.kind.isCompleteTutorial);
     EXPECT_EQ(w.scenes.ActiveName(), "MainMenu");
     EXPECT_EQ(w.game.tutorialScript, nullptr);
 
