@@ -137,10 +137,6 @@ void GameController::SetPlayerTeam() {
 }
 
 void GameController::NewRound(double time) {
-    loop_.Routines().Start(NewRoundRoutine(time), this);
-}
-
-Routine GameController::NewRoundRoutine(double time) {
     if (!tutorialMatch_)
         for (PlayerController& p : listPlayer)
             p.ClearBid();
@@ -148,7 +144,10 @@ Routine GameController::NewRoundRoutine(double time) {
     table->ResetBidText();
     table->SetBagText();
     table->SetTargetHolder();
-    co_await WaitForSeconds{time};
+    Timers().After(time, this, [this] { StartRound(); });
+}
+
+void GameController::StartRound() {
     breakOn = false;
     state = GameState::Other;
     roundCount = 0;
@@ -166,17 +165,23 @@ void GameController::initialCard() {
         deckCard.push_back(id);
     }
     numberCardsOfEachPlayer = noFace ? 10 : 13;
-    loop_.Routines().Start(Dealing(), this);
-}
-
-Routine GameController::Dealing() {
     dealing = true;
     table->PlayShuffleAnim();
-    co_await WaitForSeconds{kShuffleTime};
-    for (int flight = 0; flight < kDealFlights; ++flight) {
-        table->OnDealFlight(flight % 4);
-        co_await WaitForSeconds{kFlightGap};
+    Timers().After(kShuffleTime, this, [this] { DealFlight(0); });
+}
+
+void GameController::DealFlight(int flight) {
+    if (flight == kDealFlights) return FinishDeal();
+    if (!table->WatchesDealFlights()) {
+        Timers().After((kDealFlights - flight) * SecondsToMicros(kFlightGap), this,
+                       [this] { FinishDeal(); });
+        return;
     }
+    table->OnDealFlight(flight % 4);
+    Timers().After(kFlightGap, this, [this, flight] { DealFlight(flight + 1); });
+}
+
+void GameController::FinishDeal() {
     DealCard();
     for (PlayerController& p : listPlayer)
         p.InitialCard();
@@ -218,13 +223,12 @@ void GameController::FindMaxInStack() {
     const int winner = TrickRules::TrickWinner(currentStack, firstPlayer);
     if (tutorialMatch_) tutorialScript->OnTrickCompleted();
     table->OnTrickWon(winner);
-    loop_.Routines().Start(TrickPause(kTrickPause, winner), this);
-}
-
-Routine GameController::TrickPause(double pause, int winner) {
     state = GameState::Other;
     AddPoint(winner);
-    co_await WaitForSeconds{pause};
+    Timers().After(kTrickPause, this, [this, winner] { EndTrickPause(winner); });
+}
+
+void GameController::EndTrickPause(int winner) {
     if (tutorialMatch_ && !Player(0).playerDeck.empty()) tutorialScript->OnTrickPauseEnd();
     roundCount = 0;
     for (Card& c : stackCard)
@@ -262,11 +266,10 @@ void GameController::EndRound() {
     }
     isFirstRound = false;
     table->OnRoundScored();
-    loop_.Routines().Start(AfterRound(), this);
+    Timers().After(kPanelDelay, this, [this] { AfterRound(); });
 }
 
-Routine GameController::AfterRound() {
-    co_await WaitForSeconds{kPanelDelay};
+void GameController::AfterRound() {
     if (gameOver)
         table->SetDeadPanel();
     else

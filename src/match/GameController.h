@@ -10,8 +10,8 @@
 //     another suit, or a hand of nothing but spades leading one).
 //   - The highest spade wins a trick, otherwise the highest card of the led suit.
 //   - Bids, nil, bags and the -200 limit: see Scoring.h.
-// Everything timed is a routine on the frame loop's scheduler, so the simulator runs the
-// same code on a virtual clock. The computer players are given to it, one per seat, and see
+// Everything timed is a timer on the frame loop's scheduler, so the simulator runs the same
+// code on a virtual clock. The computer players are given to it, one per seat, and see
 // the match through a MatchView.
 #include <array>
 #include <cstdint>
@@ -133,10 +133,12 @@ class GameController final : public Behaviour {
     void Update() override;
 
   private:
-    Routine NewRoundRoutine(double time);
-    Routine Dealing();
-    Routine TrickPause(double pause, int winner);
-    Routine AfterRound();
+    Scheduler& Timers() { return loop_.Routines(); }
+    void StartRound();  // after the round start's wait
+    void DealFlight(int flight);
+    void FinishDeal();
+    void EndTrickPause(int winner);
+    void AfterRound();  // 2 s after the scoring
     void ResetSeats();
 
     FrameLoop& loop_;

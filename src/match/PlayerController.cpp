@@ -33,17 +33,14 @@ void PlayerController::Update() {
     if (isAI) {
         if (playerDeck.empty()) return;
         canPlay = false;
-        g.Loop().Routines().Start(ComputerMove(), &g);
+        // The move delay, then the card of the seat's computer player.
+        g.Loop().Routines().After(g.Rng().Fraction(0.15f, 1.0f), &g,
+                                  [this] { PlayCardWithID(game->ComputerCard(playerId)); });
     } else {
         canPlay = false;
         SuggestionCard();
         g.table->OnHumanTurn();
     }
-}
-
-Routine PlayerController::ComputerMove() {
-    co_await WaitForSeconds{game->Rng().Fraction(0.15f, 1.0f)};
-    PlayCardWithID(game->ComputerCard(playerId));
 }
 
 void PlayerController::PlayCardWithID(CardId id) {

@@ -9,7 +9,6 @@
 
 #include "match/Card.h"
 #include "match/CardMask.h"
-#include "platform/Routine.h"
 #include "vocab/AILevel.h"
 #include "vocab/GameMode.h"
 
@@ -65,10 +64,6 @@ class PlayerController {
     void EndOfRound();
 
     bool IsLeader() const;
-
-  private:
-    // A computer seat's move: the 0.15 to 1.0 s delay, then its player's card.
-    Routine ComputerMove();
 };
 
 }  // namespace spades

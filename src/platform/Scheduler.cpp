@@ -44,16 +44,14 @@ void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
     auto& promise = h.promise();
     assert(promise.scheduler && "a routine must be started by a Scheduler");
-    promise.scheduler->Sleep(promise.slot, seconds);
+    promise.scheduler->Sleep(promise.slot, std::max<Micros>(0, SecondsToMicros(seconds)));
 }
 
 Scheduler::~Scheduler() {
     StopAll();
 }
 
-RoutineId Scheduler::Start(Routine routine, const void* owner) {
-    Routine::Handle h = routine.Release();
-    if (!h) return 0;
+std::uint32_t Scheduler::Take(const void* owner) {
     std::uint32_t slot;
     if (!free_.empty()) {
         slot = free_.back();
@@ -63,18 +61,40 @@ RoutineId Scheduler::Start(Routine routine, const void* owner) {
         slots_.emplace_back();
     }
     Slot& s = slots_[slot];
-    s.handle = h;
+    s.busy = true;
     s.owner = owner;
     s.stopRequested = false;
+    ++running_;
+    return slot;
+}
+
+RoutineId Scheduler::Start(Routine routine, const void* owner) {
+    Routine::Handle h = routine.Release();
+    if (!h) return 0;
+    const std::uint32_t slot = Take(owner);
+    slots_[slot].handle = h;
     h.promise().scheduler = this;
     h.promise().slot = slot;
-    ++running_;
-    const RoutineId id = MakeId(slot, s.generation);
+    const RoutineId id = MakeId(slot, slots_[slot].generation);
     Resume(slot);
     return IsRunning(id) ? id : 0;
 }
 
+RoutineId Scheduler::After(Micros wait, const void* owner, std::function<void()> action) {
+    const std::uint32_t slot = Take(owner);
+    slots_[slot].action = std::move(action);
+    Sleep(slot, std::max<Micros>(0, wait));
+    return MakeId(slot, slots_[slot].generation);
+}
+
 void Scheduler::Resume(std::uint32_t slot) {
+    if (!slots_[slot].handle) {
+        // A timer is done once it fires: free its slot first, so its action may start others.
+        std::function<void()> action = std::move(slots_[slot].action);
+        Free(slot);
+        action();
+        return;
+    }
     slots_[slot].executing = true;
     Routine::Handle h = slots_[slot].handle;
     h.resume();
@@ -88,12 +108,14 @@ void Scheduler::Free(std::uint32_t slot) {
     Slot& s = slots_[slot];
     Routine::Handle h = s.handle;
     s.handle = {};
+    s.action = nullptr;
+    s.busy = false;
     s.owner = nullptr;
     s.stopRequested = false;
     ++s.generation;
     free_.push_back(slot);
     --running_;
-    h.destroy();
+    if (h) h.destroy();
 }
 
 void Scheduler::Stop(RoutineId id) {
@@ -107,47 +129,45 @@ void Scheduler::Stop(RoutineId id) {
 
 void Scheduler::StopAll(const void* owner) {
     for (std::uint32_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].handle && slots_[i].owner == owner) Stop(MakeId(i, slots_[i].generation));
+        if (slots_[i].busy && slots_[i].owner == owner) Stop(MakeId(i, slots_[i].generation));
 }
 
 void Scheduler::StopAll() {
     for (std::uint32_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].handle) Stop(MakeId(i, slots_[i].generation));
+        if (slots_[i].busy) Stop(MakeId(i, slots_[i].generation));
 }
 
 bool Scheduler::IsRunning(RoutineId id) const {
     const auto slot = static_cast<std::uint32_t>(id & 0xffffffffu);
     const auto generation = static_cast<std::uint32_t>(id >> 32);
-    return slot < slots_.size() && slots_[slot].handle && slots_[slot].generation == generation &&
+    return slot < slots_.size() && slots_[slot].busy && slots_[slot].generation == generation &&
            !slots_[slot].stopRequested;
 }
 
-void Scheduler::Sleep(std::uint32_t slot, double seconds) {
-    const Micros wait = std::max<Micros>(0, SecondsToMicros(seconds));
-    heap_.push_back({now_ + wait, seq_++, slot, slots_[slot].generation});
-    std::push_heap(heap_.begin(), heap_.end(), Later);
+void Scheduler::Sleep(std::uint32_t slot, Micros wait) {
+    const Wake w{now_ + wait, seq_++, slot, slots_[slot].generation};
+    // The newest wake-up goes behind every one due no later than it.
+    auto at = queue_.end();
+    while (at != queue_.begin() && (at - 1)->at <= w.at)
+        --at;
+    queue_.insert(at, w);
 }
 
 void Scheduler::Advance(Micros dt) {
     now_ += std::max<Micros>(0, dt);
     // Waits begun during this pass belong to later frames, even a wait of 0.
     const std::uint64_t seqLimit = seq_;
-    while (!heap_.empty() && heap_.front().at <= now_ && heap_.front().seq < seqLimit) {
-        std::pop_heap(heap_.begin(), heap_.end(), Later);
-        const Wake w = heap_.back();
-        heap_.pop_back();
-        if (w.slot < slots_.size() && slots_[w.slot].handle &&
-            slots_[w.slot].generation == w.generation)
-            Resume(w.slot);
+    while (!queue_.empty() && queue_.back().at <= now_ && queue_.back().seq < seqLimit) {
+        const Wake w = queue_.back();
+        queue_.pop_back();
+        if (Live(w)) Resume(w.slot);
     }
 }
 
 std::optional<Micros> Scheduler::NextWake() {
-    while (!heap_.empty()) {
-        const Wake& w = heap_.front();
-        if (slots_[w.slot].handle && slots_[w.slot].generation == w.generation) return w.at;
-        std::pop_heap(heap_.begin(), heap_.end(), Later);
-        heap_.pop_back();
+    while (!queue_.empty()) {
+        if (Live(queue_.back())) return queue_.back().at;
+        queue_.pop_back();
     }
     return std::nullopt;
 }

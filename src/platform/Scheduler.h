@@ -1,8 +1,11 @@
 #pragma once
-// Runs the resumable routines on game (scaled) time, kept in whole microseconds. The frame
-// loop advances it once per frame by the frame's scaled time; routines due by then resume in
-// the order of their wake-up, ties in the order they started waiting.
+// Runs the resumable routines and the timers on game (scaled) time, kept in whole
+// microseconds. The frame loop advances it once per frame by the frame's scaled time;
+// routines and timers due by then run in the order of their wake-up, ties in the order they
+// started waiting. A timer is a one-shot action: the cheap form of a routine that waits once
+// and then acts, which is most of a match (a computer's move, the trick pause).
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -22,6 +25,12 @@ class Scheduler {
 
     // Runs the routine up to its first wait; returns 0 when it finished before waiting.
     RoutineId Start(Routine routine, const void* owner = nullptr);
+    // Runs `action` once `wait` of game time has passed; a wait of 0 runs it on the next
+    // frame. Stopped like a routine (by id or by owner) before it runs.
+    RoutineId After(Micros wait, const void* owner, std::function<void()> action);
+    RoutineId After(double seconds, const void* owner, std::function<void()> action) {
+        return After(SecondsToMicros(seconds), owner, std::move(action));
+    }
     void Stop(RoutineId id);
     void StopAll(const void* owner);
     void StopAll();
@@ -38,7 +47,9 @@ class Scheduler {
   private:
     friend struct WaitForSeconds;
     struct Slot {
-        Routine::Handle handle;
+        Routine::Handle handle;         // a routine's, or
+        std::function<void()> action;  // a timer's
+        bool busy = false;
         const void* owner = nullptr;
         std::uint32_t generation = 1;
         bool executing = false;
@@ -51,11 +62,12 @@ class Scheduler {
         std::uint32_t generation;
     };
 
-    void Sleep(std::uint32_t slot, double seconds);
+    std::uint32_t Take(const void* owner);
+    void Sleep(std::uint32_t slot, Micros wait);
     void Resume(std::uint32_t slot);
     void Free(std::uint32_t slot);
-    static bool Later(const Wake& a, const Wake& b) {
-        return a.at != b.at ? a.at > b.at : a.seq > b.seq;
+    bool Live(const Wake& w) const {
+        return slots_[w.slot].busy && slots_[w.slot].generation == w.generation;
     }
     static RoutineId MakeId(std::uint32_t slot, std::uint32_t generation) {
         return (static_cast<RoutineId>(generation) << 32) | slot;
@@ -63,7 +75,9 @@ class Scheduler {
 
     std::vector<Slot> slots_;
     std::vector<std::uint32_t> free_;
-    std::vector<Wake> heap_;
+    // Pending wake-ups, latest first: the next one is at the back. Only a few are ever
+    // pending at once, so a sorted vector beats a heap.
+    std::vector<Wake> queue_;
     Micros now_ = 0;
     std::uint64_t seq_ = 0;
     std::size_t running_ = 0;

@@ -27,14 +27,11 @@ void SimTable::Fail(std::string why) {
 }
 
 void SimTable::EnableBidPanel() {
-    game_.Loop().Routines().Start(HumanBid(), this);
-}
-
-Routine SimTable::HumanBid() {
     // The panel opens inside the deal; the player answers on a later frame.
-    co_await WaitForSeconds{0};
-    game_.Player(0).Bid(game_.ComputerBid(0));
-    game_.EndOfBidding();
+    game_.Loop().Routines().After(Micros{0}, this, [this] {
+        game_.Player(0).Bid(game_.ComputerBid(0));
+        game_.EndOfBidding();
+    });
 }
 
 void SimTable::Update() {
@@ -43,11 +40,10 @@ void SimTable::Update() {
     if (game_.currentPlayer != 0 || game_.state != GameState::Play || human.playerDeck.empty())
         return;
     moving_ = true;
-    game_.Loop().Routines().Start(HumanMove(), this);
+    game_.Loop().Routines().After(game_.Rng().Fraction(0.15f, 1.0f), this, [this] { HumanMove(); });
 }
 
-Routine SimTable::HumanMove() {
-    co_await WaitForSeconds{game_.Rng().Fraction(0.15f, 1.0f)};
+void SimTable::HumanMove() {
     game_.Player(0).PlayCardWithID(game_.ComputerCard(0));
     moving_ = false;
     game_.Loop().RequestFrame();
