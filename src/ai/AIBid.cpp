@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <vector>
 
@@ -19,16 +18,14 @@ constexpr int kHeart = 0, kSpade = 3;
 
 // Cards of the hand among the top k of suit (0..3): the identifiers above
 // base + 13 - k - offset and below base + 14, the windows lowered by `offset` in No Face.
-int Top(std::uint64_t hand, int suit, int k, int offset = 0) {
+int Top(CardMask hand, int suit, int k, int offset = 0) {
     const int base = 13 * suit;
-    const int lo = base + 13 - k - offset, hi = base + 14;
-    const std::uint64_t window = ((1ULL << hi) - 1) & ~((2ULL << lo) - 1);
-    return std::popcount(hand & window);
+    return static_cast<int>((hand & CardMask::Between(base + 13 - k - offset, base + 14)).size());
 }
-int TopSide(std::uint64_t hand, int k, int offset = 0) {
+int TopSide(CardMask hand, int k, int offset = 0) {
     return Top(hand, kHeart, k, offset) + Top(hand, 1, k, offset) + Top(hand, 2, k, offset);
 }
-int TopAll(std::uint64_t hand, int k, int offset = 0) {
+int TopAll(CardMask hand, int k, int offset = 0) {
     return TopSide(hand, k, offset) + Top(hand, kSpade, k, offset);
 }
 
@@ -74,7 +71,7 @@ int AIBid::Draw(int lo, int hiInclusive) const {
 }
 
 int AIBid::BidByCount(const MatchView& view, int offset) const {
-    const std::uint64_t hand = view.Hand().Bits();
+    const CardMask hand = view.Hand();
     const L level = view.Level();
     const int s = view.Hand().CountIn(CurrentCard::Spade);
     if (level == L::Lv5 && TopAll(hand, 3, offset) == 0) return 0;
@@ -116,7 +113,7 @@ int AIBid::BidNoface(const MatchView& view) const {
 }
 
 int AIBid::BidSuicide(const MatchView& view) const {
-    const std::uint64_t hand = view.Hand().Bits();
+    const CardMask hand = view.Hand();
     const L level = view.Level();
     const int s = view.Hand().CountIn(CurrentCard::Spade);
     int side = 0, spade = 0;
@@ -137,7 +134,7 @@ int AIBid::BidSuicide(const MatchView& view) const {
 }
 
 int AIBid::BidWhiz(const MatchView& view) const {
-    const std::uint64_t hand = view.Hand().Bits();
+    const CardMask hand = view.Hand();
     const L level = view.Level();
     const int s = view.Hand().CountIn(CurrentCard::Spade);
     int side = 0, spade = 0;

@@ -50,7 +50,7 @@ class CardMask {
 
     constexpr std::uint64_t Bits() const { return bits_; }
     constexpr bool empty() const { return bits_ == 0; }
-    constexpr std::size_t size() const { return static_cast<std::size_t>(std::popcount(bits_)); }
+    constexpr std::size_t size() const { return static_cast<std::size_t>(Count(bits_)); }
     constexpr bool Has(CardId card) const { return (bits_ & Bit(card)) != 0; }
     constexpr void Add(CardId card) { bits_ |= Bit(card); }
     constexpr void Remove(CardId card) { bits_ &= ~Bit(card); }
@@ -68,7 +68,11 @@ class CardMask {
 
     constexpr CardMask InSuit(CurrentCard suit) const { return *this & Suit(suit); }
     constexpr bool HasSuit(CurrentCard suit) const { return !InSuit(suit).empty(); }
-    constexpr int CountIn(CurrentCard suit) const { return std::popcount(InSuit(suit).bits_); }
+    constexpr int CountIn(CurrentCard suit) const { return Count(InSuit(suit).bits_); }
+    // How many cards of the set are below `card`: its place in ascending order when held.
+    constexpr std::size_t IndexOf(CardId card) const {
+        return static_cast<std::size_t>(Count(bits_ & Below(card)));
+    }
     constexpr CardId LowestIn(CurrentCard suit) const { return InSuit(suit).Lowest(); }
     constexpr CardId HighestIn(CurrentCard suit) const { return InSuit(suit).Highest(); }
     constexpr bool HasSpade() const { return HasSuit(CurrentCard::Spade); }
@@ -116,6 +120,13 @@ class CardMask {
     std::vector<CardId> ToVector() const { return {begin(), end()}; }
 
   private:
+    // Bits set, without the library call a plain x86-64 build makes of std::popcount.
+    static constexpr int Count(std::uint64_t x) {
+        x = x - ((x >> 1) & 0x5555555555555555ULL);
+        x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+        x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
+        return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
+    }
     static constexpr std::uint64_t Bit(CardId card) {
         return card >= 0 && card < 64 ? 1ULL << card : 0;
     }

@@ -88,9 +88,12 @@ void PlayerController::PlayCard(CardId value) {
     }
 
     // The card object leaves the hand for the trick.
+    // The card objects lie in hand order, so the card's place in the hand finds its object.
     auto& objects = deckList;
-    const auto object = std::find_if(objects.begin(), objects.end(),
-                                     [value](const Card& c) { return c.cardId == value; });
+    auto object = objects.begin() + std::min(hand.IndexOf(value), objects.size());
+    if (object == objects.end() || object->cardId != value)
+        object = std::find_if(objects.begin(), objects.end(),
+                              [value](const Card& c) { return c.cardId == value; });
     Card played = object != objects.end() ? *object : Card::Of(value);
     if (object != objects.end()) objects.erase(object);
     played.MoveToCenter(cardPos);

@@ -51,7 +51,9 @@ Scheduler::~Scheduler() {
     StopAll();
 }
 
-std::uint32_t Scheduler::Take(const void* owner) {
+RoutineId Scheduler::Start(Routine routine, const void* owner) {
+    Routine::Handle h = routine.Release();
+    if (!h) return 0;
     std::uint32_t slot;
     if (!free_.empty()) {
         slot = free_.back();
@@ -61,40 +63,18 @@ std::uint32_t Scheduler::Take(const void* owner) {
         slots_.emplace_back();
     }
     Slot& s = slots_[slot];
-    s.busy = true;
+    s.handle = h;
     s.owner = owner;
     s.stopRequested = false;
-    ++running_;
-    return slot;
-}
-
-RoutineId Scheduler::Start(Routine routine, const void* owner) {
-    Routine::Handle h = routine.Release();
-    if (!h) return 0;
-    const std::uint32_t slot = Take(owner);
-    slots_[slot].handle = h;
     h.promise().scheduler = this;
     h.promise().slot = slot;
-    const RoutineId id = MakeId(slot, slots_[slot].generation);
+    ++running_;
+    const RoutineId id = MakeId(slot, s.generation);
     Resume(slot);
     return IsRunning(id) ? id : 0;
 }
 
-RoutineId Scheduler::After(Micros wait, const void* owner, std::function<void()> action) {
-    const std::uint32_t slot = Take(owner);
-    slots_[slot].action = std::move(action);
-    Sleep(slot, std::max<Micros>(0, wait));
-    return MakeId(slot, slots_[slot].generation);
-}
-
 void Scheduler::Resume(std::uint32_t slot) {
-    if (!slots_[slot].handle) {
-        // A timer is done once it fires: free its slot first, so its action may start others.
-        std::function<void()> action = std::move(slots_[slot].action);
-        Free(slot);
-        action();
-        return;
-    }
     slots_[slot].executing = true;
     Routine::Handle h = slots_[slot].handle;
     h.resume();
@@ -108,17 +88,31 @@ void Scheduler::Free(std::uint32_t slot) {
     Slot& s = slots_[slot];
     Routine::Handle h = s.handle;
     s.handle = {};
-    s.action = nullptr;
-    s.busy = false;
     s.owner = nullptr;
     s.stopRequested = false;
     ++s.generation;
     free_.push_back(slot);
     --running_;
-    if (h) h.destroy();
+    h.destroy();
+}
+
+Scheduler::Wake* Scheduler::FindTimer(RoutineId id) {
+    const std::uint64_t seq = id & ~(1ULL << 63);
+    for (Wake& w : queue_)
+        if (w.slot == kTimerSlot && w.seq == seq && w.run) return &w;
+    return nullptr;
+}
+
+void Scheduler::DropTimer(Wake& w) {
+    w.run = nullptr;  // its queue entry is skipped when due
+    --timers_;
 }
 
 void Scheduler::Stop(RoutineId id) {
+    if (IsTimerId(id)) {
+        if (Wake* w = FindTimer(id)) DropTimer(*w);
+        return;
+    }
     if (!IsRunning(id)) return;
     const auto slot = static_cast<std::uint32_t>(id & 0xffffffffu);
     if (slots_[slot].executing)
@@ -128,29 +122,36 @@ void Scheduler::Stop(RoutineId id) {
 }
 
 void Scheduler::StopAll(const void* owner) {
+    for (Wake& w : queue_)
+        if (w.slot == kTimerSlot && w.run && w.owner == owner) DropTimer(w);
     for (std::uint32_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].busy && slots_[i].owner == owner) Stop(MakeId(i, slots_[i].generation));
+        if (slots_[i].handle && slots_[i].owner == owner) Stop(MakeId(i, slots_[i].generation));
 }
 
 void Scheduler::StopAll() {
+    for (Wake& w : queue_)
+        if (w.slot == kTimerSlot && w.run) DropTimer(w);
     for (std::uint32_t i = 0; i < slots_.size(); ++i)
-        if (slots_[i].busy) Stop(MakeId(i, slots_[i].generation));
+        if (slots_[i].handle) Stop(MakeId(i, slots_[i].generation));
 }
 
 bool Scheduler::IsRunning(RoutineId id) const {
+    if (IsTimerId(id)) return const_cast<Scheduler*>(this)->FindTimer(id) != nullptr;
     const auto slot = static_cast<std::uint32_t>(id & 0xffffffffu);
     const auto generation = static_cast<std::uint32_t>(id >> 32);
-    return slot < slots_.size() && slots_[slot].busy && slots_[slot].generation == generation &&
-           !slots_[slot].stopRequested;
+    return slot < slots_.size() && slots_[slot].handle &&
+           (slots_[slot].generation & 0x7fffffffu) == generation && !slots_[slot].stopRequested;
+}
+
+void Scheduler::Insert(const Wake& w) {
+    // Latest first: the newest wake-up goes behind every one due no later than it.
+    queue_.push_back(w);
+    for (std::size_t i = queue_.size() - 1; i > 0 && queue_[i - 1].at <= w.at; --i)
+        std::swap(queue_[i - 1], queue_[i]);
 }
 
 void Scheduler::Sleep(std::uint32_t slot, Micros wait) {
-    const Wake w{now_ + wait, seq_++, slot, slots_[slot].generation};
-    // The newest wake-up goes behind every one due no later than it.
-    auto at = queue_.end();
-    while (at != queue_.begin() && (at - 1)->at <= w.at)
-        --at;
-    queue_.insert(at, w);
+    Insert(MakeWake(slot, slots_[slot].generation, wait));
 }
 
 void Scheduler::Advance(Micros dt) {
@@ -160,7 +161,13 @@ void Scheduler::Advance(Micros dt) {
     while (!queue_.empty() && queue_.back().at <= now_ && queue_.back().seq < seqLimit) {
         const Wake w = queue_.back();
         queue_.pop_back();
-        if (Live(w)) Resume(w.slot);
+        if (!Live(w)) continue;
+        if (w.slot == kTimerSlot) {
+            --timers_;
+            w.run(w.action);
+        } else {
+            Resume(w.slot);
+        }
     }
 }
 
