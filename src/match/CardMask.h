@@ -38,12 +38,16 @@ class CardMask {
     static constexpr CardMask Of(CardId card) { return FromBits(Bit(card)); }
     // The identifiers strictly between the two bounds, the way suits are selected.
     static constexpr CardMask Between(CardId lowExclusive, CardId highExclusive) {
+        if (lowExclusive >= 0 && highExclusive <= 63 && highExclusive > lowExclusive)
+            return FromBits(((1ULL << highExclusive) - 1) & ~((2ULL << lowExclusive) - 1));
         if (highExclusive <= lowExclusive + 1) return {};
         return FromBits(Below(highExclusive) & ~Below(lowExclusive + 1));
     }
     // All thirteen cards of a suit (Any: every card).
     static constexpr CardMask Suit(CurrentCard suit) {
-        return suit == CurrentCard::Any ? Between(0, 53) : Between(SuitLow(suit), SuitHigh(suit));
+        constexpr std::uint64_t kSuits[5] = {0x3ffeULL, 0x3ffeULL << 13, 0x3ffeULL << 26,
+                                             0x3ffeULL << 39, ((1ULL << 53) - 1) & ~1ULL};
+        return FromBits(kSuits[static_cast<std::size_t>(suit)]);
     }
     static constexpr CardMask AllCards() { return Between(0, 53); }
     static constexpr CardMask NonSpades() { return Between(0, kFirstSpade); }

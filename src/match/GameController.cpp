@@ -320,7 +320,8 @@ void GameController::LockAfterLoss() {
 void GameController::Update() {
     // A seat's turn check acts only in Play and only for the seat on turn.
     if (!onTable_ || state != GameState::Play) return;
-    Player(currentPlayer).Update();
+    PlayerController& p = Player(currentPlayer);
+    if (p.canPlay) p.Update();
 }
 
 }  // namespace spades

@@ -94,10 +94,9 @@ void PlayerController::PlayCard(CardId value) {
     if (object == objects.end() || object->cardId != value)
         object = std::find_if(objects.begin(), objects.end(),
                               [value](const Card& c) { return c.cardId == value; });
-    Card played = object != objects.end() ? *object : Card::Of(value);
+    Card& played = g.stackCard.emplace_back(object != objects.end() ? *object : Card::Of(value));
     if (object != objects.end()) objects.erase(object);
     played.MoveToCenter(cardPos);
-    g.stackCard.push_back(played);
     g.table->OnCardPlayed(playerId, value);
     StackACard(value);
 }
@@ -122,18 +121,18 @@ void PlayerController::StackACard(CardId value) {
 void PlayerController::InitialCard() {
     GameController& g = *game;
     trick = 0;
-    deckList.clear();
     const int size = static_cast<int>(playerDeck.size());
     const int upperRow = size - (IsNoFace(g.gameMode) ? 6 : 7);
     const bool faceUp = !isAI && !IsBlindBid(g.gameMode);
+    deckList.assign(playerDeck.size(), Card{});
     int i = 0;
     for (const CardId id : playerDeck) {
-        Card c = Card::Of(id);
+        Card& c = deckList[static_cast<std::size_t>(i)];
+        c.cardId = id;
         c.order = i;
         c.isUpperLine = !isAI && i < upperRow;
         c.faceUp = faceUp;
         c.touchable = !isAI;
-        deckList.push_back(c);
         ++i;
     }
     // The tutorial presets the computer seats' bids.

@@ -159,14 +159,21 @@ void Scheduler::Advance(Micros dt) {
     // Waits begun during this pass belong to later frames, even a wait of 0.
     const std::uint64_t seqLimit = seq_;
     while (!queue_.empty() && queue_.back().at <= now_ && queue_.back().seq < seqLimit) {
-        const Wake w = queue_.back();
-        queue_.pop_back();
-        if (!Live(w)) continue;
-        if (w.slot == kTimerSlot) {
+        const Wake& w = queue_.back();
+        if (!Live(w)) {
+            queue_.pop_back();
+        } else if (w.slot == kTimerSlot) {
+            // The action may start timers of its own: run it from a copy.
+            alignas(std::max_align_t) unsigned char action[kActionSize];
+            std::memcpy(action, w.action, kActionSize);
+            void (*run)(const void*) = w.run;
+            queue_.pop_back();
             --timers_;
-            w.run(w.action);
+            run(action);
         } else {
-            Resume(w.slot);
+            const std::uint32_t slot = w.slot;
+            queue_.pop_back();
+            Resume(slot);
         }
     }
 }
