@@ -98,8 +98,9 @@ class Scheduler {
     Wake* FindTimer(RoutineId id);
     void DropTimer(Wake& w);
     bool Live(const Wake& w) const {
-        return w.slot == kTimerSlot ? w.run != nullptr
-                                    : slots_[w.slot].handle && slots_[w.slot].generation == w.generation;
+        return w.slot == kTimerSlot
+                   ? w.run != nullptr
+                   : slots_[w.slot].handle && slots_[w.slot].generation == w.generation;
     }
     // Routine ids are (generation, slot); timer ids carry the top bit and the wake's number.
     static RoutineId MakeId(std::uint32_t slot, std::uint32_t generation) {
