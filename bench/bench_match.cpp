@@ -2,7 +2,9 @@
 // and one deal. Run pinned to one core: scripts/bench.
 #include <benchmark/benchmark.h>
 
+#include "ai/ComputerSeats.h"
 #include "match/GameController.h"
+#include "match/MatchView.h"
 #include "platform/FrameLoop.h"
 #include "sim/MatchRunner.h"
 
@@ -43,7 +45,8 @@ struct DecisionWorld {
     FrameLoop loop{clock};
     Random random{7};
     MemoryKeyValueStore store;
-    GameController game{loop, random, store};
+    ComputerSeats computers{random};
+    GameController game{loop, random, store, computers.Players()};
 
     DecisionWorld() {
         game.gameMode = GameMode::ClassicSolo;
@@ -56,7 +59,7 @@ struct DecisionWorld {
         for (int i = 0; i < 4; ++i)
             game.Player(i).playerDeck = hands[static_cast<std::size_t>(i)];
         for (int i = 0; i < 4; ++i) {
-            game.SeatAt(i).ai.ai = AILevel::Lv5;
+            game.Player(i).aiLevel = AILevel::Lv5;
             game.Player(i).bid = 3;
             game.Player(i).trick = 1;
         }
@@ -76,9 +79,10 @@ void BM_ComputerCardDecision(benchmark::State& state) {
     const bool team = state.range(0) != 0;
     w.game.gameMode = team ? GameMode::ClassicTeam : GameMode::ClassicSolo;
     w.game.SetPlayerTeam();
-    AIPlay& play = w.game.SeatAt(2).play;
+    AIPlay& play = w.computers[2]._play;
+    const MatchView view(w.game, 2);
     for (auto _ : state)
-        benchmark::DoNotOptimize(team ? play._PlayCardTeamMode() : play._PlayCard());
+        benchmark::DoNotOptimize(team ? play._PlayCardTeamMode(view) : play._PlayCard(view));
 }
 BENCHMARK(BM_ComputerCardDecision)->Arg(0)->Arg(1);
 
@@ -90,7 +94,7 @@ void BM_DealAndSort(benchmark::State& state) {
             w.game.deckCard.push_back(id);
         w.game.numberCardsOfEachPlayer = 13;
         w.game.DealCard();
-        benchmark::DoNotOptimize(w.game.Player(3).playerDeck.data());
+        benchmark::DoNotOptimize(w.game.Player(3).playerDeck.Bits());
     }
 }
 BENCHMARK(BM_DealAndSort);

@@ -7,6 +7,7 @@
 #include <fstream>
 #include <string>
 
+#include "ai/ComputerSeats.h"
 #include "app/FrameStats.h"
 #include "app/sdl/SdlClient.h"
 #include "match/GameController.h"
@@ -173,7 +174,8 @@ struct MatchTable {
     SceneManager scenes{loop};
     Random random{1};
     MemoryKeyValueStore store;
-    GameController game{loop, random, store};
+    ComputerSeats computers{random};
+    GameController game{loop, random, store, computers.Players()};
     LevelProfile profile;
     SdlClient client{scenes, Offscreen()};
 
@@ -182,7 +184,7 @@ struct MatchTable {
         profile.level = 7;
         profile.targetPoint = 150;
         profile.mode = GameMode::ClassicSolo;
-        game.levelProfile = &profile;
+        game.kind.levelProfile = profile;
         scenes.Register("MainScene", [this](Scene& s) {
             BuildTableScene(s, {game, scenes, loop, store, nullptr, nullptr, random, ""});
         });

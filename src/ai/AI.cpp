@@ -1,65 +1,40 @@
 #include "ai/AI.h"
 
-#include "ai/AIBid.h"
-#include "ai/AIPlay.h"
-#include "match/GameController.h"
-#include "match/TutorialScript.h"
+#include "match/MatchView.h"
 
 namespace spades {
 
-int AI::ChooseBid() const {
-    switch (_controller->game->gameMode) {
+int AI::ChooseBid(const MatchView& view) {
+    switch (view.Mode()) {
         case GameMode::SuicideSolo:
         case GameMode::SuicideTeam:
-            return _bid->BidSuicide();
+            return _bid.BidSuicide(view);
         case GameMode::NoFaceSolo:
         case GameMode::NoFaceTeam:
-            return _bid->BidNoface();
+            return _bid.BidNoface(view);
         case GameMode::WhizSolo:
         case GameMode::WhizTeam:
-            return _bid->BidWhiz();
+            return _bid.BidWhiz(view);
         case GameMode::BlindBidSolo:
         case GameMode::BlindBidTeam:
-            return _bid->BlindBid();
+            return _bid.BlindBid(view);
         default:
-            return _bid->BidSolo();
+            return _bid.BidSolo(view);
     }
 }
 
-void AI::_Bid() {
-    if (_controller->game->TutorialMatch()) return;
-    _controller->Bid(ChooseBid());
+CardId AI::ChooseCard(const MatchView& view) {
+    return IsSoloScored(view.Mode()) ? _play._PlayCard(view) : _play._PlayCardTeamMode(view);
 }
 
-CardId AI::ChooseCard() const {
-    GameController& g = *_controller->game;
-    if (g.TutorialMatch()) return g.tutorialScript->ScriptedCard(_controller->playerId);
-    return IsSoloScored(g.gameMode) ? _play->_PlayCard() : _play->_PlayCardTeamMode();
+bool AI::IsOpponentBidNil(const MatchView& view) {
+    return IsOpponentBidNilTeam(view, -1);
 }
 
-Routine AI::_PlayCard() {
-    co_await WaitForSeconds{_controller->game->Rng().Fraction(0.15f, 1.0f)};
-    PlayCardWithID(ChooseCard());
-}
-
-void AI::PlayCardWithID(CardId id) {
-    for (const Card& c : deckList)
-        if (c.cardId == id) {
-            _controller->TouchCard(id);
-            return;
-        }
-}
-
-bool AI::IsOpponentBidNil() const {
-    return IsOpponentBidNilTeam(-1);
-}
-
-bool AI::IsOpponentBidNilTeam(int teamate) const {
-    GameController& g = *_controller->game;
+bool AI::IsOpponentBidNilTeam(const MatchView& view, int teamate) {
     for (int i = 0; i < 4; ++i) {
         if (i == teamate) continue;
-        const PlayerController& p = g.Player(i);
-        if (p.bid == 0 && p.trick == 0) return true;
+        if (view.Bid(i) == 0 && view.Tricks(i) == 0) return true;
     }
     return false;
 }

@@ -1,43 +1,33 @@
 #pragma once
-// The computer-player driver of one seat: its strength, its card objects, the bid when the
-// cards are dealt and, on its turn, a short random wait and then the card of its play
-// strategy, played through the same touch entry a human uses. The human seat has one too,
-// for its list of card objects (and the simulator drives seat 0 with it).
-#include <vector>
-
-#include "match/Card.h"
-#include "platform/Routine.h"
-#include "vocab/AILevel.h"
+// The computer player of one seat: the bidding strategy for the mode when the cards are
+// dealt, and the card-play routine for the mode class on its turn. It sees the match only
+// through the seat's MatchView; the match controller records the bid, waits the move delay
+// and plays the card. The human seat has one too (the simulator and the autoplay drive seat
+// 0 with it).
+#include "ai/AIBid.h"
+#include "ai/AIPlay.h"
+#include "match/ComputerPlayer.h"
 
 namespace spades {
 
-class AIBid;
-class AIPlay;
-class PlayerController;
+class Random;
 
-class AI {
+class AI final : public ComputerPlayer {
   public:
-    PlayerController* _controller = nullptr;
-    AILevel ai = AILevel::Lv1;
-    std::vector<Card> deckList;
-    AIBid* _bid = nullptr;
-    AIPlay* _play = nullptr;
+    explicit AI(Random& random) : _bid(random), _play(random) {}
 
-    void ClearCardList() { deckList.clear(); }
-    // The bid of the seat's strategy for the mode, recorded with the seat's Bid().
-    void _Bid();
-    // The bid the strategy would make, without recording it.
-    int ChooseBid() const;
-    // The card the strategy plays now (tutorial: the scripted one).
-    CardId ChooseCard() const;
-    // Wait 0.15 to 1.0 s of game time, then play ChooseCard().
-    Routine _PlayCard();
-    void PlayCardWithID(CardId id);
+    AIBid _bid;
+    AIPlay _play;
+
+    int ChooseBid(const MatchView& view) override;
+    CardId ChooseCard(const MatchView& view) override;
+    void OnBiddingEnded(const MatchView& view) override { _play.GetBid(view); }
+    void OnMatchStarted() override { _play.Reset(); }
 
     // Some seat (any, this one and its partner included) is on a nil bid with no trick yet.
-    bool IsOpponentBidNil() const;
+    static bool IsOpponentBidNil(const MatchView& view);
     // As above, but not counting seat `teamate`.
-    bool IsOpponentBidNilTeam(int teamate) const;
+    static bool IsOpponentBidNilTeam(const MatchView& view, int teamate);
 };
 
 }  // namespace spades

@@ -2,12 +2,11 @@
 
 #include <algorithm>
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <vector>
 
-#include "ai/AI.h"
-#include "match/GameController.h"
+#include "match/MatchView.h"
+#include "platform/Random.h"
 #include "vocab/ExtensionForNumber.h"
 
 namespace spades {
@@ -17,26 +16,16 @@ namespace EFN = ExtensionForNumber;
 namespace {
 constexpr int kHeart = 0, kSpade = 3;
 
-// The hand as a set of identifier bits: every count below is one mask and a popcount.
-std::uint64_t MaskOf(const std::vector<CardId>& hand) {
-    std::uint64_t mask = 0;
-    for (const CardId c : hand)
-        mask |= 1ULL << c;
-    return mask;
-}
-
 // Cards of the hand among the top k of suit (0..3): the identifiers above
 // base + 13 - k - offset and below base + 14, the windows lowered by `offset` in No Face.
-int Top(std::uint64_t hand, int suit, int k, int offset = 0) {
+int Top(CardMask hand, int suit, int k, int offset = 0) {
     const int base = 13 * suit;
-    const int lo = base + 13 - k - offset, hi = base + 14;
-    const std::uint64_t window = ((1ULL << hi) - 1) & ~((2ULL << lo) - 1);
-    return std::popcount(hand & window);
+    return static_cast<int>((hand & CardMask::Between(base + 13 - k - offset, base + 14)).size());
 }
-int TopSide(std::uint64_t hand, int k, int offset = 0) {
+int TopSide(CardMask hand, int k, int offset = 0) {
     return Top(hand, kHeart, k, offset) + Top(hand, 1, k, offset) + Top(hand, 2, k, offset);
 }
-int TopAll(std::uint64_t hand, int k, int offset = 0) {
+int TopAll(CardMask hand, int k, int offset = 0) {
     return TopSide(hand, k, offset) + Top(hand, kSpade, k, offset);
 }
 
@@ -78,13 +67,13 @@ constexpr std::array<Row, 5> kE{{{20, 1}, {40, 2}, {60, 3}, {80, 4}, {100, 5}}};
 }  // namespace
 
 int AIBid::Draw(int lo, int hiInclusive) const {
-    return _controller->game->Rng().Int(lo, hiInclusive + 1);
+    return random_->Int(lo, hiInclusive + 1);
 }
 
-int AIBid::BidByCount(int offset) const {
-    const std::uint64_t hand = MaskOf(_controller->playerDeck);
-    const L level = _aiController->ai;
-    const int s = _controller->SpadeCount();
+int AIBid::BidByCount(const MatchView& view, int offset) const {
+    const CardMask hand = view.Hand();
+    const L level = view.Level();
+    const int s = view.Hand().CountIn(CurrentCard::Spade);
     if (level == L::Lv5 && TopAll(hand, 3, offset) == 0) return 0;
     if (AtLeast(level, L::Lv4) && TopAll(hand, 4, offset) == 0) return 0;
     if (AtLeast(level, L::Lv3) && TopAll(hand, 5, offset) == 0) return 0;
@@ -115,18 +104,18 @@ int AIBid::BidByCount(int offset) const {
     return bid;
 }
 
-int AIBid::BidSolo() const {
-    return BidByCount(0);
+int AIBid::BidSolo(const MatchView& view) const {
+    return BidByCount(view, 0);
 }
 
-int AIBid::BidNoface() const {
-    return BidByCount(_nofaceOffsetBid);
+int AIBid::BidNoface(const MatchView& view) const {
+    return BidByCount(view, _nofaceOffsetBid);
 }
 
-int AIBid::BidSuicide() const {
-    const std::uint64_t hand = MaskOf(_controller->playerDeck);
-    const L level = _aiController->ai;
-    const int s = _controller->SpadeCount();
+int AIBid::BidSuicide(const MatchView& view) const {
+    const CardMask hand = view.Hand();
+    const L level = view.Level();
+    const int s = view.Hand().CountIn(CurrentCard::Spade);
     int side = 0, spade = 0;
     if (level == L::Lv5) {
         side = TopSide(hand, 2);
@@ -139,15 +128,15 @@ int AIBid::BidSuicide() const {
         spade = Top(hand, kSpade, 2);
     }
     const int x = side + spade + s - 3;
-    const bool aceOfSpades = EFN::FindNumberOfItem(_controller->playerDeck, kAceOfSpades) > 0;
+    const bool aceOfSpades = view.Hand().Has(kAceOfSpades);
     if (!aceOfSpades && x < 2) return 0;
     return std::max(x, 4);
 }
 
-int AIBid::BidWhiz() const {
-    const std::uint64_t hand = MaskOf(_controller->playerDeck);
-    const L level = _aiController->ai;
-    const int s = _controller->SpadeCount();
+int AIBid::BidWhiz(const MatchView& view) const {
+    const CardMask hand = view.Hand();
+    const L level = view.Level();
+    const int s = view.Hand().CountIn(CurrentCard::Spade);
     int side = 0, spade = 0;
     switch (level) {
         case L::Lv5:
@@ -164,18 +153,18 @@ int AIBid::BidWhiz() const {
             side = TopSide(hand, 2), spade = Top(hand, kSpade, 2);
             break;
     }
-    if (EFN::FindNumberOfItem(_controller->playerDeck, kAceOfSpades) > 0) return s;
+    if (view.Hand().Has(kAceOfSpades)) return s;
     if (side < s && side + spade < 3) return 0;
     return s;
 }
 
-int AIBid::BlindBid() const {
-    return _controller->game->isFirstRound ? BlindBidFirstRound() : BlindBidOthersRound();
+int AIBid::BlindBid(const MatchView& view) const {
+    return view.IsFirstRound() ? BlindBidFirstRound(view) : BlindBidOthersRound(view);
 }
 
-int AIBid::BlindBidFirstRound() const {
+int AIBid::BlindBidFirstRound(const MatchView& view) const {
     const int r = Draw(1, 100);
-    switch (_aiController->ai) {
+    switch (view.Level()) {
         case L::Lv5:
             return Pick(kFirstLv5, r);
         case L::Lv4:
@@ -189,8 +178,8 @@ int AIBid::BlindBidFirstRound() const {
     return 1;
 }
 
-int AIBid::FindSecondPlacePoint() const {
-    auto sorted = _controller->game->teamPoint;
+int AIBid::FindSecondPlacePoint(const MatchView& view) const {
+    auto sorted = view.TeamPoint();
     std::sort(sorted.begin(), sorted.end());
     return sorted[2];
 }
@@ -199,15 +188,15 @@ int AIBid::NeededPointLessThan100(int r) const {
     return Pick(kE, r);
 }
 
-int AIBid::BlindBidOthersRound() const {
-    const GameController& g = *_controller->game;
-    const L level = _aiController->ai;
-    const int p = _controller->point;
-    const int second = FindSecondPlacePoint();
-    const int highest = *std::max_element(g.teamPoint.begin(), g.teamPoint.end());
-    const int toTarget = g.targetPoint - p;
+int AIBid::BlindBidOthersRound(const MatchView& view) const {
+    const auto& teamPoint = view.TeamPoint();
+    const L level = view.Level();
+    const int p = view.Point();
+    const int second = FindSecondPlacePoint(view);
+    const int highest = *std::max_element(teamPoint.begin(), teamPoint.end());
+    const int toTarget = view.TargetPoint() - p;
     const int behind = highest - p;
-    const bool leading = EFN::FindFirstIndexOfItem(g.teamPoint, highest) == _controller->team;
+    const bool leading = EFN::FindFirstIndexOfItem(teamPoint, highest) == view.Team();
     const int r = Draw(1, 100);
 
     if (toTarget < 100) return NeededPointLessThan100(r);

@@ -9,28 +9,30 @@
 
 namespace spades {
 
-class AI;
-class PlayerController;
+class MatchView;
+class Random;
 
 class AIBid {
   public:
-    PlayerController* _controller = nullptr;
-    AI* _aiController = nullptr;
+    explicit AIBid(Random& random) : random_(&random) {}
+
     std::int32_t _nofaceOffsetBid = 3;
 
-    int BidSolo() const;
-    int BidNoface() const;
-    int BidSuicide() const;
-    int BidWhiz() const;
-    int BlindBid() const;
-    int BlindBidFirstRound() const;
-    int BlindBidOthersRound() const;
-    int FindSecondPlacePoint() const;
+    int BidSolo(const MatchView& view) const;
+    int BidNoface(const MatchView& view) const;
+    int BidSuicide(const MatchView& view) const;
+    int BidWhiz(const MatchView& view) const;
+    int BlindBid(const MatchView& view) const;
+    int BlindBidFirstRound(const MatchView& view) const;
+    int BlindBidOthersRound(const MatchView& view) const;
+    int FindSecondPlacePoint(const MatchView& view) const;
     int NeededPointLessThan100(int r) const;
 
   private:
-    int BidByCount(int offset) const;
+    int BidByCount(const MatchView& view, int offset) const;
     int Draw(int lo, int hiInclusive) const;
+
+    Random* random_;
 };
 
 }  // namespace spades

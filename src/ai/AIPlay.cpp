@@ -3,25 +3,14 @@
 #include <algorithm>
 
 #include "ai/AI.h"
-#include "match/GameController.h"
-#include "vocab/ExtensionForNumber.h"
+#include "match/MatchView.h"
+#include "platform/Random.h"
 
 namespace spades {
 
-namespace EFN = ExtensionForNumber;
-
 namespace {
 using L = AILevel;
-
-CardId Lowest(const std::vector<CardId>& hand, CurrentCard suit) {
-    return EFN::FindMinInRange(hand, SuitLow(suit), SuitHigh(suit));
-}
-CardId Highest(const std::vector<CardId>& hand, CurrentCard suit) {
-    return EFN::FindMaxInRange(hand, SuitLow(suit), SuitHigh(suit));
-}
-bool Holds(const std::vector<CardId>& hand, CurrentCard suit) {
-    return EFN::FindNumberOfItemInRange(hand, SuitLow(suit), SuitHigh(suit)) > 0;
-}
+using S = CurrentCard;
 }  // namespace
 
 void AIPlay::Reset() {
@@ -31,176 +20,165 @@ void AIPlay::Reset() {
     _notSpade = false;
 }
 
-void AIPlay::GetBid() {
+void AIPlay::GetBid(const MatchView& view) {
     bidList.clear();
-    const GameController& g = *_controller->game;
     for (int i = 0; i < 4; ++i)
-        if (i != _controller->playerId)
-            bidList.push_back(g.listPlayer[static_cast<std::size_t>(i)].controller.bid);
+        if (i != view.Seat()) bidList.push_back(view.Bid(i));
 }
 
-int AIPlay::Position() const {
-    return _controller->game->roundCount;
+bool AIPlay::Void(const MatchView& view) const {
+    return _currentCard == CurrentCard::Any && view.Position() != 0;
 }
 
-bool AIPlay::Void() const {
-    return _currentCard == CurrentCard::Any && Position() != 0;
+CardId AIPlay::PlayMinOfSuit(const MatchView& view, CurrentCard suit) {
+    if (suit == CurrentCard::Any) return PlayMinRandom(view);
+    return view.Hand().LowestIn(suit);
 }
 
-CardId AIPlay::LowestSpade() const {
-    return Lowest(_controller->playerDeck, CurrentCard::Spade);
+CardId AIPlay::PlayMaxOfSuit(const MatchView& view, CurrentCard suit) {
+    if (suit == CurrentCard::Any) return PlayMaxRandom(view);
+    return view.Hand().HighestIn(suit);
 }
 
-CardId AIPlay::PlayMinOfSuit(CurrentCard suit) {
-    if (suit == CurrentCard::Any) return PlayMinRandom();
-    return Lowest(_controller->playerDeck, suit);
-}
-
-CardId AIPlay::PlayMaxOfSuit(CurrentCard suit) {
-    if (suit == CurrentCard::Any) return PlayMaxRandom();
-    return Highest(_controller->playerDeck, suit);
-}
-
-CardId AIPlay::RandomPick(bool lowest, bool allowVoidSpade) {
-    const std::vector<CardId>& hand = _controller->playerDeck;
+CardId AIPlay::RandomPick(const MatchView& view, bool lowest, bool allowVoidSpade) {
+    const CardMask hand = view.Hand();
     if (hand.empty()) return 0;
     cardList.clear();
-    const bool nonSpade = _controller->HasNonSpade();
-    const bool spade = _controller->HasSpade();
+    const bool nonSpade = hand.HasNonSpade();
+    const bool spade = hand.HasSpade();
     if (!nonSpade) {
-        cardList.push_back(static_cast<std::int32_t>(CurrentCard::Spade));
+        cardList.push_back(static_cast<std::int32_t>(S::Spade));
         _notSpade = false;
     }
-    for (const CurrentCard suit : {CurrentCard::Heart, CurrentCard::Diamond, CurrentCard::Club})
-        if (Holds(hand, suit)) cardList.push_back(static_cast<std::int32_t>(suit));
+    for (const CurrentCard suit : {S::Heart, S::Diamond, S::Club})
+        if (hand.HasSuit(suit)) cardList.push_back(static_cast<std::int32_t>(suit));
     const bool any = _currentCard == CurrentCard::Any;
-    const bool broken = _controller->game->breakOn;
-    if ((spade && Position() == 0 && !nonSpade) ||
+    const bool broken = view.SpadesBroken();
+    if ((spade && view.Position() == 0 && !nonSpade) ||
         (allowVoidSpade && !nonSpade && any && !_notSpade) ||
         (spade && any && !_notSpade && broken))
-        cardList.push_back(static_cast<std::int32_t>(CurrentCard::Spade));
-    const int pick = _controller->game->Rng().Int(0, static_cast<int>(cardList.size()));
+        cardList.push_back(static_cast<std::int32_t>(S::Spade));
+    const int pick = random_->Int(0, static_cast<int>(cardList.size()));
     const auto suit = static_cast<CurrentCard>(cardList[static_cast<std::size_t>(pick)]);
-    return lowest ? Lowest(hand, suit) : Highest(hand, suit);
+    return lowest ? hand.LowestIn(suit) : hand.HighestIn(suit);
 }
 
-CardId AIPlay::PlayMinRandom() {
-    return RandomPick(true, true);
+CardId AIPlay::PlayMinRandom(const MatchView& view) {
+    return RandomPick(view, true, true);
 }
 
-CardId AIPlay::PlayMaxRandom() {
-    return RandomPick(false, false);
+CardId AIPlay::PlayMaxRandom(const MatchView& view) {
+    return RandomPick(view, false, false);
 }
 
-CardId AIPlay::BeatOrDuck() const {
-    const GameController& g = *_controller->game;
-    const CardId mine = Highest(_controller->playerDeck, _currentCard);
+CardId AIPlay::BeatOrDuck(const MatchView& view) const {
+    const CardMask hand = view.Hand();
+    const CardId mine = hand.HighestIn(_currentCard);
     CardId onTable = 0;
-    for (const CardId c : g.currentStack)
+    for (const CardId c : view.Trick())
         if (c != 0 && SuitOf(c) == _currentCard) onTable = std::max(onTable, c);
-    return mine > onTable ? mine : Lowest(_controller->playerDeck, _currentCard);
+    return mine > onTable ? mine : hand.LowestIn(_currentCard);
 }
 
-CardId AIPlay::BidNil() {
-    const L level = _aiController->ai;
-    if (AtLeast(level, L::Lv3) && !_controller->HasNonSpade()) return LowestSpade();
-    if (AtLeast(level, L::Lv3) && Void()) _notSpade = true;
-    if (Following()) return Lowest(_controller->playerDeck, _currentCard);
-    return PlayMinRandom();
+CardId AIPlay::BidNil(const MatchView& view) {
+    const L level = view.Level();
+    const CardMask hand = view.Hand();
+    if (AtLeast(level, L::Lv3) && !hand.HasNonSpade()) return hand.LowestIn(S::Spade);
+    if (AtLeast(level, L::Lv3) && Void(view)) _notSpade = true;
+    if (Following()) return hand.LowestIn(_currentCard);
+    return PlayMinRandom(view);
 }
 
-CardId AIPlay::OpponentBidNil() {
-    if (Position() == 0 || !Following()) return PlayMinRandom();
-    return Lowest(_controller->playerDeck, _currentCard);
+CardId AIPlay::OpponentBidNil(const MatchView& view) {
+    if (view.Position() == 0 || !Following()) return PlayMinRandom(view);
+    return view.Hand().LowestIn(_currentCard);
 }
 
-CardId AIPlay::TrickEnough() {
-    const L level = _aiController->ai;
-    const std::vector<CardId>& hand = _controller->playerDeck;
-    if (_aiController->IsOpponentBidNil()) {
-        if (Following()) return Lowest(hand, _currentCard);
-        return PlayMinRandom();
+CardId AIPlay::TrickEnough(const MatchView& view) {
+    const L level = view.Level();
+    const CardMask hand = view.Hand();
+    if (AI::IsOpponentBidNil(view)) {
+        if (Following()) return hand.LowestIn(_currentCard);
+        return PlayMinRandom(view);
     }
     if (level == L::Lv5 && !bidList.empty() &&
         *std::max_element(bidList.begin(), bidList.end()) >= 7) {
-        const bool spade = _controller->HasSpade();
-        if (spade && _controller->game->breakOn && _currentCard == CurrentCard::Any)
-            return Highest(hand, CurrentCard::Spade);
-        if (Following()) return Highest(hand, _currentCard);
-        return PlayMaxRandom();
+        if (hand.HasSpade() && view.SpadesBroken() && _currentCard == CurrentCard::Any)
+            return hand.HighestIn(S::Spade);
+        if (Following()) return hand.HighestIn(_currentCard);
+        return PlayMaxRandom(view);
     }
-    if (AtLeast(level, L::Lv3) && !_controller->HasNonSpade()) return LowestSpade();
-    if (Position() == 0) return PlayMinRandom();
-    if (Following()) return Lowest(hand, _currentCard);
-    return PlayMinRandom();
+    if (AtLeast(level, L::Lv3) && !hand.HasNonSpade()) return hand.LowestIn(S::Spade);
+    if (view.Position() == 0) return PlayMinRandom(view);
+    if (Following()) return hand.LowestIn(_currentCard);
+    return PlayMinRandom(view);
 }
 
-CardId AIPlay::_PlayCard() {
-    return Decide(false);
+CardId AIPlay::_PlayCard(const MatchView& view) {
+    return Decide(view, false);
 }
 
-CardId AIPlay::_PlayCardTeamMode() {
-    return Decide(true);
+CardId AIPlay::_PlayCardTeamMode(const MatchView& view) {
+    return Decide(view, true);
 }
 
-CardId AIPlay::Decide(bool partnership) {
-    PlayerController& me = *_controller;
-    const GameController& g = *me.game;
-    const L level = _aiController->ai;
-    _currentCard = me.CheckCard();
+CardId AIPlay::Decide(const MatchView& view, bool partnership) {
+    const L level = view.Level();
+    const int me = view.Seat();
+    const CardMask hand = view.Hand();
+    _currentCard = view.SuitToFollow();
 
-    if (me.bid == 0) return BidNil();
+    const int bid = view.Bid(me);
+    if (bid == 0) return BidNil(view);
 
-    bool made = me.trick >= me.bid;
-    int partner = (me.playerId + 2) % 4;
-    if (partnership) {
-        const PlayerController& mate = g.listPlayer[static_cast<std::size_t>(partner)].controller;
-        made = me.trick + mate.trick >= me.bid + mate.bid;
-    }
-    if (made) return TrickEnough();
+    bool made = view.Tricks(me) >= bid;
+    const int partner = (me + 2) % 4;
+    if (partnership) made = view.Tricks(me) + view.Tricks(partner) >= bid + view.Bid(partner);
+    if (made) return TrickEnough(view);
 
-    const bool opponentNil = partnership ? _aiController->IsOpponentBidNilTeam(partner)
-                                         : _aiController->IsOpponentBidNil();
-    const bool nonSpade = me.HasNonSpade();
-    const bool hasSpade = me.HasSpade();
-    const bool isVoid = Void();
-    const int p = Position();
+    const bool opponentNil =
+        partnership ? AI::IsOpponentBidNilTeam(view, partner) : AI::IsOpponentBidNil(view);
+    const bool nonSpade = hand.HasNonSpade();
+    const bool hasSpade = hand.HasSpade();
+    const bool isVoid = Void(view);
+    const int p = view.Position();
+    const CardId lowestSpade = hand.LowestIn(S::Spade);
 
     if (p == 0) {
-        if (opponentNil) return OpponentBidNil();
-        if (!nonSpade) return LowestSpade();
+        if (opponentNil) return OpponentBidNil(view);
+        if (!nonSpade) return lowestSpade;
         _notSpade = true;
-        return PlayMaxRandom();
+        return PlayMaxRandom(view);
     }
     if (p == 1 || p == 2) {
-        if (level == L::Lv5 && opponentNil) return OpponentBidNil();
-        const bool noFace = IsNoFace(g.gameMode);
+        if (level == L::Lv5 && opponentNil) return OpponentBidNil(view);
+        const bool noFace = IsNoFace(view.Mode());
         const int needed = noFace ? (partnership ? 3 : 2) : (partnership ? 5 : 4);
-        if (level == L::Lv5 && isVoid && me.bid >= needed)
-            return hasSpade ? LowestSpade() : PlayMinRandom();
+        if (level == L::Lv5 && isVoid && bid >= needed)
+            return hasSpade ? lowestSpade : PlayMinRandom(view);
         if (AtLeast(level, L::Lv4) && isVoid && nonSpade) {
             _notSpade = true;
-            return PlayMinRandom();
+            return PlayMinRandom(view);
         }
-        if (AtLeast(level, L::Lv3) && isVoid) return hasSpade ? LowestSpade() : PlayMinRandom();
-        if (AtLeast(level, L::Lv2) && Following()) return BeatOrDuck();
-        if (Following()) return Highest(me.playerDeck, _currentCard);
+        if (AtLeast(level, L::Lv3) && isVoid) return hasSpade ? lowestSpade : PlayMinRandom(view);
+        if (AtLeast(level, L::Lv2) && Following()) return BeatOrDuck(view);
+        if (Following()) return hand.HighestIn(_currentCard);
         _notSpade = false;
-        return PlayMinRandom();
+        return PlayMinRandom(view);
     }
-    if (opponentNil) return OpponentBidNil();
-    if (level == L::Lv5 && isVoid) return hasSpade ? LowestSpade() : PlayMinRandom();
+    if (opponentNil) return OpponentBidNil(view);
+    if (level == L::Lv5 && isVoid) return hasSpade ? lowestSpade : PlayMinRandom(view);
     if ((level == L::Lv4 || level == L::Lv3) && isVoid) {
         _notSpade = false;
-        return PlayMinRandom();
+        return PlayMinRandom(view);
     }
-    if (AtLeast(level, L::Lv2) && Following()) return BeatOrDuck();
+    if (AtLeast(level, L::Lv2) && Following()) return BeatOrDuck(view);
     if (level == L::Lv2) {
         _notSpade = false;
-        return PlayMinRandom();
+        return PlayMinRandom(view);
     }
-    if (isVoid) return PlayMaxRandom();
-    return Highest(me.playerDeck, _currentCard);
+    if (isVoid) return PlayMaxRandom(view);
+    return hand.HighestIn(_currentCard);
 }
 
 }  // namespace spades

@@ -10,41 +10,41 @@
 
 namespace spades {
 
-class AI;
-class PlayerController;
+class MatchView;
+class Random;
 
 class AIPlay {
   public:
-    AI* _aiController = nullptr;
-    PlayerController* _controller = nullptr;
+    explicit AIPlay(Random& random) : random_(&random) {}
+
     CurrentCard _currentCard = CurrentCard::Any;
     std::vector<std::int32_t> cardList;  // candidate suits of the last random pick
     std::vector<std::int32_t> bidList;   // the other three seats' bids, in seat order
     bool _notSpade = false;
 
-    CardId _PlayCard();
-    CardId _PlayCardTeamMode();
+    CardId _PlayCard(const MatchView& view);
+    CardId _PlayCardTeamMode(const MatchView& view);
 
-    CardId BidNil();
-    CardId TrickEnough();
-    CardId OpponentBidNil();
-    CardId PlayMinRandom();
-    CardId PlayMaxRandom();
-    CardId PlayMinOfSuit(CurrentCard suit);
-    CardId PlayMaxOfSuit(CurrentCard suit);
+    CardId BidNil(const MatchView& view);
+    CardId TrickEnough(const MatchView& view);
+    CardId OpponentBidNil(const MatchView& view);
+    CardId PlayMinRandom(const MatchView& view);
+    CardId PlayMaxRandom(const MatchView& view);
+    CardId PlayMinOfSuit(const MatchView& view, CurrentCard suit);
+    CardId PlayMaxOfSuit(const MatchView& view, CurrentCard suit);
 
-    void GetBid();
+    void GetBid(const MatchView& view);
     void ClearCardList() { cardList.clear(); }
     void Reset();
 
   private:
-    CardId Decide(bool partnership);
-    CardId BeatOrDuck() const;
-    CardId RandomPick(bool lowest, bool allowVoidSpade);
-    int Position() const;
+    CardId Decide(const MatchView& view, bool partnership);
+    CardId BeatOrDuck(const MatchView& view) const;
+    CardId RandomPick(const MatchView& view, bool lowest, bool allowVoidSpade);
     bool Following() const { return _currentCard != CurrentCard::Any; }
-    bool Void() const;
-    CardId LowestSpade() const;
+    bool Void(const MatchView& view) const;
+
+    Random* random_;
 };
 
 }  // namespace spades

@@ -22,7 +22,7 @@ constexpr const char* kStartScene = "Start";
 DataManagerHooks ProfileHooks(const GameController& game) {
     DataManagerHooks hooks;
     hooks.isDailyCourseOrWeeklyMatch = [&game] {
-        return game.isPlayDailyCourse || game.isWeeklyChallenge;
+        return game.kind.isPlayDailyCourse || game.kind.isWeeklyChallenge;
     };
     return hooks;
 }
@@ -67,13 +67,13 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
       store(options.dataDir / std::string(kStateFileName)),
       data(options.dataDir, store, wallClock, cloud,
            LoadCatalogues(std::filesystem::path(AssetDir()) / "catalog"), ProfileHooks(game)),
-      game(loop, random, store),
+      game(loop, random, store, computers.Players()),
       audio(audioPlayer, store, loop, game._scene) {
     if (data.IsFirstRun()) data.SetUpFirstRun();
     game.dataManager = &data;
     game.nilBonus = MatchSettings::Load(AssetDir() + "/settings.json").nilBonus;
     SeatComputerPlayers(freeMatch);  // the tutorial's table, when it comes first
-    game.levelProfile = &freeMatch;
+    game.kind.levelProfile = freeMatch;
 
     scenes.Register(kStartScene, [this](Scene& s) {
         Node& text = s.Root().AddChild("Loading");
@@ -107,7 +107,7 @@ Application::~Application() {
 
 void Application::Start() {
     if (options.match) PlayMatch(*options.match, false);
-    game.forceTutorial = options.tutorial;
+    game.kind.forceTutorial = options.tutorial;
     scenes.LoadScene(kStartScene);
 }
 
@@ -139,7 +139,8 @@ void Application::PlayMatch(const MatchRequest& request, bool allowTutorial) {
     p.bot3 = request.bots[2];
     SeatComputerPlayers(p);
     freeMatch = p;
-    game.levelProfile = &freeMatch;
+    game.kind.levelProfile = freeMatch;
+    game.kind.campaignIndex = -1;
     if (game._scene == "MainMenu" || game._scene == "MainScene") scenes.LoadScene("MainScene");
 }
 
@@ -147,7 +148,7 @@ void Application::OnSceneLoaded(std::string_view scene) {
     if (scene == "MainMenu") {
         if ((options.match || options.tutorial) && game._scene == "MainScene")
             leftCommandLineMatch_ = true;
-        game.forceTutorial = false;  // a replayed tutorial is played once
+        game.kind.forceTutorial = false;  // a replayed tutorial is played once
     }
     game.OnSceneLoaded(scene);
     audio.SoundInit();

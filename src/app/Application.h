@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 
+#include "ai/ComputerSeats.h"
 #include "match/GameController.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
@@ -63,6 +64,7 @@ class Application {
     FrameLoop loop;
     SceneManager scenes;
     Random random;
+    ComputerSeats computers{random};
     FileKeyValueStore store;
     SystemWallClock wallClock;
     NoCloudBackup cloud;

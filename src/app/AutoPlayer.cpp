@@ -44,7 +44,7 @@ int AutoPlayer::ChooseBid() const {
     GameController& g = app_.game;
     const AllowedBids allowed =
         AllowedHumanBids(g.gameMode, g.Player(0).playerDeck, g.TutorialMatch());
-    const int wanted = g.SeatAt(0).ai.ChooseBid();
+    const int wanted = g.ComputerBid(0);
     int best = -1;
     for (int b = 0; b < kBidButtons; ++b)
         if (allowed[static_cast<std::size_t>(b)] &&
@@ -68,7 +68,7 @@ void AutoPlayer::Update() {
     }
     if (g.currentPlayer != 0 || g.state != GameState::Play || g.Player(0).playerDeck.empty())
         return;
-    const CardId card = g.SeatAt(0).ai.ChooseCard();
+    const CardId card = g.ComputerCard(0);
     if (const Node* n = scenes.Find("Card" + std::to_string(card)); n && n->ActiveInHierarchy())
         Press(*n);
 }

@@ -2,9 +2,8 @@
 // Which bids the human's bid panel offers, by mode. Button i bids i (0 is nil). The Mirror
 // modes have no panel at all: every seat bids its spade count.
 #include <bitset>
-#include <span>
 
-#include "match/Cards.h"
+#include "match/CardMask.h"
 #include "vocab/GameMode.h"
 
 namespace spades {
@@ -12,6 +11,6 @@ namespace spades {
 constexpr int kBidButtons = 14;  // bids 0..13
 using AllowedBids = std::bitset<kBidButtons>;
 
-AllowedBids AllowedHumanBids(GameMode mode, std::span<const CardId> hand, bool tutorial);
+AllowedBids AllowedHumanBids(GameMode mode, CardMask hand, bool tutorial);
 
 }  // namespace spades

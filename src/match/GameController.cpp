@@ -4,7 +4,9 @@
 
 #include <spdlog/spdlog.h>
 
+#include "match/MatchView.h"
 #include "match/TableHooks.h"
+#include "match/TrickRules.h"
 #include "match/TutorialScript.h"
 #include "profile/DataManager.h"
 #include "profile/StateKeys.h"
@@ -24,25 +26,26 @@ class NoTable final : public TableHooks {
 NoTable noTable;
 }  // namespace
 
-GameController::GameController(FrameLoop& loop, Random& random, const KeyValueStore& store)
-    : table(&noTable), loop_(loop), random_(random), store_(store) {
+GameController::GameController(FrameLoop& loop, Random& random, const KeyValueStore& store,
+                               const ComputerPlayers& computers)
+    : table(&noTable), loop_(loop), random_(random), store_(store), computers_(computers) {
     if (!_instance) _instance = this;
     for (int i = 0; i < 4; ++i) {
-        Seat& s = SeatAt(i);
-        s.controller.playerId = i;
-        s.controller.isAI = i != 0;
-        s.controller.game = this;
-        s.controller.ai = &s.ai;
-        s.controller.aiPlay = &s.play;
-        s.ai._controller = &s.controller;
-        s.ai._bid = &s.bid;
-        s.ai._play = &s.play;
-        s.bid._controller = &s.controller;
-        s.bid._aiController = &s.ai;
-        s.play._controller = &s.controller;
-        s.play._aiController = &s.ai;
+        PlayerController& p = Player(i);
+        p.playerId = i;
+        p.isAI = i != 0;
+        p.game = this;
     }
     loop_.Add(this);
+}
+
+int GameController::ComputerBid(int seat) const {
+    return computers_[static_cast<std::size_t>(seat)]->ChooseBid(MatchView(*this, seat));
+}
+
+CardId GameController::ComputerCard(int seat) const {
+    if (tutorialMatch_) return tutorialScript->ScriptedCard(seat);
+    return computers_[static_cast<std::size_t>(seat)]->ChooseCard(MatchView(*this, seat));
 }
 
 GameController::~GameController() {
@@ -62,48 +65,57 @@ void GameController::OnSceneLoaded(std::string_view scene) {
     loop_.Routines().StopAll(this);
     if (scene != "MainScene") return;
 
-    if (!levelProfile) levelProfile = &defaultProfile_;
     table->ShowPanel(true);
     deckCard.clear();
     isFirstRound = true;
-    tutorialMatch_ = tutorialScript != nullptr && (isTutorial() || forceTutorial);
+    tutorialMatch_ = tutorialScript != nullptr && (isTutorial() || kind.forceTutorial);
     firstPlayer = currentPlayer = tutorialMatch_ ? 0 : random_.Int(0, 4);
     if (tutorialMatch_)
         InitialTutorial();
     else
         InitialScene();
-    if (isWeeklyChallenge && dataManager) dataManager->AddTicket(-1);
+    if (kind.isWeeklyChallenge && dataManager) dataManager->AddTicket(-1);
     table->SetCampaign();
 }
 
 void GameController::ResetSeats() {
-    for (Seat& s : listPlayer) {
-        PlayerController& p = s.controller;
-        const AILevel level = s.ai.ai;
+    for (PlayerController& p : listPlayer)
         p.Reset();
-        s.ai.ClearCardList();
-        s.ai.ai = level;
-        s.play.Reset();
-    }
+    for (ComputerPlayer* c : computers_)
+        c->OnMatchStarted();
     stackCard.clear();
     currentStack = {};
 }
 
+LevelProfile& GameController::CurrentProfile() {
+    if (dataManager && kind.campaignIndex >= 0) {
+        auto& list = dataManager->data.profileList;
+        if (static_cast<std::size_t>(kind.campaignIndex) < list.size())
+            return list[static_cast<std::size_t>(kind.campaignIndex)];
+    }
+    return kind.levelProfile;
+}
+
+const LevelProfile& GameController::CurrentProfile() const {
+    return const_cast<GameController*>(this)->CurrentProfile();
+}
+
 void GameController::InitialScene() {
     ResetSeats();
-    gameMode = levelProfile->mode;
+    const LevelProfile& profile = CurrentProfile();
+    gameMode = profile.mode;
     gameCount = 0;
     teamPoint = {};
     teamBag = {};
     gameOver = false;
     const bool partnership = IsPartnership(gameMode);
-    SeatAt(1).ai.ai = partnership ? levelProfile->bot2 : levelProfile->bot1;
-    SeatAt(2).ai.ai = partnership ? levelProfile->bot1 : levelProfile->bot2;
-    SeatAt(3).ai.ai = levelProfile->bot3;
+    Player(1).aiLevel = partnership ? profile.bot2 : profile.bot1;
+    Player(2).aiLevel = partnership ? profile.bot1 : profile.bot2;
+    Player(3).aiLevel = profile.bot3;
     if (partnership) teamPoint[2] = teamPoint[3] = kUnusedSideScore;
     SetPlayerTeam();
     NewRound(0);
-    targetPoint = gameMode == GameMode::flashMode ? kFlashTarget : levelProfile->targetPoint;
+    targetPoint = gameMode == GameMode::flashMode ? kFlashTarget : profile.targetPoint;
 }
 
 void GameController::InitialTutorial() {
@@ -114,7 +126,7 @@ void GameController::InitialTutorial() {
     tutorialScript->InitialTutorial(*this);
     gameOver = false;
     for (int i = 1; i < 4; ++i)
-        SeatAt(i).ai.ai = AILevel::Lv1;
+        Player(i).aiLevel = AILevel::Lv1;
     SetPlayerTeam();
 }
 
@@ -125,18 +137,17 @@ void GameController::SetPlayerTeam() {
 }
 
 void GameController::NewRound(double time) {
-    loop_.Routines().Start(NewRoundRoutine(time), this);
-}
-
-Routine GameController::NewRoundRoutine(double time) {
     if (!tutorialMatch_)
-        for (Seat& s : listPlayer)
-            s.controller.ClearBid();
+        for (PlayerController& p : listPlayer)
+            p.ClearBid();
     table->SetPointText();
     table->ResetBidText();
     table->SetBagText();
     table->SetTargetHolder();
-    co_await WaitForSeconds{time};
+    Timers().After(time, this, [this] { StartRound(); });
+}
+
+void GameController::StartRound() {
     breakOn = false;
     state = GameState::Other;
     roundCount = 0;
@@ -154,43 +165,44 @@ void GameController::initialCard() {
         deckCard.push_back(id);
     }
     numberCardsOfEachPlayer = noFace ? 10 : 13;
-    loop_.Routines().Start(Dealing(), this);
-}
-
-Routine GameController::Dealing() {
     dealing = true;
     table->PlayShuffleAnim();
-    co_await WaitForSeconds{kShuffleTime};
-    for (int flight = 0; flight < kDealFlights; ++flight) {
-        table->OnDealFlight(flight % 4);
-        co_await WaitForSeconds{kFlightGap};
+    Timers().After(kShuffleTime, this, [this] { DealFlight(0); });
+}
+
+void GameController::DealFlight(int flight) {
+    if (flight == kDealFlights) return FinishDeal();
+    if (!table->WatchesDealFlights()) {
+        Timers().After((kDealFlights - flight) * SecondsToMicros(kFlightGap), this,
+                       [this] { FinishDeal(); });
+        return;
     }
+    table->OnDealFlight(flight % 4);
+    Timers().After(kFlightGap, this, [this, flight] { DealFlight(flight + 1); });
+}
+
+void GameController::FinishDeal() {
     DealCard();
-    for (Seat& s : listPlayer)
-        s.controller.InitialCard();
+    for (PlayerController& p : listPlayer)
+        p.InitialCard();
     dealing = false;
 }
 
 void GameController::DealCard() {
     if (!tutorialMatch_) {
-        for (Seat& s : listPlayer)
-            s.controller.playerDeck.clear();
+        for (PlayerController& p : listPlayer)
+            p.playerDeck = {};
         const auto n = static_cast<std::size_t>(numberCardsOfEachPlayer);
         while (Player(3).playerDeck.size() < n && !deckCard.empty()) {
-            for (Seat& s : listPlayer) {
+            for (PlayerController& p : listPlayer) {
                 const int pick = random_.Int(0, static_cast<int>(deckCard.size()));
-                s.controller.playerDeck.push_back(deckCard[static_cast<std::size_t>(pick)]);
+                p.playerDeck.Add(deckCard[static_cast<std::size_t>(pick)]);
                 deckCard.erase(deckCard.begin() + pick);
             }
         }
     }
-    SortDeck();
+    // A hand is a card set: it reads in ascending order without sorting.
     table->OnHandsDealt();
-}
-
-void GameController::SortDeck() {
-    for (Seat& s : listPlayer)
-        std::sort(s.controller.playerDeck.begin(), s.controller.playerDeck.end());
 }
 
 void GameController::EndOfBidding() {
@@ -203,29 +215,20 @@ void GameController::EndOfBidding() {
 }
 
 void GameController::GetBid() {
-    for (Seat& s : listPlayer)
-        s.play.GetBid();
+    for (int i = 0; i < 4; ++i)
+        computers_[static_cast<std::size_t>(i)]->OnBiddingEnded(MatchView(*this, i));
 }
 
 void GameController::FindMaxInStack() {
-    CardId best = currentStack[static_cast<std::size_t>(firstPlayer)];
-    int winner = firstPlayer;
-    for (int i = 0; i < 4; ++i) {
-        const CardId c = currentStack[static_cast<std::size_t>(i)];
-        if (c > best && (SuitOf(c) == approx || IsSpade(c))) {
-            best = c;
-            winner = i;
-        }
-    }
+    const int winner = TrickRules::TrickWinner(currentStack, firstPlayer);
     if (tutorialMatch_) tutorialScript->OnTrickCompleted();
     table->OnTrickWon(winner);
-    loop_.Routines().Start(TrickPause(kTrickPause, winner), this);
-}
-
-Routine GameController::TrickPause(double pause, int winner) {
     state = GameState::Other;
     AddPoint(winner);
-    co_await WaitForSeconds{pause};
+    Timers().After(kTrickPause, this, [this, winner] { EndTrickPause(winner); });
+}
+
+void GameController::EndTrickPause(int winner) {
     if (tutorialMatch_ && !Player(0).playerDeck.empty()) tutorialScript->OnTrickPauseEnd();
     roundCount = 0;
     for (Card& c : stackCard)
@@ -246,7 +249,7 @@ void GameController::ClearStack() {
 void GameController::EndRound() {
     if (gameMode == GameMode::flashMode) {
         ++gameCount;
-        if (eventProfile.currencyReward_1 != 0 && gameCount >= eventProfile.limitRound)
+        if (kind.eventProfile.currencyReward_1 != 0 && gameCount >= kind.eventProfile.limitRound)
             gameOver = true;
     }
     if (IsSoloScored(gameMode)) {
@@ -257,17 +260,16 @@ void GameController::EndRound() {
             teamBag[static_cast<std::size_t>(i)] = p.bag;
         }
     } else {
-        for (Seat& s : listPlayer)
-            s.controller.EndOfRound();
+        for (PlayerController& p : listPlayer)
+            p.EndOfRound();
         CalculateTeamPoint();
     }
     isFirstRound = false;
     table->OnRoundScored();
-    loop_.Routines().Start(AfterRound(), this);
+    Timers().After(kPanelDelay, this, [this] { AfterRound(); });
 }
 
-Routine GameController::AfterRound() {
-    co_await WaitForSeconds{kPanelDelay};
+void GameController::AfterRound() {
     if (gameOver)
         table->SetDeadPanel();
     else
@@ -293,7 +295,7 @@ void GameController::CalculateTeamPoint() {
 void GameController::OnApplicationQuit() {
     if (_instance != this || !onTable_) return;
     LockAfterLoss();
-    isPlayDailyCourse = false;
+    kind.isPlayDailyCourse = false;
 }
 
 void GameController::LockAfterLoss() {
@@ -303,13 +305,13 @@ void GameController::LockAfterLoss() {
         return now + std::chrono::duration_cast<std::chrono::milliseconds>(
                          std::chrono::duration<double, std::ratio<3600>>(hours));
     };
-    if (levelProfile && levelProfile->isSecret) {
-        levelProfile->lastGameWon = false;
-        levelProfile->timeLock = FormatDateTime(later(dataManager->secretCampaignLockTime));
+    if (LevelProfile& profile = CurrentProfile(); profile.isSecret) {
+        profile.lastGameWon = false;
+        profile.timeLock = FormatDateTime(later(dataManager->secretCampaignLockTime));
         dataManager->Save();
     }
-    if (isPlayDailyCourse) {
-        hasLoseDailyCourse = true;
+    if (kind.isPlayDailyCourse) {
+        kind.hasLoseDailyCourse = true;
         dataManager->dailyCourseDelayTime = later(dataManager->dailyCourseLockTime);
         dataManager->SaveDailyCourseCampaignData();
     }
@@ -318,7 +320,8 @@ void GameController::LockAfterLoss() {
 void GameController::Update() {
     // A seat's turn check acts only in Play and only for the seat on turn.
     if (!onTable_ || state != GameState::Play) return;
-    Player(currentPlayer).Update();
+    PlayerController& p = Player(currentPlayer);
+    if (p.canPlay) p.Update();
 }
 
 }  // namespace spades

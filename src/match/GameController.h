@@ -10,24 +10,22 @@
 //     another suit, or a hand of nothing but spades leading one).
 //   - The highest spade wins a trick, otherwise the highest card of the led suit.
 //   - Bids, nil, bags and the -200 limit: see Scoring.h.
-// Everything timed is a routine on the frame loop's scheduler, so the simulator runs the
-// same code on a virtual clock.
+// Everything timed is a timer on the frame loop's scheduler, so the simulator runs the same
+// code on a virtual clock. The computer players are given to it, one per seat, and see
+// the match through a MatchView.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
-#include "ai/AI.h"
-#include "ai/AIBid.h"
-#include "ai/AIPlay.h"
+#include "match/ComputerPlayer.h"
+#include "match/MatchKind.h"
 #include "match/PlayerController.h"
 #include "match/Scoring.h"
 #include "platform/FrameLoop.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Random.h"
-#include "records/LevelProfile.h"
-#include "records/NoelLevelProfile.h"
 #include "vocab/GameMode.h"
 
 namespace spades {
@@ -35,14 +33,6 @@ namespace spades {
 class DataManager;
 class TableHooks;
 class TutorialScript;
-
-// A seat object with its components, wired to each other once.
-struct Seat {
-    PlayerController controller;
-    AI ai;
-    AIBid bid;
-    AIPlay play;
-};
 
 class GameController final : public Behaviour {
   public:
@@ -56,13 +46,14 @@ class GameController final : public Behaviour {
     static constexpr double kRoundGap = 2.5;
     static constexpr double kPanelDelay = 2.0;
 
-    GameController(FrameLoop& loop, Random& random, const KeyValueStore& store);
+    GameController(FrameLoop& loop, Random& random, const KeyValueStore& store,
+                   const ComputerPlayers& computers);
     ~GameController() override;
     GameController(const GameController&) = delete;
     GameController& operator=(const GameController&) = delete;
 
     std::vector<CardId> deckCard;
-    std::array<Seat, 4> listPlayer;
+    std::array<PlayerController, 4> listPlayer;
     std::array<CardId, 4> currentStack{};
     std::array<std::int32_t, 4> teamPoint{};
     std::array<std::int32_t, 4> teamBag{};
@@ -79,26 +70,17 @@ class GameController final : public Behaviour {
     GameState state = GameState::Other;
     bool gameOver = false;
     std::int32_t nilBonus = 0;
-    LevelProfile* levelProfile = nullptr;
     std::int32_t targetPoint = 0;
     std::string _scene;
     bool dealing = false;
     bool isFirstRound = true;
-    bool isPlayDailyCourse = false;
-    bool hasLoseDailyCourse = false;
-    bool isWeeklyChallenge = false;
-    bool moveStar = false;
-    std::int32_t courseLevel = 0;
-    bool hasItemToUnlock = false;
     std::int32_t gameCount = 0;
-    bool isCompleteTutorial = false;
-    NoelLevelProfile eventProfile;
-    bool isEvent = false;
+    // The kind of match and its level profile, set by whoever opens it; what it leaves for
+    // the menus.
+    MatchKind kind;
 
     // The tutorial has never been completed (its key-value flag is not set).
     bool isTutorial() const;
-    // The next opening of the match screen plays the tutorial even when it was completed.
-    bool forceTutorial = false;
     // This match is the scripted tutorial (decided when the match screen opened).
     bool TutorialMatch() const { return tutorialMatch_; }
 
@@ -111,8 +93,18 @@ class GameController final : public Behaviour {
     FrameLoop& Loop() { return loop_; }
     Random& Rng() { return random_; }
     double Now() const { return loop_.TimeSeconds(); }
-    Seat& SeatAt(int seat) { return listPlayer[static_cast<std::size_t>(seat)]; }
-    PlayerController& Player(int seat) { return SeatAt(seat).controller; }
+    // The level profile in force: the campaign entry the kind names, looked up now, or the
+    // kind's own profile.
+    LevelProfile& CurrentProfile();
+    const LevelProfile& CurrentProfile() const;
+
+    PlayerController& Player(int seat) { return listPlayer[static_cast<std::size_t>(seat)]; }
+    const PlayerController& Player(int seat) const {
+        return listPlayer[static_cast<std::size_t>(seat)];
+    }
+    // What the seat's computer player bids, or plays, now (tutorial: the scripted card).
+    int ComputerBid(int seat) const;
+    CardId ComputerCard(int seat) const;
 
     void OnSceneLoaded(std::string_view scene);
     void InitialScene();
@@ -122,7 +114,6 @@ class GameController final : public Behaviour {
     void NewRound(double time);
     void initialCard();
     void DealCard();
-    void SortDeck();
     // Closing of the bid panel, or an automatic Mirror bid: the round enters Play.
     void EndOfBidding();
     void GetBid();
@@ -142,16 +133,18 @@ class GameController final : public Behaviour {
     void Update() override;
 
   private:
-    Routine NewRoundRoutine(double time);
-    Routine Dealing();
-    Routine TrickPause(double pause, int winner);
-    Routine AfterRound();
+    Scheduler& Timers() { return loop_.Routines(); }
+    void StartRound();  // after the round start's wait
+    void DealFlight(int flight);
+    void FinishDeal();
+    void EndTrickPause(int winner);
+    void AfterRound();  // 2 s after the scoring
     void ResetSeats();
 
     FrameLoop& loop_;
     Random& random_;
     const KeyValueStore& store_;
-    LevelProfile defaultProfile_;
+    ComputerPlayers computers_;
     bool tutorialMatch_ = false;
     bool onTable_ = false;  // the match screen is open
 };

@@ -2,27 +2,21 @@
 
 #include <algorithm>
 
-#include "ai/AI.h"
 #include "match/GameController.h"
 #include "match/Scoring.h"
 #include "match/TableHooks.h"
+#include "match/TrickRules.h"
 #include "match/TutorialScript.h"
-#include "vocab/ExtensionForNumber.h"
 
 namespace spades {
 
-namespace EFN = ExtensionForNumber;
-
 namespace {
 constexpr double kMinPlayGap = 0.1;  // seconds between two play attempts of one seat
-
-bool FollowsSuit(CurrentCard suit, CardId value) {
-    return suit != CurrentCard::Any && SuitOf(value) == suit;
-}
 }  // namespace
 
 void PlayerController::Reset() {
-    playerDeck.clear();
+    playerDeck = {};
+    deckList.clear();
     trick = bid = bag = point = lastPoint = 0;
     currentCard = CurrentCard::Any;
     canPlay = true;
@@ -33,25 +27,15 @@ bool PlayerController::IsLeader() const {
     return playerId == game->firstPlayer;
 }
 
-bool PlayerController::HasNonSpade() const {
-    return !playerDeck.empty() && playerDeck.front() < kFirstSpade;  // the hand is sorted
-}
-
-bool PlayerController::HasSpade() const {
-    return !playerDeck.empty() && playerDeck.back() >= kFirstSpade;  // the hand is sorted
-}
-
-int PlayerController::SpadeCount() const {
-    return EFN::FindNumberOfItemInRange(playerDeck, 39, 53);
-}
-
 void PlayerController::Update() {
     GameController& g = *game;
     if (g.currentPlayer != playerId || g.state != GameState::Play || !canPlay) return;
     if (isAI) {
         if (playerDeck.empty()) return;
         canPlay = false;
-        g.Loop().Routines().Start(ai->_PlayCard(), &g);
+        // The move delay, then the card of the seat's computer player.
+        g.Loop().Routines().After(g.Rng().Fraction(0.15f, 1.0f), &g,
+                                  [this] { PlayCardWithID(game->ComputerCard(playerId)); });
     } else {
         canPlay = false;
         SuggestionCard();
@@ -59,11 +43,20 @@ void PlayerController::Update() {
     }
 }
 
+void PlayerController::PlayCardWithID(CardId id) {
+    for (const Card& c : deckList)
+        if (c.cardId == id) {
+            TouchCard(id);
+            return;
+        }
+}
+
+CurrentCard PlayerController::LedSuit() const {
+    return IsLeader() ? CurrentCard::Any : game->approx;
+}
+
 CurrentCard PlayerController::CheckCard() const {
-    if (IsLeader()) return CurrentCard::Any;
-    const CurrentCard led = game->approx;
-    const bool holds = EFN::FindNumberOfItemInRange(playerDeck, SuitLow(led), SuitHigh(led)) > 0;
-    return holds ? led : CurrentCard::Any;
+    return TrickRules::SuitToFollow(playerDeck, LedSuit());
 }
 
 void PlayerController::TouchCard(CardId cardId) {
@@ -83,27 +76,27 @@ void PlayerController::PlayCard(CardId value) {
     currentCard = CheckCard();
     lastPlay = now;
     if (g.currentPlayer != playerId || playerDeck.empty() || g.state != GameState::Play) return;
-    if (std::find(playerDeck.begin(), playerDeck.end(), value) == playerDeck.end()) return;
-    const bool leading = IsLeader();
-    if (leading) g.FindingApprox(value);
-
-    if (!FollowsSuit(currentCard, value)) {
-        if (currentCard != CurrentCard::Any) return;  // holds the led suit but tried another
-        if (IsSpade(value) && !g.breakOn) {
-            if (leading && HasNonSpade()) return;  // spades not broken yet
-            g.breakOn = true;
-            g.table->PlayBreakOnAnim();
-        }
+    const CardMask hand = playerDeck;
+    if (!hand.Has(value)) return;
+    const CurrentCard led = LedSuit();
+    // A refused lead still names the led suit; the next accepted lead names it again.
+    if (led == CurrentCard::Any) g.FindingApprox(value);
+    if (!TrickRules::IsLegal(hand, led, g.breakOn, value)) return;
+    if (TrickRules::BreaksSpades(value, led, g.breakOn)) {
+        g.breakOn = true;
+        g.table->PlayBreakOnAnim();
     }
 
     // The card object leaves the hand for the trick.
-    auto& objects = ai->deckList;
-    const auto object = std::find_if(objects.begin(), objects.end(),
-                                     [value](const Card& c) { return c.cardId == value; });
-    Card played = object != objects.end() ? *object : Card::Of(value);
+    // The card objects lie in hand order, so the card's place in the hand finds its object.
+    auto& objects = deckList;
+    auto object = objects.begin() + std::min(hand.IndexOf(value), objects.size());
+    if (object == objects.end() || object->cardId != value)
+        object = std::find_if(objects.begin(), objects.end(),
+                              [value](const Card& c) { return c.cardId == value; });
+    Card& played = g.stackCard.emplace_back(object != objects.end() ? *object : Card::Of(value));
     if (object != objects.end()) objects.erase(object);
     played.MoveToCenter(cardPos);
-    g.stackCard.push_back(played);
     g.table->OnCardPlayed(playerId, value);
     StackACard(value);
 }
@@ -112,7 +105,7 @@ void PlayerController::StackACard(CardId value) {
     GameController& g = *game;
     if (g.currentPlayer != playerId || playerDeck.empty()) return;
     g.currentStack[static_cast<std::size_t>(playerId)] = value;
-    playerDeck.erase(std::find(playerDeck.begin(), playerDeck.end(), value));
+    playerDeck.Remove(value);
     if (g.roundCount < 3) {
         g.roundCount += 1;
         g.currentPlayer = (g.currentPlayer + 1) % 4;
@@ -128,19 +121,22 @@ void PlayerController::StackACard(CardId value) {
 void PlayerController::InitialCard() {
     GameController& g = *game;
     trick = 0;
-    ai->ClearCardList();
     const int size = static_cast<int>(playerDeck.size());
     const int upperRow = size - (IsNoFace(g.gameMode) ? 6 : 7);
     const bool faceUp = !isAI && !IsBlindBid(g.gameMode);
-    for (int i = 0; i < size; ++i) {
-        Card c = Card::Of(playerDeck[static_cast<std::size_t>(i)]);
+    deckList.assign(playerDeck.size(), Card{});
+    int i = 0;
+    for (const CardId id : playerDeck) {
+        Card& c = deckList[static_cast<std::size_t>(i)];
+        c.cardId = id;
         c.order = i;
         c.isUpperLine = !isAI && i < upperRow;
         c.faceUp = faceUp;
         c.touchable = !isAI;
-        ai->deckList.push_back(c);
+        ++i;
     }
-    if (isAI && !g.TutorialMatch()) ai->_Bid();
+    // The tutorial presets the computer seats' bids.
+    if (isAI && !g.TutorialMatch()) Bid(g.ComputerBid(playerId));
     if (IsMirror(g.gameMode))
         Bid(0);
     else if (!isAI)
@@ -151,7 +147,7 @@ void PlayerController::InitialCard() {
 void PlayerController::Bid(int bidValue) {
     GameController& g = *game;
     if (IsMirror(g.gameMode)) {
-        bid = SpadeCount();
+        bid = playerDeck.CountIn(CurrentCard::Spade);
         g.EndOfBidding();
         return;
     }
@@ -161,28 +157,25 @@ void PlayerController::Bid(int bidValue) {
 }
 
 void PlayerController::OpenCard() {
-    for (Card& c : ai->deckList)
+    for (Card& c : deckList)
         c.FaceUp();
     if (!isAI) game->table->OnHumanCardsChanged();
 }
 
 void PlayerController::SuggestionCard() {
     GameController& g = *game;
-    if (IsLeader()) {
-        const bool spadesAllowed = g.breakOn || !HasNonSpade();
-        for (Card& c : ai->deckList)
-            c.dimmed = !spadesAllowed && IsSpade(c.cardId);
-    } else {
-        const CurrentCard follow = CheckCard();
-        if (follow != CurrentCard::Any)
-            for (Card& c : ai->deckList)
-                c.dimmed = SuitOf(c.cardId) != follow;
+    const CurrentCard led = LedSuit();
+    // A void follower may play anything: its cards keep their tint.
+    if (led == CurrentCard::Any || CheckCard() != CurrentCard::Any) {
+        const CardMask legal = TrickRules::LegalCards(playerDeck, led, g.breakOn);
+        for (Card& c : deckList)
+            c.dimmed = !legal.Has(c.cardId);
     }
     g.table->OnHumanCardsChanged();
 }
 
 void PlayerController::RevealAllCards() {
-    for (Card& c : ai->deckList)
+    for (Card& c : deckList)
         c.dimmed = false;
     game->table->OnHumanCardsChanged();
 }

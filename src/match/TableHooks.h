@@ -34,6 +34,9 @@ class TableHooks {
 
     // Announcements, for motion and sound.
     virtual void PlayShuffleAnim() {}
+    // A table that shows nothing of the deal's 32 card flights says so: the deal then waits
+    // their whole time at once instead of announcing each (the hands come at the same moment).
+    virtual bool WatchesDealFlights() const { return true; }
     virtual void OnDealFlight(int /*seat*/) {}
     virtual void OnHandsDealt() {}  // hands sorted and card objects made; seats about to bid
     virtual void PlayBreakOnAnim() {}

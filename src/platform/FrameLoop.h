@@ -70,6 +70,10 @@ RunResult RunVirtual(FrameLoop& loop, VirtualClock& clock, Pred&& done, Micros l
         const auto next = loop.Routines().NextWake();
         if (!next || loop.timeScale <= 0.0f) return RunResult::Stalled;
         const Micros scaledGap = *next - loop.Time();
+        if (loop.timeScale == 1.0f) {
+            clock.Advance(scaledGap);
+            continue;
+        }
         const double realGap = static_cast<double>(scaledGap) / loop.timeScale;
         clock.Advance(static_cast<Micros>(realGap + 0.999999));
     }

@@ -44,7 +44,7 @@ void Routine::promise_type::operator delete(void* p, std::size_t size) noexcept 
 void WaitForSeconds::await_suspend(Routine::Handle h) const {
     auto& promise = h.promise();
     assert(promise.scheduler && "a routine must be started by a Scheduler");
-    promise.scheduler->Sleep(promise.slot, seconds);
+    promise.scheduler->Sleep(promise.slot, std::max<Micros>(0, SecondsToMicros(seconds)));
 }
 
 Scheduler::~Scheduler() {
@@ -96,7 +96,23 @@ void Scheduler::Free(std::uint32_t slot) {
     h.destroy();
 }
 
+Scheduler::Wake* Scheduler::FindTimer(RoutineId id) {
+    const std::uint64_t seq = id & ~(1ULL << 63);
+    for (Wake& w : queue_)
+        if (w.slot == kTimerSlot && w.seq == seq && w.run) return &w;
+    return nullptr;
+}
+
+void Scheduler::DropTimer(Wake& w) {
+    w.run = nullptr;  // its queue entry is skipped when due
+    --timers_;
+}
+
 void Scheduler::Stop(RoutineId id) {
+    if (IsTimerId(id)) {
+        if (Wake* w = FindTimer(id)) DropTimer(*w);
+        return;
+    }
     if (!IsRunning(id)) return;
     const auto slot = static_cast<std::uint32_t>(id & 0xffffffffu);
     if (slots_[slot].executing)
@@ -106,48 +122,66 @@ void Scheduler::Stop(RoutineId id) {
 }
 
 void Scheduler::StopAll(const void* owner) {
+    for (Wake& w : queue_)
+        if (w.slot == kTimerSlot && w.run && w.owner == owner) DropTimer(w);
     for (std::uint32_t i = 0; i < slots_.size(); ++i)
         if (slots_[i].handle && slots_[i].owner == owner) Stop(MakeId(i, slots_[i].generation));
 }
 
 void Scheduler::StopAll() {
+    for (Wake& w : queue_)
+        if (w.slot == kTimerSlot && w.run) DropTimer(w);
     for (std::uint32_t i = 0; i < slots_.size(); ++i)
         if (slots_[i].handle) Stop(MakeId(i, slots_[i].generation));
 }
 
 bool Scheduler::IsRunning(RoutineId id) const {
+    if (IsTimerId(id)) return const_cast<Scheduler*>(this)->FindTimer(id) != nullptr;
     const auto slot = static_cast<std::uint32_t>(id & 0xffffffffu);
     const auto generation = static_cast<std::uint32_t>(id >> 32);
-    return slot < slots_.size() && slots_[slot].handle && slots_[slot].generation == generation &&
-           !slots_[slot].stopRequested;
+    return slot < slots_.size() && slots_[slot].handle &&
+           (slots_[slot].generation & 0x7fffffffu) == generation && !slots_[slot].stopRequested;
 }
 
-void Scheduler::Sleep(std::uint32_t slot, double seconds) {
-    const Micros wait = std::max<Micros>(0, SecondsToMicros(seconds));
-    heap_.push_back({now_ + wait, seq_++, slot, slots_[slot].generation});
-    std::push_heap(heap_.begin(), heap_.end(), Later);
+void Scheduler::Insert(const Wake& w) {
+    // Latest first: the newest wake-up goes behind every one due no later than it.
+    queue_.push_back(w);
+    for (std::size_t i = queue_.size() - 1; i > 0 && queue_[i - 1].at <= w.at; --i)
+        std::swap(queue_[i - 1], queue_[i]);
+}
+
+void Scheduler::Sleep(std::uint32_t slot, Micros wait) {
+    Insert(MakeWake(slot, slots_[slot].generation, wait));
 }
 
 void Scheduler::Advance(Micros dt) {
     now_ += std::max<Micros>(0, dt);
     // Waits begun during this pass belong to later frames, even a wait of 0.
     const std::uint64_t seqLimit = seq_;
-    while (!heap_.empty() && heap_.front().at <= now_ && heap_.front().seq < seqLimit) {
-        std::pop_heap(heap_.begin(), heap_.end(), Later);
-        const Wake w = heap_.back();
-        heap_.pop_back();
-        if (w.slot < slots_.size() && slots_[w.slot].handle &&
-            slots_[w.slot].generation == w.generation)
-            Resume(w.slot);
+    while (!queue_.empty() && queue_.back().at <= now_ && queue_.back().seq < seqLimit) {
+        const Wake& w = queue_.back();
+        if (!Live(w)) {
+            queue_.pop_back();
+        } else if (w.slot == kTimerSlot) {
+            // The action may start timers of its own: run it from a copy.
+            alignas(std::max_align_t) unsigned char action[kActionSize];
+            std::memcpy(action, w.action, kActionSize);
+            void (*run)(const void*) = w.run;
+            queue_.pop_back();
+            --timers_;
+            run(action);
+        } else {
+            const std::uint32_t slot = w.slot;
+            queue_.pop_back();
+            Resume(slot);
+        }
     }
 }
 
 std::optional<Micros> Scheduler::NextWake() {
-    while (!heap_.empty()) {
-        const Wake& w = heap_.front();
-        if (slots_[w.slot].handle && slots_[w.slot].generation == w.generation) return w.at;
-        std::pop_heap(heap_.begin(), heap_.end(), Later);
-        heap_.pop_back();
+    while (!queue_.empty()) {
+        if (Live(queue_.back())) return queue_.back().at;
+        queue_.pop_back();
     }
     return std::nullopt;
 }

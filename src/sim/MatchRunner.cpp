@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include "ai/ComputerSeats.h"
 #include "match/GameController.h"
 #include "platform/FrameLoop.h"
 #include "platform/Random.h"
@@ -37,21 +38,22 @@ MatchRecord RunMatch(const SimOptions& options, int index, bool recordRounds) {
     profile.bot2 = options.bots[1];
     profile.bot3 = options.bots[2];
 
-    GameController game(loop, random, store);
-    game.levelProfile = &profile;
+    ComputerSeats computers(random);
+    GameController game(loop, random, store, computers.Players());
+    game.kind.levelProfile = profile;
     game.nilBonus = options.nilBonus;
     if (options.mode == GameMode::flashMode) {
-        game.eventProfile.currencyReward_1 = 1;
-        game.eventProfile.limitRound = options.limitRound;
+        game.kind.eventProfile.currencyReward_1 = 1;
+        game.kind.eventProfile.limitRound = options.limitRound;
         record.limitRound = options.limitRound;
     }
-    game.SeatAt(0).ai.ai = options.human;
+    game.Player(0).aiLevel = options.human;
 
     SimTable table(game, record, recordRounds, options.roundLimit);
     game.OnSceneLoaded("MainScene");
     table.MatchStarted();
     for (int i = 0; i < 4; ++i)
-        record.levels[static_cast<std::size_t>(i)] = game.SeatAt(i).ai.ai;
+        record.levels[static_cast<std::size_t>(i)] = game.Player(i).aiLevel;
 
     // No round lasts 100 s of game time, so this only catches a match that stopped moving.
     const Micros limit = SecondsToMicros(100.0 * (options.roundLimit + 1));

@@ -27,15 +27,11 @@ void SimTable::Fail(std::string why) {
 }
 
 void SimTable::EnableBidPanel() {
-    game_.Loop().Routines().Start(HumanBid(), this);
-}
-
-Routine SimTable::HumanBid() {
     // The panel opens inside the deal; the player answers on a later frame.
-    co_await WaitForSeconds{0};
-    Seat& seat = game_.SeatAt(0);
-    seat.controller.Bid(seat.ai.ChooseBid());
-    game_.EndOfBidding();
+    game_.Loop().Routines().After(Micros{0}, this, [this] {
+        game_.Player(0).Bid(game_.ComputerBid(0));
+        game_.EndOfBidding();
+    });
 }
 
 void SimTable::Update() {
@@ -44,13 +40,11 @@ void SimTable::Update() {
     if (game_.currentPlayer != 0 || game_.state != GameState::Play || human.playerDeck.empty())
         return;
     moving_ = true;
-    game_.Loop().Routines().Start(HumanMove(), this);
+    game_.Loop().Routines().After(game_.Rng().Fraction(0.15f, 1.0f), this, [this] { HumanMove(); });
 }
 
-Routine SimTable::HumanMove() {
-    co_await WaitForSeconds{game_.Rng().Fraction(0.15f, 1.0f)};
-    Seat& seat = game_.SeatAt(0);
-    seat.ai.PlayCardWithID(seat.ai.ChooseCard());
+void SimTable::HumanMove() {
+    game_.Player(0).PlayCardWithID(game_.ComputerCard(0));
     moving_ = false;
     game_.Loop().RequestFrame();
 }
@@ -85,8 +79,7 @@ void SimTable::OnHandsDealt() {
     RoundRecord& round = record_.rounds.emplace_back();
     round.leader = game_.firstPlayer;
     for (int i = 0; i < 4; ++i) {
-        const auto& hand = game_.Player(i).playerDeck;
-        round.hands[static_cast<std::size_t>(i)].assign(hand.begin(), hand.end());
+        round.hands[static_cast<std::size_t>(i)] = game_.Player(i).playerDeck.ToVector();
     }
     round.tricks.reserve(static_cast<std::size_t>(game_.numberCardsOfEachPlayer));
 }

@@ -21,6 +21,7 @@ class SimTable final : public TableHooks, public Behaviour {
     void EnableBidPanel() override;
     void EnableStatusPanel() override;
     void SetDeadPanel() override;
+    bool WatchesDealFlights() const override { return false; }
     void OnHandsDealt() override;
     void OnCardPlayed(int seat, CardId card) override;
     void OnTrickWon(int winner) override;
@@ -31,8 +32,7 @@ class SimTable final : public TableHooks, public Behaviour {
     void MatchStarted();
 
   private:
-    Routine HumanBid();
-    Routine HumanMove();
+    void HumanMove();
     void Fail(std::string why);
 
     GameController& game_;

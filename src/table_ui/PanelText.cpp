@@ -38,23 +38,23 @@ std::string ShortName(std::string_view displayName) {
 }
 
 std::array<std::string, 3> BotShortNames(const GameController& game) {
-    const LevelProfile* p = game.levelProfile;
-    if (!p) return {};
-    return {ShortName(p->bot1ID), ShortName(p->bot2ID), ShortName(p->bot3ID)};
+    const LevelProfile& p = game.CurrentProfile();
+    return {ShortName(p.bot1ID), ShortName(p.bot2ID), ShortName(p.bot3ID)};
 }
 
 std::string MatchTitle(const GameController& game) {
-    const LevelProfile* p = game.levelProfile;
-    std::string title = p && p->isSecret ? "SECRET" : "LEVEL " + std::to_string(p ? p->level : 0);
-    if (game.isWeeklyChallenge) title = "WEEKLY CHALLENGE";
-    if (game.isPlayDailyCourse) title = "COURSE " + std::to_string(game.courseLevel);
-    if (game.isEvent) title = "SPECIAL EVENT";
+    const LevelProfile& p = game.CurrentProfile();
+    std::string title = p.isSecret ? "SECRET" : "LEVEL " + std::to_string(p.level);
+    if (game.kind.isWeeklyChallenge) title = "WEEKLY CHALLENGE";
+    if (game.kind.isPlayDailyCourse) title = "COURSE " + std::to_string(game.kind.courseLevel);
+    if (game.kind.isEvent) title = "SPECIAL EVENT";
     return title;
 }
 
 bool RestartOffered(const GameController& game) {
-    const bool secret = game.levelProfile && game.levelProfile->isSecret;
-    return !(game.isEvent || secret || game.isPlayDailyCourse || game.isWeeklyChallenge);
+    const bool secret = game.CurrentProfile().isSecret;
+    return !(game.kind.isEvent || secret || game.kind.isPlayDailyCourse ||
+             game.kind.isWeeklyChallenge);
 }
 
 std::string ChangeText(std::int32_t now, std::int32_t before) {

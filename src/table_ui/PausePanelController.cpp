@@ -122,7 +122,7 @@ void PausePanelController::Fill() {
     nodes_.targetPointText->SetText(TargetLine(game_.targetPoint));
     ShowTargetOrRound(game_, *nodes_.targetPoint, *nodes_.flashModeGameCount,
                       "Round " + std::to_string(game_.gameCount + 1) + "/" +
-                          std::to_string(game_.eventProfile.limitRound));
+                          std::to_string(game_.kind.eventProfile.limitRound));
 }
 
 }  // namespace spades

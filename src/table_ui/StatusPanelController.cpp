@@ -95,7 +95,7 @@ void StatusPanelController::OpenFinal() {
 
 void StatusPanelController::Fill() {
     nodes_.levelText->SetText(MatchTitle(game_));
-    const std::int32_t target = game_.levelProfile ? game_.levelProfile->targetPoint : 0;
+    const std::int32_t target = game_.CurrentProfile().targetPoint;
     nodes_.targetPointText->SetText(TargetLine(target));
     const auto names = BotShortNames(game_);
     if (team_) {
@@ -125,7 +125,7 @@ void StatusPanelController::Fill() {
 void StatusPanelController::SetTargetHolder() {
     ShowTargetOrRound(game_, *nodes_.targetPoint, *nodes_.flashModeGameCount,
                       "Round " + std::to_string(game_.gameCount) + "/" +
-                          std::to_string(game_.eventProfile.limitRound));
+                          std::to_string(game_.kind.eventProfile.limitRound));
 }
 
 }  // namespace spades

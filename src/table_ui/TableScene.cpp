@@ -118,7 +118,8 @@ Node& PlaceholderPanel(Node& root, std::string name) {
 }
 
 std::optional<TutorialContent> TutorialToPlay(const TableContext& c) {
-    if (!c.offerTutorial || (!c.game.isTutorial() && !c.game.forceTutorial)) return std::nullopt;
+    if (!c.offerTutorial || (!c.game.isTutorial() && !c.game.kind.forceTutorial))
+        return std::nullopt;
     const std::string path =
         c.tutorialPath.empty() ? AssetDir() + "/tutorial.json" : c.tutorialPath;
     auto content = LoadTutorialContent(path);

@@ -61,7 +61,7 @@ void TableTutorial::InitialTutorial(GameController& game) {
         if (i != 0) p.bid = 1;
     }
     game.targetPoint = kTutorialTarget;
-    if (game.levelProfile) game.levelProfile->mode = GameMode::ClassicSolo;
+    game.CurrentProfile().mode = GameMode::ClassicSolo;
     if (tutorialUI) tutorialUI->SetActive(true);
     ShowStep(1, true);
     ShowStep(2, false);
@@ -98,7 +98,7 @@ void TableTutorial::NextTutorialStep(int count) {
 void TableTutorial::MoveTutorialPointer(int count) {
     const auto t = static_cast<std::size_t>(count);
     if (!game_ || t >= player1PlayScript.size()) return;
-    const auto& hand = game_->SeatAt(0).ai.deckList;
+    const auto& hand = game_->Player(0).deckList;
     const auto card = std::find_if(hand.begin(), hand.end(),
                                    [&](const Card& c) { return c.cardId == player1PlayScript[t]; });
     pointer_.SetActive(card != hand.end());

@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "match/TrickRules.h"
 #include "platform/JsonRecordText.h"
 #include "platform/Storage.h"
 
@@ -47,10 +48,6 @@ bool Holds(const std::vector<CardId>& hand, CardId card) {
     return std::find(hand.begin(), hand.end(), card) != hand.end();
 }
 
-bool HoldsSuit(const std::vector<CardId>& hand, CurrentCard suit) {
-    return std::any_of(hand.begin(), hand.end(), [suit](CardId c) { return SuitOf(c) == suit; });
-}
-
 CardId Played(const TutorialContent& c, int seat, int trick) {
     return c.plays[static_cast<std::size_t>(seat)][static_cast<std::size_t>(trick)];
 }
@@ -60,33 +57,27 @@ CardId Played(const TutorialContent& c, int seat, int trick) {
 std::optional<std::string> TrickProblem(const TutorialContent& c, const Hands& left, int t,
                                         int leader, bool spadesBroken) {
     const CardId lead = Played(c, leader, t);
-    const std::vector<CardId>& leaderHand = left[static_cast<std::size_t>(leader)];
-    if (IsSpade(lead) && !spadesBroken &&
-        std::any_of(leaderHand.begin(), leaderHand.end(), [](CardId x) { return !IsSpade(x); }))
+    if (!TrickRules::IsLegal(CardMask(left[static_cast<std::size_t>(leader)]), CurrentCard::Any,
+                             spadesBroken, lead))
         return SeatWord(leader) + " leads " + CardName(lead) +
                " but spades are not broken and it still holds other suits";
     const CurrentCard led = SuitOf(lead);
     for (int k = 1; k < 4; ++k) {
         const int seat = (leader + k) % 4;
         const CardId card = Played(c, seat, t);
-        if (SuitOf(card) != led && HoldsSuit(left[static_cast<std::size_t>(seat)], led))
+        if (!TrickRules::IsLegal(CardMask(left[static_cast<std::size_t>(seat)]), led, spadesBroken,
+                                 card))
             return SeatWord(seat) + " plays " + CardName(card) + " but must follow " +
                    SuitWord(led) + ", led by " + SeatWord(leader);
     }
     return std::nullopt;
 }
 
-int TrickWinner(const TutorialContent& c, int t, int leader) {
-    const CurrentCard led = SuitOf(Played(c, leader, t));
-    int winner = leader;
-    for (int seat = 0; seat < 4; ++seat) {
-        const CardId card = Played(c, seat, t);
-        const CardId best = Played(c, winner, t);
-        const bool beats = IsSpade(card) ? (!IsSpade(best) || card > best)
-                                         : (!IsSpade(best) && SuitOf(card) == led && card > best);
-        if (beats) winner = seat;
-    }
-    return winner;
+std::array<CardId, 4> TrickCards(const TutorialContent& c, int t) {
+    std::array<CardId, 4> cards{};
+    for (int seat = 0; seat < 4; ++seat)
+        cards[static_cast<std::size_t>(seat)] = Played(c, seat, t);
+    return cards;
 }
 
 std::optional<std::string> CountProblem(const TutorialContent& c) {
@@ -165,13 +156,15 @@ std::optional<std::string> ValidateTutorial(const TutorialContent& c) {
             return "trick " + std::to_string(t) + ": " + *problem;
         }
         const CurrentCard led = SuitOf(Played(c, leader, t));
-        for (int seat = 0; seat < 4; ++seat) {
+        for (int k = 0; k < 4; ++k) {
+            const int seat = (leader + k) % 4;
             const CardId card = Played(c, seat, t);
-            if (IsSpade(card) && led != CurrentCard::Spade) spadesBroken = true;
+            if (TrickRules::BreaksSpades(card, k == 0 ? CurrentCard::Any : led, spadesBroken))
+                spadesBroken = true;
             auto& hand = left[static_cast<std::size_t>(seat)];
             hand.erase(std::find(hand.begin(), hand.end(), card));
         }
-        leader = TrickWinner(c, t, leader);
+        leader = TrickRules::TrickWinner(TrickCards(c, t), leader);
         ++tricks[static_cast<std::size_t>(leader)];
     }
     if (tricks[0] < kTutorialBid)

@@ -100,8 +100,7 @@ std::string UIHandler::AvatarPicture(std::int32_t id) const {
 
 void UIHandler::SetAvatar() {
     nodes.avatarList[0]->picture = data_ && !data_->avatar.empty() ? data_->avatar : kDefaultAvatar;
-    const LevelProfile* p = game_.levelProfile;
-    if (!p) return;
+    const LevelProfile* p = &game_.CurrentProfile();
     const bool team = IsPartnership(game_.gameMode);
     // In the partnership modes computer player 1 is the human's partner opposite.
     const std::array<std::int32_t, 3> avatars{team ? p->bot2Avatar : p->bot1Avatar,
@@ -129,7 +128,7 @@ void UIHandler::SetCardPictures() {
 void UIHandler::SetCard() {
     SetCardPictures();
     nodes.cardDeck->Child(1)->picture = back_;
-    for (const Card& c : game_.SeatAt(0).ai.deckList)
+    for (const Card& c : game_.Player(0).deckList)
         if (Node* n = cardNodes_[static_cast<std::size_t>(c.cardId)].get())
             n->picture = c.faceUp ? faces_[static_cast<std::size_t>(c.cardId)] : back_;
 }
@@ -210,7 +209,7 @@ void UIHandler::SetBagText() {
 void UIHandler::SetTargetHolder() {
     ShowTargetOrRound(game_, *nodes.targetPoint, *nodes.flashModeGameCount,
                       "Round \n" + std::to_string(game_.gameCount + 1) + " / " +
-                          std::to_string(game_.eventProfile.limitRound));
+                          std::to_string(game_.kind.eventProfile.limitRound));
 }
 
 void UIHandler::SetCampaign() {
@@ -299,8 +298,8 @@ void UIHandler::NextTutorial() {
 
 void UIHandler::CompleteTutotial() {
     SetFlag(store_, StateKeys::Tutorial, true);
-    game_.isCompleteTutorial = true;
-    game_.forceTutorial = false;
+    game_.kind.isCompleteTutorial = true;
+    game_.kind.forceTutorial = false;
     scenes_.LoadScene("MainMenu");
 }
 
@@ -331,7 +330,7 @@ void UIHandler::LeaveFinishedMatch() {
         LoadScene("MainMenu");
         return;
     }
-    game_.isPlayDailyCourse = game_.isWeeklyChallenge = game_.isEvent = false;
+    game_.kind.isPlayDailyCourse = game_.kind.isWeeklyChallenge = game_.kind.isEvent = false;
     scenes_.LoadScene("MainMenu");
 }
 
@@ -339,7 +338,7 @@ void UIHandler::LoadScene(std::string_view name) {
     if (name == "MainMenu") {
         // Leaving a match unfinished or lost counts as a loss for the timed features.
         game_.LockAfterLoss();
-        game_.isPlayDailyCourse = game_.isWeeklyChallenge = game_.isEvent = false;
+        game_.kind.isPlayDailyCourse = game_.kind.isWeeklyChallenge = game_.kind.isEvent = false;
     }
     scenes_.LoadScene(name);
 }
@@ -444,7 +443,7 @@ void UIHandler::OnHandsDealt() {
 }
 
 void UIHandler::OnHumanCardsChanged() {
-    ArrangePlayerHand(game_.SeatAt(0).ai.deckList, game_.Player(0).position.y);
+    ArrangePlayerHand(game_.Player(0).deckList, game_.Player(0).position.y);
     loop_.RequestFrame();
 }
 
@@ -496,7 +495,7 @@ void UIHandler::Sync(Node& n, const Card& c, float zBias, bool touchable) {
 void UIHandler::StepCards() {
     bool moving = false;
     for (int s = 0; s < 4; ++s)
-        for (Card& c : game_.SeatAt(s).ai.deckList) {
+        for (Card& c : game_.Player(s).deckList) {
             Node& n = CardNode(c.cardId);
             if (s != 0) {
                 n.SetActive(false);  // computer hands stay hidden until played

@@ -15,7 +15,7 @@ namespace {
 
 using namespace test;
 using L = AILevel;
-using Strategy = int (AIBid::*)() const;
+using Strategy = int (AIBid::*)(const MatchView&) const;
 
 constexpr std::array<L, 5> kLevels{L::Lv1, L::Lv2, L::Lv3, L::Lv4, L::Lv5};
 constexpr int kDrawn = -1;  // a weak hand without an ace: 1, 2 or 3 at random
@@ -32,12 +32,11 @@ std::map<int, int> Bids(Strategy strategy, GameMode mode, L level, const std::ve
                         int calls) {
     MatchWorld w(7);
     w.game.gameMode = mode;
-    Seat& seat = w.game.SeatAt(1);
-    seat.controller.playerDeck = hand;
-    seat.ai.ai = level;
+    w.game.Player(1).playerDeck = hand;
+    w.game.Player(1).aiLevel = level;
     std::map<int, int> counts;
     for (int i = 0; i < calls; ++i)
-        ++counts[(seat.bid.*strategy)()];
+        ++counts[(w.computers[1]._bid.*strategy)(w.View(1))];
     return counts;
 }
 
@@ -179,10 +178,9 @@ TEST(AIBid, BidSuicideNeverBidsOneToThreeAndNeverNilWithTheAceOfSpades) {
             deck.erase(deck.begin() + pick);
         }
         std::sort(hand.begin(), hand.end());
-        Seat& seat = w.game.SeatAt(1);
-        seat.controller.playerDeck = hand;
-        seat.ai.ai = kLevels[static_cast<std::size_t>(n % 5)];
-        const int bid = seat.bid.BidSuicide();
+        w.game.Player(1).playerDeck = hand;
+        w.game.Player(1).aiLevel = kLevels[static_cast<std::size_t>(n % 5)];
+        const int bid = w.computers[1]._bid.BidSuicide(w.View(1));
         SCOPED_TRACE("hand " + std::to_string(n));
         EXPECT_TRUE(bid == 0 || bid >= 4) << bid;
         if (hand.back() == kAceOfSpades) {
@@ -316,12 +314,11 @@ TEST(AIBid, BlindBidFirstRoundFollowsItsTableAndIgnoresTheHand) {
         MatchWorld w(11);
         w.game.gameMode = GameMode::BlindBidSolo;
         w.game.isFirstRound = true;
-        Seat& seat = w.game.SeatAt(2);
-        seat.ai.ai = level;
+        w.game.Player(2).aiLevel = level;
         // The hand changes between calls: a bid that read it would disagree for some r.
         const auto seen = ObservedSpread(
-            w, [&] { return seat.bid.BlindBid(); },
-            [&](int call) { seat.controller.playerDeck = hands[call % hands.size()]; });
+            w, [&] { return w.computers[2]._bid.BlindBid(w.View(2)); },
+            [&](int call) { w.game.Player(2).playerDeck = hands[call % hands.size()]; });
         EXPECT_EQ(seen, Spread(FirstRoundTable(level)));
     }
 }
@@ -332,8 +329,8 @@ TEST(AIBid, BlindBidFirstRoundLv5ReachesEveryBidAndNilAboutFourTimesInAHundred) 
     for (std::uint64_t seed = 0; seed < 2000; ++seed) {
         MatchWorld w(seed);
         w.game.isFirstRound = true;
-        w.game.SeatAt(1).ai.ai = L::Lv5;
-        ++counts[w.game.SeatAt(1).bid.BlindBid()];
+        w.game.Player(1).aiLevel = L::Lv5;
+        ++counts[w.computers[1]._bid.BlindBid(w.View(1))];
     }
     EXPECT_EQ(Keys(counts), (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7}));
     EXPECT_GT(counts[0], 40);  // 4 in 100
@@ -394,11 +391,10 @@ TEST(AIBid, BlindBidOthersRoundPicksItsTableFromTheScores) {
             w.game.isFirstRound = false;
             w.game.teamPoint = s.teamPoint;
             w.game.targetPoint = s.target;
-            Seat& seat = w.game.SeatAt(s.seat);
-            seat.controller.point = s.point;
-            seat.ai.ai = level;
+            w.game.Player(s.seat).point = s.point;
+            w.game.Player(s.seat).aiLevel = level;
             const auto seen = ObservedSpread(
-                w, [&] { return seat.bid.BlindBid(); }, [](int) {});
+                w, [&] { return w.computers[s.seat]._bid.BlindBid(w.View(s.seat)); }, [](int) {});
             EXPECT_EQ(seen, Spread(OthersRoundTable(s.table, level))) << "table " << s.table;
         }
     }
@@ -406,7 +402,7 @@ TEST(AIBid, BlindBidOthersRoundPicksItsTableFromTheScores) {
 
 TEST(AIBid, NeededPointLessThan100IsTableE) {
     MatchWorld w;
-    const AIBid& bid = w.game.SeatAt(1).bid;
+    const AIBid& bid = w.computers[1]._bid;
     const std::pair<int, int> cases[] = {{1, 1},  {20, 1}, {21, 2}, {40, 2}, {41, 3},
                                          {60, 3}, {61, 4}, {80, 4}, {81, 5}, {100, 5}};
     for (const auto& [r, expected] : cases)
@@ -423,7 +419,7 @@ TEST(AIBid, FindSecondPlacePointIsTheSecondHighestEntry) {
         MatchWorld w;
         w.game.teamPoint = points;
         const auto before = w.game.teamPoint;
-        EXPECT_EQ(w.game.SeatAt(1).bid.FindSecondPlacePoint(), expected);
+        EXPECT_EQ(w.computers[1]._bid.FindSecondPlacePoint(w.View(1)), expected);
         EXPECT_EQ(w.game.teamPoint, before);  // works on a copy
     }
 }

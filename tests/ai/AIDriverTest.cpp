@@ -16,7 +16,7 @@ namespace {
 
 using namespace test;
 using L = AILevel;
-using Strategy = int (AIBid::*)() const;
+using Strategy = int (AIBid::*)(const MatchView&) const;
 
 constexpr double kDealt = GameController::kShuffleTime + 32 * GameController::kFlightGap;
 
@@ -50,13 +50,13 @@ TEST(AIDriver, TheStrategiesTellThisHandApart) {
     // Lv5, weak (2 spades): BidSolo = T2(side) 5 + T4(spades) 1; BidNoface also counts the
     // ten; BidSuicide = 5 + 1 + 2 - 3; BidWhiz holds the ace of spades: s.
     MatchWorld w;
-    Seat& seat = w.game.SeatAt(1);
-    seat.controller.playerDeck = kHand;
-    seat.ai.ai = L::Lv5;
-    EXPECT_EQ(seat.bid.BidSolo(), 6);
-    EXPECT_EQ(seat.bid.BidNoface(), 7);
-    EXPECT_EQ(seat.bid.BidSuicide(), 5);
-    EXPECT_EQ(seat.bid.BidWhiz(), 2);
+    w.game.Player(1).playerDeck = kHand;
+    w.game.Player(1).aiLevel = L::Lv5;
+    const AIBid& bid = w.computers[1]._bid;
+    EXPECT_EQ(bid.BidSolo(w.View(1)), 6);
+    EXPECT_EQ(bid.BidNoface(w.View(1)), 7);
+    EXPECT_EQ(bid.BidSuicide(w.View(1)), 5);
+    EXPECT_EQ(bid.BidWhiz(w.View(1)), 2);
 }
 
 TEST(AIDriver, EachModeBidsWithItsStrategy) {
@@ -67,22 +67,22 @@ TEST(AIDriver, EachModeBidsWithItsStrategy) {
         w.game.gameMode = mode;
         w.game.SetPlayerTeam();
         w.game.isFirstRound = true;
-        Seat& seat = w.game.SeatAt(1);
-        seat.controller.playerDeck = kHand;
-        seat.ai.ai = L::Lv5;
+        PlayerController& seat = w.game.Player(1);
+        seat.playerDeck = kHand;
+        seat.aiLevel = L::Lv5;
         // The blind bid draws: ask the strategy and the driver from the same generator state.
         for (int i = 0; i < 20; ++i) {
             const Random saved = w.random;
-            const int direct = (seat.bid.*StrategyOf(mode))();
+            const int direct = (w.computers[1]._bid.*StrategyOf(mode))(w.View(1));
             w.random = saved;
-            EXPECT_EQ(seat.ai.ChooseBid(), direct);
+            EXPECT_EQ(w.game.ComputerBid(1), direct);
         }
         const Random saved = w.random;
-        const int chosen = seat.ai.ChooseBid();
+        const int chosen = w.game.ComputerBid(1);
         w.random = saved;
-        seat.ai._Bid();
+        seat.Bid(w.game.ComputerBid(1));
         // The Mirror modes record the spades held whatever the strategy said.
-        EXPECT_EQ(seat.controller.bid, IsMirror(mode) ? 2 : chosen);
+        EXPECT_EQ(seat.bid, IsMirror(mode) ? 2 : chosen);
     }
 }
 
@@ -100,22 +100,22 @@ TEST(AIDriver, SoloScoredModesPlayTheSoloRoutineAndPartnershipsTheirs) {
             w.game.Player(i).trick = tricks[static_cast<std::size_t>(i)];
         }
         w.game.GetBid();
-        w.game.SeatAt(1).ai.ai = L::Lv4;
-        EXPECT_EQ(w.game.SeatAt(1).ai.ChooseCard(), kSoloScored.contains(mode) ? H(3) : H(9));
+        w.game.Player(1).aiLevel = L::Lv4;
+        EXPECT_EQ(w.game.ComputerCard(1), kSoloScored.contains(mode) ? H(3) : H(9));
     }
 }
 
 TEST(AIDriver, PlayCardWithIdPlaysThatCardObjectOnly) {
     MatchWorld w;
     w.SetTrick(GameMode::ClassicSolo, {{}, {H(3), H(9)}, {}, {}}, 0, {H(8)});
-    AI& ai = w.game.SeatAt(1).ai;
-    ai.PlayCardWithID(D(4));  // no such card object
-    EXPECT_EQ(w.game.Player(1).playerDeck.size(), 2u);
+    PlayerController& seat = w.game.Player(1);
+    seat.PlayCardWithID(D(4));  // no such card object
+    EXPECT_EQ(seat.playerDeck.size(), 2u);
     EXPECT_EQ(w.game.currentPlayer, 1);
-    ai.PlayCardWithID(H(9));
-    EXPECT_EQ(w.game.Player(1).playerDeck, std::vector<CardId>{H(3)});
+    seat.PlayCardWithID(H(9));
+    EXPECT_EQ(seat.playerDeck, CardMask{H(3)});
     EXPECT_EQ(w.game.currentStack[1], H(9));
-    EXPECT_EQ(ai.deckList.size(), 1u);
+    EXPECT_EQ(seat.deckList.size(), 1u);
 }
 
 // A whole round of real play: every computer card comes 0.15 to 1.0 s after its turn began.
@@ -139,7 +139,7 @@ TEST(AIDriver, ComputerCardsComeAfterARandomDelayOf015To1Second) {
                           RunResult::Done);
                 const int seat = w.game.currentPlayer;
                 if (seat == 0) {
-                    w.game.SeatAt(0).ai.PlayCardWithID(w.game.SeatAt(0).play._PlayCard());
+                    w.game.Player(0).PlayCardWithID(w.computers[0]._play._PlayCard(w.View(0)));
                     continue;
                 }
                 const PlayerController& p = w.game.Player(seat);
@@ -193,7 +193,6 @@ TEST(AIDriver, TutorialSeatsKeepTheirPresetBidsAndPlayTheScript) {
     w.game.tutorialScript = &script;
     w.Open(GameMode::ClassicSolo);
     w.Advance(kDealt);
-    w.game.SeatAt(1).ai._Bid();
     for (int i = 1; i < 4; ++i)
         EXPECT_EQ(w.game.Player(i).bid, 1);
     w.game.Player(0).Bid(1);
@@ -202,9 +201,9 @@ TEST(AIDriver, TutorialSeatsKeepTheirPresetBidsAndPlayTheScript) {
     w.game.Player(0).TouchCard(H(A));
     w.Advance(3.0);
     EXPECT_EQ(script.turn, 1);
-    EXPECT_EQ(w.game.Player(1).playerDeck, std::vector<CardId>{H(3)});
-    EXPECT_EQ(w.game.Player(2).playerDeck, std::vector<CardId>{H(5)});
-    EXPECT_EQ(w.game.Player(3).playerDeck, std::vector<CardId>{H(7)});
+    EXPECT_EQ(w.game.Player(1).playerDeck, CardMask{H(3)});
+    EXPECT_EQ(w.game.Player(2).playerDeck, CardMask{H(5)});
+    EXPECT_EQ(w.game.Player(3).playerDeck, CardMask{H(7)});
     w.Advance(1.0);  // the trick pause; the human won and leads again
     w.game.Player(0).TouchCard(S(A));
     w.Advance(3.0);
@@ -240,11 +239,11 @@ TEST(AIDriver, OpponentNilMeansSomeSeatOnANilWithoutATrick) {
             w.game.Player(i).trick = c.tricks[static_cast<std::size_t>(i)];
         }
         for (int asker = 0; asker < 4; ++asker) {
-            const AI& ai = w.game.SeatAt(asker).ai;
+            const MatchView view = w.View(asker);
             // The same answer from every seat: the asker itself and its partner count too.
-            EXPECT_EQ(ai.IsOpponentBidNil(), c.any) << "asked by seat " << asker;
+            EXPECT_EQ(AI::IsOpponentBidNil(view), c.any) << "asked by seat " << asker;
             for (int mate = 0; mate < 4; ++mate)
-                EXPECT_EQ(ai.IsOpponentBidNilTeam(mate),
+                EXPECT_EQ(AI::IsOpponentBidNilTeam(view, mate),
                           c.notCounting[static_cast<std::size_t>(mate)])
                     << "asked by seat " << asker << " without seat " << mate;
         }

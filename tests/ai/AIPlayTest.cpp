@@ -41,14 +41,15 @@ void Build(MatchWorld& w, const Spot& s, L level) {
         w.game.Player(i).trick = s.tricks[static_cast<std::size_t>(i)];
     }
     w.game.GetBid();
-    w.game.SeatAt(s.seat).ai.ai = level;
-    w.game.SeatAt(s.seat).play._notSpade = s.notSpade;
+    w.game.Player(s.seat).aiLevel = level;
+    w.computers[s.seat]._play._notSpade = s.notSpade;
 }
 
 // The routine the driver uses for the mode.
 CardId Decide(MatchWorld& w, int seat) {
-    AIPlay& play = w.game.SeatAt(seat).play;
-    return IsSoloScored(w.game.gameMode) ? play._PlayCard() : play._PlayCardTeamMode();
+    AIPlay& play = w.computers[seat]._play;
+    return IsSoloScored(w.game.gameMode) ? play._PlayCard(w.View(seat))
+                                         : play._PlayCardTeamMode(w.View(seat));
 }
 
 // Every card the seat chooses over many draws, each from the same starting state.
@@ -57,7 +58,7 @@ Cards Choices(const Spot& s, L level) {
     Build(w, s, level);
     Cards seen;
     for (int i = 0; i < 60; ++i) {
-        w.game.SeatAt(s.seat).play._notSpade = s.notSpade;
+        w.computers[s.seat]._play._notSpade = s.notSpade;
         seen.insert(Decide(w, s.seat));
     }
     return seen;
@@ -114,7 +115,7 @@ TEST(AIPlay, LeadingHoldsSpadesBackForLaterDecisions) {
     MatchWorld w;
     Build(w, {.hand = kMixed}, L::Lv3);
     Decide(w, 1);
-    EXPECT_TRUE(w.game.SeatAt(1).play._notSpade);
+    EXPECT_TRUE(w.computers[1]._play._notSpade);
 }
 
 TEST(AIPlay, NilBidder) {
@@ -172,7 +173,7 @@ TEST(AIPlay, HandOfSpadesFromLv3SkipsTheRandomPick) {
                    .notSpade = true},
                   level);
             EXPECT_EQ(Decide(w, 1), S(3));
-            EXPECT_EQ(w.game.SeatAt(1).play._notSpade, level >= L::Lv3);
+            EXPECT_EQ(w.computers[1]._play._notSpade, level >= L::Lv3);
         }
     }
 }
@@ -412,7 +413,7 @@ TEST(AIPlay, HoldOnSpadesLastsUntilARuleLiftsIt) {
     MatchWorld w;
     const std::vector<CardId> hand = {D(4), D(9), C(2), C(8), S(5), S(J)};
     const std::vector<CardId> low = {H(10), H(2), H(4)};
-    AIPlay& play = w.game.SeatAt(1).play;
+    AIPlay& play = w.computers[1]._play;
     // A new trick for the same seat: its card-play state carries over.
     const auto nextTrick = [&](const Spot& s) {
         const bool kept = play._notSpade;
@@ -447,11 +448,11 @@ TEST(AIPlay, HoldOnSpadesSurvivesANewRound) {
     MatchWorld w(3);
     w.Open(GameMode::ClassicSolo);
     w.Advance(GameController::kShuffleTime + 32 * GameController::kFlightGap);
-    w.game.SeatAt(2).play._notSpade = true;
+    w.computers[2]._play._notSpade = true;
     w.game.NewRound(0);
     w.Advance(GameController::kShuffleTime + 32 * GameController::kFlightGap);
     ASSERT_EQ(w.table.handsDealt, 2);
-    EXPECT_TRUE(w.game.SeatAt(2).play._notSpade);
+    EXPECT_TRUE(w.computers[2]._play._notSpade);
 }
 
 // The random picks on their own: the candidate suits (Heart 0, Club 2, Spade 3) and the
@@ -484,7 +485,7 @@ TEST(AIPlay, RandomPicksOfferSpadesOnlyByTheRules) {
         for (const bool lowest : {true, false}) {
             MatchWorld w(23);
             Build(w, {.hand = c.hand, .played = c.played, .breakOn = c.breakOn}, L::Lv3);
-            AIPlay& play = w.game.SeatAt(1).play;
+            AIPlay& play = w.computers[1]._play;
             play._currentCard = w.game.Player(1).CheckCard();
             Cards seen, expected;
             for (const std::int32_t suit : lowest ? c.minSuits : c.maxSuits) {
@@ -497,7 +498,7 @@ TEST(AIPlay, RandomPicksOfferSpadesOnlyByTheRules) {
             }
             for (int i = 0; i < 60; ++i) {
                 play._notSpade = c.notSpade;
-                seen.insert(lowest ? play.PlayMinRandom() : play.PlayMaxRandom());
+                seen.insert(lowest ? play.PlayMinRandom(w.View(1)) : play.PlayMaxRandom(w.View(1)));
                 EXPECT_EQ(play.cardList, lowest ? c.minSuits : c.maxSuits)
                     << (lowest ? "PlayMinRandom" : "PlayMaxRandom");
                 EXPECT_EQ(play._notSpade, c.notSpadeAfter);
@@ -510,31 +511,31 @@ TEST(AIPlay, RandomPicksOfferSpadesOnlyByTheRules) {
 TEST(AIPlay, PlayOfSuitTakesTheEndsOfASuitOrFallsBackToARandomPick) {
     MatchWorld w;
     Build(w, {.hand = {H(3), H(9), C(5), C(J), S(2)}}, L::Lv3);
-    AIPlay& play = w.game.SeatAt(1).play;
+    AIPlay& play = w.computers[1]._play;
     play._currentCard = CurrentCard::Any;
-    EXPECT_EQ(play.PlayMinOfSuit(CurrentCard::Heart), H(3));
-    EXPECT_EQ(play.PlayMaxOfSuit(CurrentCard::Heart), H(9));
-    EXPECT_EQ(play.PlayMinOfSuit(CurrentCard::Club), C(5));
-    EXPECT_EQ(play.PlayMaxOfSuit(CurrentCard::Spade), S(2));
+    EXPECT_EQ(play.PlayMinOfSuit(w.View(1), CurrentCard::Heart), H(3));
+    EXPECT_EQ(play.PlayMaxOfSuit(w.View(1), CurrentCard::Heart), H(9));
+    EXPECT_EQ(play.PlayMinOfSuit(w.View(1), CurrentCard::Club), C(5));
+    EXPECT_EQ(play.PlayMaxOfSuit(w.View(1), CurrentCard::Spade), S(2));
     Cards mins, maxes;
     for (int i = 0; i < 60; ++i) {
-        mins.insert(play.PlayMinOfSuit(CurrentCard::Any));
-        maxes.insert(play.PlayMaxOfSuit(CurrentCard::Any));
+        mins.insert(play.PlayMinOfSuit(w.View(1), CurrentCard::Any));
+        maxes.insert(play.PlayMaxOfSuit(w.View(1), CurrentCard::Any));
     }
     EXPECT_EQ(mins, (Cards{H(3), C(5)}));  // leading, unbroken: no spade
     EXPECT_EQ(maxes, (Cards{H(9), C(J)}));
 
     Build(w, {.hand = {}}, L::Lv3);
-    EXPECT_EQ(play.PlayMinRandom(), 0);
-    EXPECT_EQ(play.PlayMaxRandom(), 0);
+    EXPECT_EQ(play.PlayMinRandom(w.View(1)), 0);
+    EXPECT_EQ(play.PlayMaxRandom(w.View(1)), 0);
 }
 
 TEST(AIPlay, BidListHoldsTheOtherThreeBidsInSeatOrder) {
     MatchWorld w;
     Build(w, {.bids = {4, 0, 7, 2}}, L::Lv3);
-    EXPECT_EQ(w.game.SeatAt(0).play.bidList, (std::vector<std::int32_t>{0, 7, 2}));
-    EXPECT_EQ(w.game.SeatAt(1).play.bidList, (std::vector<std::int32_t>{4, 7, 2}));
-    EXPECT_EQ(w.game.SeatAt(3).play.bidList, (std::vector<std::int32_t>{4, 0, 7}));
+    EXPECT_EQ(w.computers[0]._play.bidList, (std::vector<std::int32_t>{0, 7, 2}));
+    EXPECT_EQ(w.computers[1]._play.bidList, (std::vector<std::int32_t>{4, 7, 2}));
+    EXPECT_EQ(w.computers[3]._play.bidList, (std::vector<std::int32_t>{4, 0, 7}));
 }
 
 // Random hands and tricks in every mode and strength: the chosen card is always one the trick
@@ -597,7 +598,7 @@ TEST(AIPlay, EveryChoiceIsALegalCardOfTheHand) {
             ++voids;
         }
         // And the seat's play attempt takes it.
-        w.game.SeatAt(s.seat).ai.PlayCardWithID(card);
+        w.game.Player(s.seat).PlayCardWithID(card);
         EXPECT_EQ(me.playerDeck.size(), s.hand.size() - 1) << card;
     }
     EXPECT_GT(followed, 300);

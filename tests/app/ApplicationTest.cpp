@@ -90,7 +90,7 @@ TEST(Application, TheMenuOpensTheTutorialFirstAndThenThePickedMatch) {
     w.RunUntil([&] { return w.app.game._scene == "MainScene"; }, 5);
     EXPECT_FALSE(w.app.game.TutorialMatch());
     EXPECT_EQ(w.app.game.gameMode, GameMode::WhizTeam);
-    EXPECT_EQ(w.app.game.SeatAt(3).ai.ai, AILevel::Lv3);
+    EXPECT_EQ(w.app.game.Player(3).aiLevel, AILevel::Lv3);
     const LevelProfile& p = w.app.freeMatch;
     EXPECT_NE(p.bot1Avatar, p.bot2Avatar);
     EXPECT_NE(p.bot2Avatar, p.bot3Avatar);
@@ -126,7 +126,7 @@ TEST(Application, TheTutorialPlaysItselfToTheEndAndIsMarkedDone) {
     w.app.Start();
     ASSERT_EQ(w.RunUntil([&] { return w.app.Finished(); }), RunResult::Done);
     EXPECT_TRUE(IsSet(w.app.store, StateKeys::Tutorial));
-    EXPECT_TRUE(w.app.game.isCompleteTutorial);
+    EXPECT_TRUE(w.app.game.kind.isCompleteTutorial);
 }
 
 // A command-line match on a first run plays to its end through pointer presses only and

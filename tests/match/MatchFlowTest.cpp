@@ -83,7 +83,7 @@ TEST(MatchFlow, HumanCardsSplitIntoTwoRowsAndShowFacesOutsideBlindBid) {
         MatchWorld w;
         w.Open(c.mode);
         w.Advance(kDealt);
-        const auto& cards = w.game.SeatAt(0).ai.deckList;
+        const auto& cards = w.game.Player(0).deckList;
         const auto upper =
             std::count_if(cards.begin(), cards.end(), [](const Card& x) { return x.isUpperLine; });
         EXPECT_EQ(upper, c.upper);
@@ -91,7 +91,7 @@ TEST(MatchFlow, HumanCardsSplitIntoTwoRowsAndShowFacesOutsideBlindBid) {
                                 [](const Card& x) { return x.isUpperLine; }));
         for (const Card& x : cards)
             EXPECT_EQ(x.faceUp, c.faceUp);
-        for (const Card& x : w.game.SeatAt(1).ai.deckList) {
+        for (const Card& x : w.game.Player(1).deckList) {
             EXPECT_FALSE(x.faceUp);
             EXPECT_FALSE(x.touchable);
         }
@@ -107,9 +107,9 @@ TEST(MatchFlow, SetupSeatsTheBotsAndStartsTheScores) {
     solo.profile.bot2 = AILevel::Lv3;
     solo.profile.bot3 = AILevel::Lv4;
     solo.Open(GameMode::ClassicSolo);
-    EXPECT_EQ(solo.game.SeatAt(1).ai.ai, AILevel::Lv2);
-    EXPECT_EQ(solo.game.SeatAt(2).ai.ai, AILevel::Lv3);
-    EXPECT_EQ(solo.game.SeatAt(3).ai.ai, AILevel::Lv4);
+    EXPECT_EQ(solo.game.Player(1).aiLevel, AILevel::Lv2);
+    EXPECT_EQ(solo.game.Player(2).aiLevel, AILevel::Lv3);
+    EXPECT_EQ(solo.game.Player(3).aiLevel, AILevel::Lv4);
     EXPECT_EQ(solo.game.teamPoint, (std::array<std::int32_t, 4>{0, 0, 0, 0}));
     for (int i = 0; i < 4; ++i)
         EXPECT_EQ(solo.game.Player(i).team, i);
@@ -117,9 +117,9 @@ TEST(MatchFlow, SetupSeatsTheBotsAndStartsTheScores) {
     MatchWorld team;
     team.profile = solo.profile;
     team.Open(GameMode::ClassicTeam);
-    EXPECT_EQ(team.game.SeatAt(1).ai.ai, AILevel::Lv3);  // bot2
-    EXPECT_EQ(team.game.SeatAt(2).ai.ai, AILevel::Lv2);  // bot1, the partner
-    EXPECT_EQ(team.game.SeatAt(3).ai.ai, AILevel::Lv4);
+    EXPECT_EQ(team.game.Player(1).aiLevel, AILevel::Lv3);  // bot2
+    EXPECT_EQ(team.game.Player(2).aiLevel, AILevel::Lv2);  // bot1, the partner
+    EXPECT_EQ(team.game.Player(3).aiLevel, AILevel::Lv4);
     EXPECT_EQ(team.game.teamPoint,
               (std::array<std::int32_t, 4>{0, 0, kUnusedSideScore, kUnusedSideScore}));
     EXPECT_EQ(team.game.Player(2).team, 0);
@@ -151,9 +151,9 @@ TEST(MatchFlow, MirrorBidsAreTheSpadesHeldAndNeedNoPanel) {
     EXPECT_EQ(w.table.bidPanels, 0);
     EXPECT_EQ(w.game.state, GameState::Play);
     for (int i = 0; i < 4; ++i)
-        EXPECT_EQ(w.game.Player(i).bid, w.game.Player(i).SpadeCount());
+        EXPECT_EQ(w.game.Player(i).bid, w.game.Player(i).playerDeck.CountIn(CurrentCard::Spade));
     // Every card-play component knows the other three bids.
-    EXPECT_EQ(w.game.SeatAt(1).play.bidList,
+    EXPECT_EQ(w.computers[1]._play.bidList,
               (std::vector<std::int32_t>{w.game.Player(0).bid, w.game.Player(2).bid,
                                          w.game.Player(3).bid}));
 }
@@ -170,7 +170,7 @@ void PlayRound(MatchWorld& w) {
     for (int guard = 0; guard < 100000 && w.table.roundsScored == scored; ++guard) {
         if (w.game.currentPlayer == 0 && w.game.state == GameState::Play &&
             !w.game.Player(0).playerDeck.empty())
-            w.game.SeatAt(0).ai.PlayCardWithID(w.game.SeatAt(0).play._PlayCard());
+            w.game.Player(0).PlayCardWithID(w.computers[0]._play._PlayCard(w.View(0)));
         w.Advance(0.2);
     }
 }
@@ -226,8 +226,8 @@ TEST(MatchFlow, TrickPauseLastsExactlyOneSecondAndTheWinnerLeads) {
 
 TEST(MatchFlow, FlashModeEndsAfterItsRoundLimit) {
     MatchWorld w(3);
-    w.game.eventProfile.currencyReward_1 = 1;
-    w.game.eventProfile.limitRound = 2;
+    w.game.kind.eventProfile.currencyReward_1 = 1;
+    w.game.kind.eventProfile.limitRound = 2;
     w.Open(GameMode::flashMode);
     for (int round = 0; round < 2; ++round) {
         w.Advance(round == 0 ? kDealt : 2.5 + kDealt);
@@ -287,7 +287,7 @@ TEST(MatchFlow, TutorialUsesTheScriptWithSeat0LeadingAndWeakBots) {
     EXPECT_EQ(w.game.firstPlayer, 0);
     EXPECT_EQ(w.game.gameMode, GameMode::ClassicSolo);
     for (int i = 1; i < 4; ++i)
-        EXPECT_EQ(w.game.SeatAt(i).ai.ai, AILevel::Lv1);
+        EXPECT_EQ(w.game.Player(i).aiLevel, AILevel::Lv1);
     w.Advance(kDealt);
     EXPECT_EQ(w.game.Player(0).playerDeck, (std::vector<CardId>{13, 52}));  // nothing drawn
     for (int i = 1; i < 4; ++i)

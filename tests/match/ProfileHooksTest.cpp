@@ -23,11 +23,11 @@ struct MatchWithProfile : testing::Test {
 
 TEST_F(MatchWithProfile, OpeningAWeeklyChallengeCostsOneTicketAndSaves) {
     const int tickets = manager->data.ticket;
-    match.game.isWeeklyChallenge = true;
+    match.game.kind.isWeeklyChallenge = true;
     match.Open(GameMode::ClassicSolo);
     EXPECT_EQ(manager->data.ticket, tickets - 1);
     EXPECT_EQ(profiles.Saved()->ticket, tickets - 1);
-    match.game.isWeeklyChallenge = false;
+    match.game.kind.isWeeklyChallenge = false;
     match.game.OnSceneLoaded("MainScene");
     EXPECT_EQ(manager->data.ticket, tickets - 1);
 }
@@ -36,7 +36,7 @@ TEST_F(MatchWithProfile, QuittingDuringASecretLevelLocksItAsLost) {
     LevelProfile& entry = manager->data.profileList[1];
     entry.isSecret = true;
     entry.lastGameWon = true;
-    match.game.levelProfile = &entry;
+    match.game.kind.campaignIndex = 1;
     match.Open(GameMode::ClassicSolo);
     match.game.OnApplicationQuit();
     EXPECT_FALSE(entry.lastGameWon);
@@ -46,13 +46,32 @@ TEST_F(MatchWithProfile, QuittingDuringASecretLevelLocksItAsLost) {
     EXPECT_EQ(saved->profileList[1], entry);
 }
 
+// A cloud merge replaces the whole profile while the match runs: the campaign list the match
+// was opened from is gone, and the lock must land in the list that replaced it.
+TEST_F(MatchWithProfile, ASecretLevelIsLockedInTheProfileThatReplacedTheOneItOpenedFrom) {
+    LevelProfile& entry = manager->data.profileList[1];
+    entry.isSecret = true;
+    entry.lastGameWon = true;
+    match.game.kind.campaignIndex = 1;
+    match.Open(GameMode::ClassicSolo);
+    PlayerData cloud = manager->data;
+    cloud.coin += 5;
+    manager->SetPlayerData(cloud);
+    match.game.OnApplicationQuit();
+    const LevelProfile& now = manager->data.profileList[1];
+    EXPECT_FALSE(now.lastGameWon);
+    EXPECT_EQ(now.timeLock, "2024-03-17 12:35:42");
+    const auto saved = profiles.Saved();
+    ASSERT_TRUE(saved);
+    EXPECT_EQ(saved->profileList[1], now);
+}
+
 TEST_F(MatchWithProfile, QuittingDuringADailyCourseStageLocksTheCourse) {
-    match.game.levelProfile = &match.profile;
-    match.game.isPlayDailyCourse = true;
+    match.game.kind.isPlayDailyCourse = true;
     match.Open(GameMode::ClassicTeam);
     match.game.OnApplicationQuit();
-    EXPECT_TRUE(match.game.hasLoseDailyCourse);
-    EXPECT_FALSE(match.game.isPlayDailyCourse);
+    EXPECT_TRUE(match.game.kind.hasLoseDailyCourse);
+    EXPECT_FALSE(match.game.kind.isPlayDailyCourse);
     EXPECT_EQ(profiles.store.GetText("DailyCourseLockTime"), "2024-03-17 16:05:42");
 }
 
@@ -60,13 +79,13 @@ TEST_F(MatchWithProfile, QuittingAwayFromTheTableChangesNothing) {
     LevelProfile& entry = manager->data.profileList[0];
     entry.isSecret = true;
     entry.lastGameWon = true;
-    match.game.levelProfile = &entry;
-    match.game.isPlayDailyCourse = true;
+    match.game.kind.campaignIndex = 0;
+    match.game.kind.isPlayDailyCourse = true;
     match.Open(GameMode::ClassicSolo);
     match.game.OnSceneLoaded("MainMenu");
     match.game.OnApplicationQuit();
     EXPECT_TRUE(entry.lastGameWon);
-    EXPECT_FALSE(match.game.hasLoseDailyCourse);
+    EXPECT_FALSE(match.game.kind.hasLoseDailyCourse);
     EXPECT_FALSE(profiles.store.Has("DailyCourseLockTime"));
 }
 

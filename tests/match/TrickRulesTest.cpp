@@ -1,12 +1,80 @@
 #include <gtest/gtest.h>
 
 #include "match/BidRules.h"
+#include "match/TrickRules.h"
 #include "support/MatchWorld.h"
 
 namespace spades {
 namespace {
 
 using test::MatchWorld;
+
+// The rules alone: the legal cards of a hand on a trick, and whether the card breaks spades.
+TEST(TrickRules, LegalCardsOfAHandOnATrick) {
+    struct Case {
+        const char* what;
+        CardMask hand;
+        CurrentCard led;  // Any: the seat leads
+        bool broken;
+        CardMask legal;
+        CurrentCard follow;
+    };
+    using S = CurrentCard;
+    const Case cases[] = {
+        {"lead before spades are broken", {1, 20, 45}, S::Any, false, {1, 20}, S::Any},
+        {"lead once spades are broken", {1, 20, 45}, S::Any, true, {1, 20, 45}, S::Any},
+        {"lead from a hand of spades", {41, 45}, S::Any, false, {41, 45}, S::Any},
+        {"follow diamonds", {14, 15, 30, 45}, S::Diamond, false, {14, 15}, S::Diamond},
+        {"void in hearts plays anything", {14, 30, 45}, S::Heart, false, {14, 30, 45}, S::Any},
+        {"follow spades", {5, 41, 44}, S::Spade, true, {41, 44}, S::Spade},
+        {"void in spades", {5, 27}, S::Spade, true, {5, 27}, S::Any},
+        {"an empty hand", {}, S::Club, true, {}, S::Any},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(TrickRules::LegalCards(c.hand, c.led, c.broken), c.legal);
+        EXPECT_EQ(TrickRules::SuitToFollow(c.hand, c.led), c.follow);
+        for (const CardId card : c.hand)
+            EXPECT_EQ(TrickRules::IsLegal(c.hand, c.led, c.broken, card), c.legal.Has(card));
+    }
+}
+
+TEST(TrickRules, ASpadeBreaksSpadesUnlessItFollowsASpadeLead) {
+    struct Case {
+        CardId card;
+        CurrentCard led;
+        bool broken;
+        bool breaks;
+    };
+    const Case cases[] = {
+        {45, CurrentCard::Any, false, true},     // a lead from a hand of spades
+        {45, CurrentCard::Heart, false, true},   // a void seat trumps
+        {45, CurrentCard::Heart, true, false},   // already broken
+        {45, CurrentCard::Spade, false, false},  // following a spade lead
+        {12, CurrentCard::Any, false, false},    // not a spade
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TrickRules::BreaksSpades(c.card, c.led, c.broken), c.breaks) << c.card;
+}
+
+TEST(TrickRules, TrickWinnerOfCompleteTricks) {
+    struct Case {
+        std::array<CardId, 4> cards;  // by seat
+        int leader;
+        int winner;
+    };
+    const Case cases[] = {
+        {{14, 20, 39, 26}, 0, 3},  // diamonds led; the club 39 cannot win
+        {{26, 14, 20, 39}, 1, 0},  // the ace of diamonds lies at seat 0
+        {{13, 5, 41, 40}, 1, 2},   // a heart lead trumped twice: the higher spade
+        {{1, 40, 52, 51}, 1, 2},   // spades led
+        {{1, 2, 3, 26}, 3, 3},     // nobody follows the diamond
+        {{30, 29, 28, 27}, 2, 0},  // clubs all round
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(TrickRules::TrickWinner(c.cards, c.leader), c.winner)
+            << c.cards[0] << "," << c.cards[1] << "," << c.cards[2] << "," << c.cards[3];
+}
 
 // One play attempt by the seat on turn, in a trick set up by hand.
 struct PlayCase {
@@ -125,7 +193,7 @@ TEST(TrickRules, HumanHighlightShowsOnlyPlayableCards) {
         const int leader = (4 - static_cast<int>(c.played.size())) % 4;
         w.SetTrick(GameMode::ClassicSolo, {c.hand, {}, {}, {}}, leader, c.played, c.breakOn);
         w.game.Player(0).SuggestionCard();
-        const auto& cards = w.game.SeatAt(0).ai.deckList;
+        const auto& cards = w.game.Player(0).deckList;
         for (std::size_t i = 0; i < cards.size(); ++i)
             EXPECT_EQ(cards[i].dimmed, c.dimmed[i]) << i;
     }

@@ -5,7 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "ai/ComputerSeats.h"
 #include "match/GameController.h"
+#include "match/MatchView.h"
 #include "match/TableHooks.h"
 #include "platform/FrameLoop.h"
 #include "profile/StateKeys.h"
@@ -29,11 +31,12 @@ struct RecordingTable : TableHooks {
 struct MatchWorld {
     explicit MatchWorld(std::uint64_t seed = 1) : random(seed) {
         SetFlag(store, StateKeys::Tutorial, true);
-        game.levelProfile = &profile;
         game.table = &table;
         game.nilBonus = 200;
         profile.targetPoint = 250;
     }
+
+    MatchView View(int seat) const { return MatchView(game, seat); }
 
     void Advance(double seconds) { AdvanceVirtual(loop, clock, SecondsToMicros(seconds)); }
 
@@ -51,9 +54,9 @@ struct MatchWorld {
         game.SetPlayerTeam();
         for (int i = 0; i < 4; ++i) {
             game.Player(i).playerDeck = hands[static_cast<std::size_t>(i)];
-            game.SeatAt(i).ai.deckList.clear();
-            for (CardId c : hands[static_cast<std::size_t>(i)])
-                game.SeatAt(i).ai.deckList.push_back(Card::Of(c));
+            game.Player(i).deckList.clear();
+            for (CardId c : game.Player(i).playerDeck)
+                game.Player(i).deckList.push_back(Card::Of(c));
         }
         game.firstPlayer = leader;
         game.currentStack = {};
@@ -74,8 +77,9 @@ struct MatchWorld {
     FrameLoop loop{clock};
     Random random;
     MemoryKeyValueStore store;
-    GameController game{loop, random, store};
-    LevelProfile profile;
+    ComputerSeats computers{random};
+    GameController game{loop, random, store, computers.Players()};
+    LevelProfile& profile = game.kind.levelProfile;
     RecordingTable table;
 };
 

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "ai/ComputerSeats.h"
 #include "match/GameController.h"
 #include "platform/Audio.h"
 #include "platform/FrameLoop.h"
@@ -28,7 +29,6 @@ struct TableWorld {
         // The table attaches to the one match controller of the run.
         EXPECT_EQ(GameController::_instance, &game) << "one TableWorld at a time";
         SetFlag(store, StateKeys::Tutorial, tutorialDone);
-        game.levelProfile = &profile;
         game.nilBonus = 200;
         profile.level = 7;
         profile.targetPoint = 150;
@@ -105,7 +105,7 @@ struct TableWorld {
     // One action a player would take now, if there is one.
     bool TakeTurn() {
         if (Shown("BidPanel")) {
-            BidByTap(game.TutorialMatch() ? 1 : game.SeatAt(0).ai.ChooseBid());
+            BidByTap(game.TutorialMatch() ? 1 : game.ComputerBid(0));
             return true;
         }
         for (const char* next : {"ContinuePlayButton", "TeamContinuePlayButton"})
@@ -117,7 +117,7 @@ struct TableWorld {
         if (game.currentPlayer != 0 || game.state != GameState::Play || human.playerDeck.empty())
             return false;
         const std::size_t before = human.playerDeck.size();
-        Tap(CardNode(game.SeatAt(0).ai.ChooseCard()));
+        Tap(CardNode(game.ComputerCard(0)));
         if (human.playerDeck.size() == before) Advance(0.05);  // the seat's gap between tries
         return true;
     }
@@ -127,8 +127,9 @@ struct TableWorld {
     SceneManager scenes{loop};
     Random random;
     MemoryKeyValueStore store;
-    GameController game{loop, random, store};
-    LevelProfile profile;
+    ComputerSeats computers{random};
+    GameController game{loop, random, store, computers.Players()};
+    LevelProfile& profile = game.kind.levelProfile;
     RecordingAudio player;
     AudioManager audio{player, store, loop, game._scene};
     ProfileWorld profileWorld;

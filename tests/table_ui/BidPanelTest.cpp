@@ -51,7 +51,7 @@ TEST(BidPanel, ButtonsAreEnabledAndFadedByMode) {
         Node& panel = w.N("BidPanel");
         ASSERT_EQ(panel.ChildCount(), static_cast<std::size_t>(kBidButtons) + 1);
         EXPECT_FALSE(panel.Child(kBidButtons)->button.has_value());  // the last child is no bid
-        const auto refused = Refused(mode, w.game.Player(0).playerDeck);
+        const auto refused = Refused(mode, w.game.Player(0).playerDeck.ToVector());
         for (int i = 0; i < kBidButtons; ++i) {
             Node& b = Button(w, i);
             EXPECT_EQ(b.SiblingIndex(), static_cast<std::size_t>(i));
@@ -97,7 +97,7 @@ TEST(BidPanel, ABidButtonBidsClosesThePanelAndStartsPlay) {
     EXPECT_FALSE(w.Shown("panel"));
     EXPECT_EQ(w.game.state, GameState::Play);
     // Every card-play component knows the human's bid.
-    EXPECT_EQ(w.game.SeatAt(1).play.bidList.front(), 5);
+    EXPECT_EQ(w.computers[1]._play.bidList.front(), 5);
 }
 
 TEST(BidPanel, MirrorModesNeverShowThePanel) {

@@ -15,8 +15,8 @@ TEST(TableMatch, EveryModePlaysToItsEndThroughTapsAlone) {
         SCOPED_TRACE(std::string(ModeName(mode)));
         TableWorld w(200 + static_cast<std::uint64_t>(m));
         w.profile.targetPoint = 120;
-        w.game.eventProfile.currencyReward_1 = 1;  // a flashMode match ends after its rounds
-        w.game.eventProfile.limitRound = 2;
+        w.game.kind.eventProfile.currencyReward_1 = 1;  // a flashMode match ends after its rounds
+        w.game.kind.eventProfile.limitRound = 2;
         w.Open(mode);
         ASSERT_TRUE(w.PlayToEnd());
         EXPECT_TRUE(w.game.gameOver);
@@ -43,7 +43,7 @@ struct EngineState {
         EngineState s;
         for (int i = 0; i < 4; ++i) {
             const auto k = static_cast<std::size_t>(i);
-            s.hands[k] = g.Player(i).playerDeck;
+            s.hands[k] = g.Player(i).playerDeck.ToVector();
             s.bids[k] = g.Player(i).bid;
             s.tricks[k] = g.Player(i).trick;
         }
@@ -87,7 +87,7 @@ TEST(TableMatch, ABurstOfTouchesChangesNothingOutsideTheHumansTurn) {
         } else {
             w.Deal();
             if (moment != Moment::Bidding) {
-                w.BidByTap(w.game.SeatAt(0).ai.ChooseBid());
+                w.BidByTap(w.game.ComputerBid(0));
                 for (int step = 0; step < 100000; ++step) {
                     const bool there =
                         moment == Moment::TrickPause
@@ -115,9 +115,10 @@ TEST(TableMatch, OnTheHumansTurnOneTouchPlaysOneLegalCard) {
         w.Advance(0.01);
     }
     const auto hand = w.game.Player(0).playerDeck;
-    const CardId choice = w.game.SeatAt(0).ai.ChooseCard();
+    const CardId choice = w.game.ComputerCard(0);
     w.Tap(w.CardNode(choice));
-    w.Tap(w.CardNode(hand.front() == choice ? hand.back() : hand.front()));  // no longer its turn
+    w.Tap(w.CardNode(hand.Lowest() == choice ? hand.Highest()
+                                             : hand.Lowest()));  // no longer its turn
     ASSERT_EQ(w.game.Player(0).playerDeck.size(), hand.size() - 1);
     EXPECT_EQ(
         std::count(w.game.Player(0).playerDeck.begin(), w.game.Player(0).playerDeck.end(), choice),
@@ -141,7 +142,7 @@ TEST(TableMatch, CardsShowWhereTheyAreAndComputersOnlyWhenPlayed) {
         if (!w.TakeTurn()) w.Advance(0.01);
     }
     ASSERT_GT(w.game.roundCount, 0);
-    for (const Card& c : w.game.SeatAt(0).ai.deckList) {
+    for (const Card& c : w.game.Player(0).deckList) {
         const Node& n = w.CardNode(c.cardId);
         EXPECT_EQ(n.color, (c.dimmed ? Color{0.5f, 0.5f, 0.5f, 1} : kWhite)) << c.cardId;
         EXPECT_EQ(n.picture, w.data->cardSkin + "/" + std::to_string(c.cardId));
@@ -173,7 +174,7 @@ TEST(TableMatch, SoundsFollowTheDealThePlaysAndTheSweeps) {
     EXPECT_EQ(count(SoundEffect::Dealing), GameController::kDealFlights);
     EXPECT_TRUE(w.N("shuffleAnim").effect.plays == 1);
     EXPECT_EQ(w.N("shuffleAnim").effect.name, "Shuffle");
-    w.BidByTap(w.game.SeatAt(0).ai.ChooseBid());
+    w.BidByTap(w.game.ComputerBid(0));
     for (int step = 0; step < 100000 && w.game.Player(0).playerDeck.size() > 0; ++step)
         if (!w.TakeTurn()) w.Advance(0.05);
     w.Advance(5);

@@ -63,7 +63,7 @@ TEST(StatusPanel, RoundEndOffersTheNextRoundAndTheTableButtonOnlyClosing) {
         w.Advance(GameController::kRoundGap + test::kDealTime);
         EXPECT_TRUE(w.Shown("BidPanel"));  // the next round was dealt
         EXPECT_EQ(w.game.Player(0).trick, 0);
-        w.BidByTap(IsBlindBid(mode) ? 1 : w.game.SeatAt(0).ai.ChooseBid());
+        w.BidByTap(IsBlindBid(mode) ? 1 : w.game.ComputerBid(0));
         // Reopened from the table during play: only the plain continue, which just closes.
         w.Tap("StatusButton");
         EXPECT_TRUE(panel.active());
@@ -77,7 +77,7 @@ TEST(StatusPanel, RoundEndOffersTheNextRoundAndTheTableButtonOnlyClosing) {
 
 TEST(StatusPanel, RestartIsOfferedOnlyInOrdinaryCampaignMatches) {
     TableWorld w(14);
-    w.game.isEvent = true;
+    w.game.kind.isEvent = true;
     w.Open(GameMode::ClassicTeam);
     PlayRound(w);
     ASSERT_TRUE(w.Shown("TeamContinuePlayButton"));
@@ -95,7 +95,7 @@ TEST(PausePanel, StopsEveryTimedStepUntilClosed) {
             w.Advance(2.5);
         } else {
             w.Deal();
-            w.BidByTap(w.game.SeatAt(0).ai.ChooseBid());
+            w.BidByTap(w.game.ComputerBid(0));
             // On to a computer's turn, or to the pause after a trick's fourth card.
             for (int step = 0; step < 100000; ++step) {
                 const bool there =
@@ -169,12 +169,12 @@ TEST(PausePanel, RestartAndQuitLeaveAtNormalSpeed) {
 
     w.Advance(test::kDealTime);
     w.BidByTap(2);
-    w.game.isWeeklyChallenge = true;
+    w.game.kind.isWeeklyChallenge = true;
     w.Tap("PauseButton");
     w.Tap("QuitButton");
     EXPECT_EQ(w.scenes.ActiveName(), "MainMenu");
     EXPECT_EQ(w.loop.timeScale, 1.0f);
-    EXPECT_FALSE(w.game.isWeeklyChallenge);
+    EXPECT_FALSE(w.game.kind.isWeeklyChallenge);
 }
 
 TEST(BackKey, OpensThePauseOnlyOutsideTheDealAndTheBid) {
@@ -204,7 +204,7 @@ TEST(BackKey, AfterALostMatchLeavesWithTheLossBookkeeping) {
     w.profile.isSecret = true;
     w.profile.lastGameWon = true;
     w.profile.targetPoint = 60;
-    w.game.isEvent = true;
+    w.game.kind.isEvent = true;
     w.Open(GameMode::ClassicSolo);
     // Played out, with the last round's scores set so that a computer player finishes on top.
     for (int step = 0; step < 400000 && !w.game.gameOver; ++step)
@@ -220,7 +220,7 @@ TEST(BackKey, AfterALostMatchLeavesWithTheLossBookkeeping) {
     EXPECT_EQ(w.scenes.ActiveName(), "MainMenu");
     EXPECT_FALSE(w.profile.lastGameWon);
     EXPECT_FALSE(w.profile.timeLock.empty());
-    EXPECT_FALSE(w.game.isEvent);
+    EXPECT_FALSE(w.game.kind.isEvent);
 }
 
 TEST(BackKey, AfterAWonMatchLeavesWithoutLocking) {
@@ -229,7 +229,7 @@ TEST(BackKey, AfterAWonMatchLeavesWithoutLocking) {
     w.profile.isSecret = true;
     w.profile.lastGameWon = true;
     w.profile.targetPoint = 60;
-    w.game.isPlayDailyCourse = true;
+    w.game.kind.isPlayDailyCourse = true;
     w.Open(GameMode::ClassicTeam);
     for (int step = 0; step < 400000 && !w.game.gameOver; ++step)
         if (!w.TakeTurn()) w.Advance(0.05);
@@ -245,8 +245,8 @@ TEST(BackKey, AfterAWonMatchLeavesWithoutLocking) {
     EXPECT_EQ(w.scenes.ActiveName(), "MainMenu");
     EXPECT_TRUE(w.profile.lastGameWon);
     EXPECT_TRUE(w.profile.timeLock.empty());
-    EXPECT_FALSE(w.game.hasLoseDailyCourse);
-    EXPECT_FALSE(w.game.isPlayDailyCourse);
+    EXPECT_FALSE(w.game.kind.hasLoseDailyCourse);
+    EXPECT_FALSE(w.game.kind.isPlayDailyCourse);
 }
 
 }  // namespace

@@ -138,8 +138,8 @@ TEST(TableTexts, TargetLineOrRoundCounter) {
     }
 
     TableWorld flash(2);
-    flash.game.eventProfile.currencyReward_1 = 1;
-    flash.game.eventProfile.limitRound = 5;
+    flash.game.kind.eventProfile.currencyReward_1 = 1;
+    flash.game.kind.eventProfile.limitRound = 5;
     flash.Open(GameMode::flashMode);
     EXPECT_FALSE(flash.Shown("targetPointText"));
     EXPECT_EQ(flash.N("flashModeGameCount").Text(), "Round \n1 / 5");
@@ -192,10 +192,10 @@ TEST(PanelText, ShortNamesTitlesAndChanges) {
                               {false, true, true, false, "COURSE 2", false},
                               {true, true, true, true, "SPECIAL EVENT", false}}) {
         w.profile.isSecret = c.secret;
-        w.game.isWeeklyChallenge = c.weekly;
-        w.game.isPlayDailyCourse = c.daily;
-        w.game.isEvent = c.event;
-        w.game.courseLevel = 2;
+        w.game.kind.isWeeklyChallenge = c.weekly;
+        w.game.kind.isPlayDailyCourse = c.daily;
+        w.game.kind.isEvent = c.event;
+        w.game.kind.courseLevel = 2;
         EXPECT_EQ(MatchTitle(w.game), c.title);
         EXPECT_EQ(RestartOffered(w.game), c.restart) << c.title;
     }

@@ -48,7 +48,7 @@ TEST(TableTutorial, TheFirstMatchIsTheScriptedRoundWithOnlyBid1) {
     EXPECT_EQ(w.game.gameMode, GameMode::ClassicSolo);
     EXPECT_EQ(w.game.firstPlayer, 0);
     for (int i = 1; i < 4; ++i)
-        EXPECT_EQ(w.game.SeatAt(i).ai.ai, AILevel::Lv1);
+        EXPECT_EQ(w.game.Player(i).aiLevel, AILevel::Lv1);
     EXPECT_EQ(w.game.Player(2).bag, 9);
     EXPECT_EQ(w.game.targetPoint, 10);
     EXPECT_TRUE(w.Shown("TutorialCanvas"));
@@ -131,7 +131,7 @@ TEST(TableTutorial, CompletingItWritesTheFlagAndTheNextMatchIsNormal) {
     EXPECT_FALSE(IsSet(w.store, StateKeys::Tutorial));
     w.Tap("TutorialDoneButton");
     EXPECT_EQ(w.store.GetText("Tutorial"), "true");
-    EXPECT_TRUE(w.game.isCompleteTutorial);
+    EXPECT_TRUE(w.game.kind.isCompleteTutorial);
     EXPECT_EQ(w.scenes.ActiveName(), "MainMenu");
     EXPECT_EQ(w.game.tutorialScript, nullptr);
 
