@@ -13,11 +13,11 @@
 #include "profile/StateKeys.h"
 #include "table_ui/TableScene.h"
 #include "table_ui/UIHandler.h"
+#include "vocab/SceneNames.h"
 
 namespace spades {
 
 namespace {
-constexpr const char* kStartScene = "Start";
 
 DataManagerHooks ProfileHooks(const GameController& game) {
     DataManagerHooks hooks;
@@ -41,15 +41,15 @@ struct SubScene {
 };
 }  // namespace
 
-// The device back key, every frame: the menu's handling in "MainMenu", the table's anywhere
-// else.
+// The device back key, every frame: the menu's handling on the menu, the table's
+// anywhere else.
 class Application::BackKeyRouter final : public Behaviour {
   public:
     explicit BackKeyRouter(Application& app) : app_(app) { app_.loop.Add(this); }
     ~BackKeyRouter() override { app_.loop.Remove(this); }
     void Update() override {
         if (!app_.scenes.BackPressedThisFrame()) return;
-        if (app_.game._scene == "MainMenu")
+        if (app_.game._scene == SceneNames::MainMenu)
             app_.scenes.RequestQuit();
         else if (UIHandler::_instance)
             UIHandler::_instance->BackButtonAndroid();
@@ -75,7 +75,7 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
     SeatComputerPlayers(freeMatch);  // the tutorial's table, when it comes first
     game.levelProfile = &freeMatch;
 
-    scenes.Register(kStartScene, [this](Scene& s) {
+    scenes.Register(std::string(SceneNames::Start), [this](Scene& s) {
         Node& text = s.Root().AddChild("Loading");
         text.layer = Layer::Control;
         text.SetText("SPADES");
@@ -84,10 +84,11 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
         text.SetActive(false);
         s.Own<InitScene>(std::vector<Node*>{&text});
         const bool direct = options.match || options.tutorial;
-        s.Own<SubScene>(scenes, direct ? "MainScene" : "MainMenu");
+        s.Own<SubScene>(scenes, std::string(direct ? SceneNames::MainScene : SceneNames::MainMenu));
     });
-    scenes.Register("MainMenu", [this](Scene& s) { BuildMainMenuScene(s, *this); });
-    scenes.Register("MainScene", [this](Scene& s) {
+    scenes.Register(std::string(SceneNames::MainMenu),
+                    [this](Scene& s) { BuildMainMenuScene(s, *this); });
+    scenes.Register(std::string(SceneNames::MainScene), [this](Scene& s) {
         BuildTableScene(
             s, TableContext{game, scenes, loop, store, &data, &audio, random,
                             AssetDir() + "/tutorial.json", allowTutorial_ || options.tutorial});
@@ -108,7 +109,7 @@ Application::~Application() {
 void Application::Start() {
     if (options.match) PlayMatch(*options.match, false);
     game.forceTutorial = options.tutorial;
-    scenes.LoadScene(kStartScene);
+    scenes.LoadScene(SceneNames::Start);
 }
 
 void Application::SeatComputerPlayers(LevelProfile& p) {
@@ -140,12 +141,13 @@ void Application::PlayMatch(const MatchRequest& request, bool allowTutorial) {
     SeatComputerPlayers(p);
     freeMatch = p;
     game.levelProfile = &freeMatch;
-    if (game._scene == "MainMenu" || game._scene == "MainScene") scenes.LoadScene("MainScene");
+    if (game._scene == SceneNames::MainMenu || game._scene == SceneNames::MainScene)
+        scenes.LoadScene(SceneNames::MainScene);
 }
 
 void Application::OnSceneLoaded(std::string_view scene) {
-    if (scene == "MainMenu") {
-        if ((options.match || options.tutorial) && game._scene == "MainScene")
+    if (scene == SceneNames::MainMenu) {
+        if ((options.match || options.tutorial) && game._scene == SceneNames::MainScene)
             leftCommandLineMatch_ = true;
         game.forceTutorial = false;  // a replayed tutorial is played once
     }

@@ -4,7 +4,7 @@
 
 #include "app/Application.h"
 #include "profile/StateKeys.h"
-#include "table_ui/NodeKit.h"
+#include "ui/NodeKit.h"
 
 namespace spades {
 

@@ -2,7 +2,7 @@
 
 #include "match/GameController.h"
 #include "profile/DataManager.h"
-#include "table_ui/NodeKit.h"
+#include "ui/NodeKit.h"
 #include "table_ui/PanelText.h"
 
 namespace spades {

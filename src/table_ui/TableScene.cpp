@@ -6,13 +6,14 @@
 #include "platform/Assets.h"
 #include "platform/SceneManager.h"
 #include "table_ui/BidPanel.h"
-#include "table_ui/NodeKit.h"
 #include "table_ui/PausePanelController.h"
 #include "table_ui/StatusPanelController.h"
 #include "table_ui/TableTutorial.h"
 #include "table_ui/TouchController.h"
 #include "table_ui/TutorialContent.h"
 #include "table_ui/UIHandler.h"
+#include "ui/NodeKit.h"
+#include "vocab/SceneNames.h"
 
 namespace spades {
 
@@ -248,7 +249,8 @@ void BuildTableScene(Scene& scene, const TableContext& c) {
     for (StatusPanelController* status : {&statusSolo, &statusTeam})
         status->Wire([&table] { table.NewRound(); }, [&table] { table.ReloadScene(); });
     for (PausePanelController* p : {&pauseSolo, &pauseTeam})
-        p->Wire([&table] { table.ReloadScene(); }, [&table] { table.LoadScene("MainMenu"); });
+        p->Wire([&table] { table.ReloadScene(); },
+                [&table] { table.LoadScene(SceneNames::MainMenu); });
 }
 
 }  // namespace spades
