@@ -12,7 +12,6 @@
 #include "profile/SaveFile.h"
 #include "profile/StateKeys.h"
 #include "table_ui/TableScene.h"
-#include "table_ui/UIHandler.h"
 #include "vocab/SceneNames.h"
 
 namespace spades {
@@ -41,34 +40,20 @@ struct SubScene {
 };
 }  // namespace
 
-// The device back key, every frame: the menu's handling on the menu, the table's
-// anywhere else.
-class Application::BackKeyRouter final : public Behaviour {
-  public:
-    explicit BackKeyRouter(Application& app) : app_(app) { app_.loop.Add(this); }
-    ~BackKeyRouter() override { app_.loop.Remove(this); }
-    void Update() override {
-        if (!app_.scenes.BackPressedThisFrame()) return;
-        if (app_.game._scene == SceneNames::MainMenu)
-            app_.scenes.RequestQuit();
-        else if (UIHandler::_instance)
-            UIHandler::_instance->BackButtonAndroid();
-    }
-
-  private:
-    Application& app_;
-};
-
 Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOptions opts)
     : options(std::move(opts)),
       loop(clock),
       scenes(loop),
+      replies(loop),
+      backKeys(loop, scenes),
       random(options.seed),
       store(options.dataDir / std::string(kStateFileName)),
       data(options.dataDir, store, wallClock, cloud,
            LoadCatalogues(std::filesystem::path(AssetDir()) / "catalog"), ProfileHooks(game)),
       game(loop, random, store),
-      audio(audioPlayer, store, loop, game._scene) {
+      audio(audioPlayer, store, loop, game._scene),
+      localServices(replies, random, wallClock),
+      services(localServices.Bundle(audio)) {
     if (data.IsFirstRun()) data.SetUpFirstRun();
     game.dataManager = &data;
     game.nilBonus = MatchSettings::Load(AssetDir() + "/settings.json").nilBonus;
@@ -89,13 +74,12 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
     scenes.Register(std::string(SceneNames::MainMenu),
                     [this](Scene& s) { BuildMainMenuScene(s, *this); });
     scenes.Register(std::string(SceneNames::MainScene), [this](Scene& s) {
-        BuildTableScene(
-            s, TableContext{game, scenes, loop, store, &data, &audio, random,
-                            AssetDir() + "/tutorial.json", allowTutorial_ || options.tutorial});
+        BuildTableScene(s, TableContext{game, scenes, loop, store, &data, &audio, random,
+                                        AssetDir() + "/tutorial.json",
+                                        allowTutorial_ || options.tutorial, &backKeys});
     });
     scenes.AddSceneLoaded([this](std::string_view name) { OnSceneLoaded(name); });
     scenes.AddClickListener([this] { audio.PlayClickSound(); });
-    backKey_ = std::make_unique<BackKeyRouter>(*this);
     if (options.autoplay) autoPlayer_ = std::make_unique<AutoPlayer>(*this);
 }
 

@@ -12,6 +12,7 @@
 #include "table_ui/TouchController.h"
 #include "table_ui/TutorialContent.h"
 #include "table_ui/UIHandler.h"
+#include "ui/BackKeyStack.h"
 #include "ui/NodeKit.h"
 #include "vocab/SceneNames.h"
 
@@ -233,8 +234,10 @@ void BuildTableScene(Scene& scene, const TableContext& c) {
 
     auto& statusSolo = scene.Own<StatusPanelController>(game, soloStatus, false);
     auto& statusTeam = scene.Own<StatusPanelController>(game, teamStatus, true);
-    auto& pauseSolo = scene.Own<PausePanelController>(game, c.loop, c.data, soloPause, false);
-    auto& pauseTeam = scene.Own<PausePanelController>(game, c.loop, c.data, teamPause, true);
+    auto& pauseSolo =
+        scene.Own<PausePanelController>(game, c.loop, c.data, soloPause, false, c.backKeys);
+    auto& pauseTeam =
+        scene.Own<PausePanelController>(game, c.loop, c.data, teamPause, true, c.backKeys);
     auto& bids = scene.Own<BidPanel>(game, *n.bidPanel, *n.panel);
     TableTutorial* tutorial = nullptr;
     if (content)
@@ -245,6 +248,8 @@ void BuildTableScene(Scene& scene, const TableContext& c) {
     UIHandler& table = scene.Own<UIHandler>(
         c, n, TableControllers{bids, statusSolo, statusTeam, pauseSolo, pauseTeam, tutorial});
     handler = &table;
+    if (c.backKeys)
+        scene.Own<BackKeyHandle>(c.backKeys->SetDefault([&table] { table.BackButtonAndroid(); }));
 
     for (StatusPanelController* status : {&statusSolo, &statusTeam})
         status->Wire([&table] { table.NewRound(); }, [&table] { table.ReloadScene(); });
