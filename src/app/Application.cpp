@@ -36,7 +36,7 @@ struct InitScene {
 
 // The start scene's loader: opens the next scene in the background as soon as it exists.
 struct SubScene {
-    SubScene(SceneManager& scenes, const std::string& next) { scenes.LoadSceneAsync(next); }
+    SubScene(SceneManager& scenes, std::string_view next) { scenes.LoadSceneAsync(next); }
 };
 }  // namespace
 
@@ -69,7 +69,7 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
         text.SetActive(false);
         s.Own<InitScene>(std::vector<Node*>{&text});
         const bool direct = options.match || options.tutorial;
-        s.Own<SubScene>(scenes, std::string(direct ? SceneNames::MainScene : SceneNames::MainMenu));
+        s.Own<SubScene>(scenes, direct ? SceneNames::MainScene : SceneNames::MainMenu);
     });
     scenes.Register(std::string(SceneNames::MainMenu),
                     [this](Scene& s) { BuildMainMenuScene(s, *this); });
