@@ -19,13 +19,13 @@
 namespace spades {
 namespace {
 
-struct QueueWorld {
+struct StandInWorld {
     VirtualClock clock;
     FrameLoop loop{clock};
     ReplyQueue replies{loop};
 };
 
-struct FileWorld : QueueWorld {
+struct FileWorld : StandInWorld {
     MemoryFileStore files{replies};
     test::TempDir dir;
 
@@ -87,7 +87,7 @@ TEST(MemoryFileStore, NamesOutsideTheStoreAreRefused) {
 }
 
 TEST(AnonymousSignIn, AccountSignInFailsAndAnonymousSignInKeepsItsUser) {
-    QueueWorld w;
+    StandInWorld w;
     Random random(4);
     AnonymousSignIn signIn(w.replies, random);
     std::vector<SignInResult> got;
@@ -112,7 +112,7 @@ TEST(AnonymousSignIn, AccountSignInFailsAndAnonymousSignInKeepsItsUser) {
 }
 
 TEST(NoFillRewardedVideo, EveryLoadFailsLaterAndNothingIsEverShown) {
-    QueueWorld w;
+    StandInWorld w;
     NoFillRewardedVideo video(w.replies);
     std::vector<VideoEvent> events;
     video.Listen([&events](VideoEvent e) { events.push_back(e); });
@@ -128,7 +128,7 @@ TEST(NoFillRewardedVideo, EveryLoadFailsLaterAndNothingIsEverShown) {
 
 // Events go to whoever listens when they are delivered; a channel gone by then drops them.
 TEST(EventChannel, DeliversToTheListenerOfTheMomentOrToNobody) {
-    QueueWorld w;
+    StandInWorld w;
     std::vector<std::string> first, second;
     auto channel = std::make_unique<EventChannel<std::string>>(w.replies);
     channel->Listen([&first](const std::string& t) { first.push_back(t); });

@@ -11,7 +11,7 @@
 namespace spades {
 namespace {
 
-struct QueueWorld {
+struct ReplyWorld {
     VirtualClock clock;
     FrameLoop loop{clock};
     ReplyQueue queue{loop};
@@ -24,7 +24,7 @@ struct QueueWorld {
 };
 
 TEST(ReplyQueue, RepliesWaitForTheTurnAndRunInPostingOrder) {
-    QueueWorld w;
+    ReplyWorld w;
     w.PostNumbers(5);
     EXPECT_TRUE(w.ran.empty());
     EXPECT_EQ(w.queue.Pending(), 5u);
@@ -34,7 +34,7 @@ TEST(ReplyQueue, RepliesWaitForTheTurnAndRunInPostingOrder) {
 }
 
 TEST(ReplyQueue, AReplyPostedWhileRepliesRunWaitsForTheNextTurn) {
-    QueueWorld w;
+    ReplyWorld w;
     std::vector<std::string> log;
     w.queue.Post([&] {
         log.push_back("first");
@@ -51,7 +51,7 @@ TEST(ReplyQueue, AReplyPostedWhileRepliesRunWaitsForTheNextTurn) {
 }
 
 TEST(ReplyQueue, TheFrameLoopDeliversAndAsksForAnotherFrameWhileRepliesWait) {
-    QueueWorld w;
+    ReplyWorld w;
     w.queue.Post([&] { w.queue.Post([&] { w.ran.push_back(2); }); });
     EXPECT_TRUE(w.loop.Frame());  // the follow-up waits: the same moment gets another frame
     EXPECT_TRUE(w.ran.empty());
@@ -60,7 +60,7 @@ TEST(ReplyQueue, TheFrameLoopDeliversAndAsksForAnotherFrameWhileRepliesWait) {
 }
 
 TEST(ReplyQueue, PostsFromManyThreadsAreEachDeliveredOnceInTheirThreadsOrder) {
-    QueueWorld w;
+    ReplyWorld w;
     constexpr int kThreads = 4, kEach = 2000;
     std::vector<std::vector<int>> seen(kThreads);
     std::vector<std::thread> threads;
@@ -86,7 +86,7 @@ TEST(ReplyQueue, PostsFromManyThreadsAreEachDeliveredOnceInTheirThreadsOrder) {
 
 TEST(ReplyQueue, DisorderShufflesTheSameWayForTheSameSeed) {
     const auto order = [](std::uint64_t seed) {
-        QueueWorld w;
+        ReplyWorld w;
         w.queue.SetDisorder(ReplyDisorder{seed});
         w.PostNumbers(12);
         w.queue.Deliver();
@@ -109,7 +109,7 @@ TEST(ReplyQueue, HeldRepliesComeOnALaterTurnAndDroppedOnesNever) {
     };
     for (const Case c : {Case{0.5, 0}, Case{0, 0.5}, Case{0.3, 0.3}, Case{0, 1}}) {
         SCOPED_TRACE(testing::Message() << "hold " << c.hold << " drop " << c.drop);
-        QueueWorld w;
+        ReplyWorld w;
         w.queue.SetDisorder(ReplyDisorder{3, c.hold, c.drop});
         constexpr int kCount = 1000;
         w.PostNumbers(kCount);
@@ -139,7 +139,7 @@ TEST(ReplyQueue, RepliesLeftWhenTheQueueGoesAreDestroyedUnrun) {
     auto token = std::make_shared<int>(0);
     bool ran = false;
     {
-        QueueWorld w;
+        ReplyWorld w;
         w.queue.Post([token, &ran] { ran = true; });
         EXPECT_EQ(token.use_count(), 2);
     }
