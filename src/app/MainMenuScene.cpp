@@ -38,7 +38,7 @@ Node& MenuButton(Node& parent, std::string name, std::string caption, Vec2 at, V
 // A popup's dimmed backdrop, its window and its title.
 void PopupFrame(Node& root, Vec2 windowSize, std::string title) {
     AddBackdrop(root, "backdrop", {0, 0, 0, 0.6f});
-    AddWindow(root, "window", {0, 0}, windowSize);
+    AddWindow(root, "window", {0, 0}, windowSize).color.a = 1;  // the hub's texts stay hidden
     Label(root, "title", std::move(title), {0, windowSize.y / 2 - 45}, 30, true);
 }
 
