@@ -23,6 +23,7 @@
 #include "app/sdl/SdlAudio.h"
 #include "app/sdl/SdlClient.h"
 #include "platform/Storage.h"
+#include "vocab/SceneNames.h"
 
 namespace {
 
@@ -135,7 +136,7 @@ int main(int argc, char** argv) {
             std::chrono::duration_cast<std::chrono::microseconds>(Steady::now() - t0).count());
         if (!firstFrameMs) firstFrameMs = Millis(Steady::now() - processStart);
         const bool menuFirst = !options.match && !options.tutorial;
-        if (menuFirst && !firstMenuMs && app.scenes.ActiveName() == "MainMenu")
+        if (menuFirst && !firstMenuMs && app.scenes.ActiveName() == SceneNames::MainMenu)
             firstMenuMs = Millis(Steady::now() - processStart);
     }
     if (fixedStep && !shot) {

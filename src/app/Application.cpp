@@ -12,12 +12,11 @@
 #include "profile/SaveFile.h"
 #include "profile/StateKeys.h"
 #include "table_ui/TableScene.h"
-#include "table_ui/UIHandler.h"
+#include "vocab/SceneNames.h"
 
 namespace spades {
 
 namespace {
-constexpr const char* kStartScene = "Start";
 
 DataManagerHooks ProfileHooks(const GameController& game) {
     DataManagerHooks hooks;
@@ -37,45 +36,31 @@ struct InitScene {
 
 // The start scene's loader: opens the next scene in the background as soon as it exists.
 struct SubScene {
-    SubScene(SceneManager& scenes, const std::string& next) { scenes.LoadSceneAsync(next); }
+    SubScene(SceneManager& scenes, std::string_view next) { scenes.LoadSceneAsync(next); }
 };
 }  // namespace
-
-// The device back key, every frame: the menu's handling in "MainMenu", the table's anywhere
-// else.
-class Application::BackKeyRouter final : public Behaviour {
-  public:
-    explicit BackKeyRouter(Application& app) : app_(app) { app_.loop.Add(this); }
-    ~BackKeyRouter() override { app_.loop.Remove(this); }
-    void Update() override {
-        if (!app_.scenes.BackPressedThisFrame()) return;
-        if (app_.game._scene == "MainMenu")
-            app_.scenes.RequestQuit();
-        else if (UIHandler::_instance)
-            UIHandler::_instance->BackButtonAndroid();
-    }
-
-  private:
-    Application& app_;
-};
 
 Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOptions opts)
     : options(std::move(opts)),
       loop(clock),
       scenes(loop),
+      replies(loop),
+      backKeys(loop, scenes),
       random(options.seed),
       store(options.dataDir / std::string(kStateFileName)),
       data(options.dataDir, store, wallClock, cloud,
            LoadCatalogues(std::filesystem::path(AssetDir()) / "catalog"), ProfileHooks(game)),
       game(loop, random, store, computers.Players()),
-      audio(audioPlayer, store, loop, game._scene) {
+      audio(audioPlayer, store, loop, game._scene),
+      localServices(replies, random, wallClock),
+      services(localServices.Bundle(audio)) {
     if (data.IsFirstRun()) data.SetUpFirstRun();
     game.dataManager = &data;
     game.nilBonus = MatchSettings::Load(AssetDir() + "/settings.json").nilBonus;
     SeatComputerPlayers(freeMatch);  // the tutorial's table, when it comes first
     game.kind.levelProfile = freeMatch;
 
-    scenes.Register(kStartScene, [this](Scene& s) {
+    scenes.Register(std::string(SceneNames::Start), [this](Scene& s) {
         Node& text = s.Root().AddChild("Loading");
         text.layer = Layer::Control;
         text.SetText("SPADES");
@@ -84,17 +69,17 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
         text.SetActive(false);
         s.Own<InitScene>(std::vector<Node*>{&text});
         const bool direct = options.match || options.tutorial;
-        s.Own<SubScene>(scenes, direct ? "MainScene" : "MainMenu");
+        s.Own<SubScene>(scenes, direct ? SceneNames::MainScene : SceneNames::MainMenu);
     });
-    scenes.Register("MainMenu", [this](Scene& s) { BuildMainMenuScene(s, *this); });
-    scenes.Register("MainScene", [this](Scene& s) {
-        BuildTableScene(
-            s, TableContext{game, scenes, loop, store, &data, &audio, random,
-                            AssetDir() + "/tutorial.json", allowTutorial_ || options.tutorial});
+    scenes.Register(std::string(SceneNames::MainMenu),
+                    [this](Scene& s) { BuildMainMenuScene(s, *this); });
+    scenes.Register(std::string(SceneNames::MainScene), [this](Scene& s) {
+        BuildTableScene(s, TableContext{game, scenes, loop, store, &data, &audio, random,
+                                        AssetDir() + "/tutorial.json",
+                                        allowTutorial_ || options.tutorial, &backKeys});
     });
     scenes.AddSceneLoaded([this](std::string_view name) { OnSceneLoaded(name); });
     scenes.AddClickListener([this] { audio.PlayClickSound(); });
-    backKey_ = std::make_unique<BackKeyRouter>(*this);
     if (options.autoplay) autoPlayer_ = std::make_unique<AutoPlayer>(*this);
 }
 
@@ -108,7 +93,7 @@ Application::~Application() {
 void Application::Start() {
     if (options.match) PlayMatch(*options.match, false);
     game.kind.forceTutorial = options.tutorial;
-    scenes.LoadScene(kStartScene);
+    scenes.LoadScene(SceneNames::Start);
 }
 
 void Application::SeatComputerPlayers(LevelProfile& p) {
@@ -141,12 +126,13 @@ void Application::PlayMatch(const MatchRequest& request, bool allowTutorial) {
     freeMatch = p;
     game.kind.levelProfile = freeMatch;
     game.kind.campaignIndex = -1;
-    if (game._scene == "MainMenu" || game._scene == "MainScene") scenes.LoadScene("MainScene");
+    if (game._scene == SceneNames::MainMenu || game._scene == SceneNames::MainScene)
+        scenes.LoadScene(SceneNames::MainScene);
 }
 
 void Application::OnSceneLoaded(std::string_view scene) {
-    if (scene == "MainMenu") {
-        if ((options.match || options.tutorial) && game._scene == "MainScene")
+    if (scene == SceneNames::MainMenu) {
+        if ((options.match || options.tutorial) && game._scene == SceneNames::MainScene)
             leftCommandLineMatch_ = true;
         game.kind.forceTutorial = false;  // a replayed tutorial is played once
     }

@@ -1,10 +1,11 @@
 #pragma once
 // The application context: owns every process-wide object of the game (frame loop, scenes,
-// generator, key-value store, profile owner, match controller, sound manager), wires them to
-// each other once and registers the three scenes. The window client and the headless tests
-// both build one; nothing here draws. Members are declared in the order they must be built:
-// the scene manager is the first behaviour of the frame loop, so a frame's pointer presses
-// reach the controls before any other per-frame call.
+// reply queue, back-key stack, generator, key-value store, profile owner, match controller,
+// sound manager and the other services), wires them to each other once and registers the
+// three scenes. The window client and the headless tests both build one; nothing here draws.
+// Members are declared in the order they must be built: the scene manager is the first
+// behaviour of the frame loop, so a frame's pointer presses reach the controls before any
+// other per-frame call, and the service replies of a frame come next.
 #include <array>
 #include <cstdint>
 #include <filesystem>
@@ -20,10 +21,14 @@
 #include "platform/FileKeyValueStore.h"
 #include "platform/FrameLoop.h"
 #include "platform/Random.h"
+#include "platform/ReplyQueue.h"
 #include "platform/SceneManager.h"
 #include "profile/CloudBackup.h"
 #include "profile/DataManager.h"
+#include "services/AppServices.h"
 #include "services/AudioManager.h"
+#include "services/LocalServices.h"
+#include "ui/BackKeyStack.h"
 
 namespace spades {
 
@@ -63,6 +68,8 @@ class Application {
     const AppOptions options;
     FrameLoop loop;
     SceneManager scenes;
+    ReplyQueue replies;
+    BackKeyStack backKeys;
     Random random;
     ComputerSeats computers{random};
     FileKeyValueStore store;
@@ -71,18 +78,18 @@ class Application {
     DataManager data;
     GameController game;
     AudioManager audio;
+    LocalServices localServices;
+    AppServices services;
     LevelProfile freeMatch;
     // How the autoplay driver presses a point of the design screen: straight into the scene
     // manager, or (in the window) as a mouse click through the window's own input path.
     std::function<void(Vec2)> pressAt = [this](Vec2 at) { scenes.Tap(at); };
 
   private:
-    class BackKeyRouter;
     // Three different computer players drawn from the avatar catalogue, with their names.
     void SeatComputerPlayers(LevelProfile& profile);
     void OnSceneLoaded(std::string_view scene);
 
-    std::unique_ptr<BackKeyRouter> backKey_;
     std::unique_ptr<AutoPlayer> autoPlayer_;
     bool allowTutorial_ = true;
     bool leftCommandLineMatch_ = false;

@@ -5,6 +5,7 @@
 
 #include "app/Application.h"
 #include "match/BidRules.h"
+#include "vocab/SceneNames.h"
 
 namespace spades {
 
@@ -56,7 +57,7 @@ int AutoPlayer::ChooseBid() const {
 void AutoPlayer::Update() {
     GameController& g = app_.game;
     SceneManager& scenes = app_.scenes;
-    if (g._scene != "MainScene" || scenes.LoadPending()) return;
+    if (g._scene != SceneNames::MainScene || scenes.LoadPending()) return;
     if (app_.loop.Routines().IsRunning(cooldown_)) return;
     for (const char* name : kForwardButtons)
         if (const Node* b = scenes.Find(name); Pressable(b)) return Press(*b);

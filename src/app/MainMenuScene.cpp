@@ -3,8 +3,8 @@
 #include <cctype>
 
 #include "app/Application.h"
-#include "profile/StateKeys.h"
-#include "table_ui/NodeKit.h"
+#include "ui/NodeKit.h"
+#include "ui/PopupHost.h"
 
 namespace spades {
 
@@ -12,6 +12,10 @@ namespace {
 
 constexpr Color kIdle{0.16f, 0.32f, 0.52f, 1};
 constexpr Color kPicked{0.95f, 0.62f, 0.12f, 1};
+constexpr int kModes = 12;
+constexpr int kBots = 3;
+constexpr std::string_view kModePopup = "ModePopup";
+constexpr std::string_view kPlayersPopup = "PlayersPopup";
 
 Node& Label(Node& parent, std::string name, std::string value, Vec2 at, float size,
             bool bold = false) {
@@ -31,55 +35,115 @@ Node& MenuButton(Node& parent, std::string name, std::string caption, Vec2 at, V
     return b;
 }
 
-// The menu's own state: what is picked, and the nodes that show it.
-class MenuController {
+// A popup's dimmed backdrop, its window and its title.
+void PopupFrame(Node& root, Vec2 windowSize, std::string title) {
+    AddBackdrop(root, "backdrop", {0, 0, 0, 0.6f});
+    AddWindow(root, "window", {0, 0}, windowSize).color.a = 1;  // the hub's texts stay hidden
+    Label(root, "title", std::move(title), {0, windowSize.y / 2 - 45}, 30, true);
+}
+
+std::string BotCaption(int seat, AILevel level) {
+    return "Bot " + std::to_string(seat + 1) + ": " + std::string(LevelName(level));
+}
+
+// The hub: what is picked, the buttons that show it and play.
+class MenuHub {
   public:
-    MenuController(Application& app, Node& root) : app_(app) {
-        for (int m = 0; m < 12; ++m) {
-            const auto mode = static_cast<GameMode>(m);
-            const Vec2 at{m % 2 == 0 ? -128.0f : 128.0f,
-                          200.0f - 70.0f * static_cast<float>(m / 2)};
-            modes_[static_cast<std::size_t>(m)] =
-                &MenuButton(root, "Mode_" + std::string(ModeName(mode)), ModeTitle(mode), at,
-                            {240, 58}, [this, mode] { Pick(mode); });
-        }
-        for (int i = 0; i < 3; ++i) {
-            const Vec2 at{-172.0f + 172.0f * static_cast<float>(i), -250};
-            bots_[static_cast<std::size_t>(i)] =
-                &MenuButton(root, "Bot" + std::to_string(i + 1) + "Button", "", at, {160, 58},
-                            [this, i] { Cycle(i); });
-        }
-        Node& play = MenuButton(root, "PlayButton", "PLAY", {0, -345}, {300, 80},
-                                [this] { app_.PlayMatch(request_); });
+    MenuHub(Application& app, Node& ui, PopupHost& popups) : app_(app) {
+        Label(ui, "Subtitle", "Pick a game", {0, 200}, 26);
+        modeButton_ = &MenuButton(ui, "ModeButton", "", {0, 130}, {360, 70},
+                                  [&popups] { popups.Open(kModePopup); });
+        Label(ui, "BotsTitle", "Computer players", {0, 20}, 22);
+        playersButton_ = &MenuButton(ui, "PlayersButton", "", {0, -50}, {360, 70},
+                                     [&popups] { popups.Open(kPlayersPopup); });
+        Node& play = MenuButton(ui, "PlayButton", "PLAY", {0, -230}, {300, 80},
+                                [this] { app_.PlayMatch(request); });
         play.color = {0.18f, 0.62f, 0.30f, 1};
         play.Find("label")->text->fontSize = 34;
-        Pick(request_.mode);
-        for (int i = 0; i < 3; ++i)
+        Show();
+    }
+
+    // The hub's buttons after a change of the pick.
+    void Show() {
+        modeButton_->Find("label")->SetText(ModeTitle(request.mode));
+        std::string bots;
+        for (const AILevel level : request.bots)
+            bots += (bots.empty() ? "" : ", ") + std::string(LevelName(level));
+        playersButton_->Find("label")->SetText(bots);
+    }
+
+    MatchRequest request;
+
+  private:
+    Application& app_;
+    Node* modeButton_ = nullptr;
+    Node* playersButton_ = nullptr;
+};
+
+// The twelve rule variants; a press picks one and closes the popup.
+class ModePopup final : public PopupController {
+  public:
+    ModePopup(Node& root, PopupHost& host, MenuHub& hub) : hub_(hub) {
+        PopupFrame(root, {500, 640}, "Pick a game");
+        for (int m = 0; m < kModes; ++m) {
+            const auto mode = static_cast<GameMode>(m);
+            const Vec2 at{m % 2 == 0 ? -118.0f : 118.0f,
+                          190.0f - 66.0f * static_cast<float>(m / 2)};
+            modes_[static_cast<std::size_t>(m)] =
+                &MenuButton(root, "Mode_" + std::string(ModeName(mode)), ModeTitle(mode), at,
+                            {220, 56}, [this, &host, mode] {
+                                hub_.request.mode = mode;
+                                hub_.Show();
+                                host.Close();
+                            });
+        }
+        AddButton(root, "ModePopupClose", "CLOSE", {0, -250}, {200, 56}, [&host] { host.Close(); });
+    }
+
+    void OnOpen() override {
+        for (int m = 0; m < kModes; ++m)
+            modes_[static_cast<std::size_t>(m)]->color =
+                m == static_cast<int>(hub_.request.mode) ? kPicked : kIdle;
+    }
+
+  private:
+    MenuHub& hub_;
+    std::array<Node*, kModes> modes_{};
+};
+
+// One button per computer player; each press makes that player one level stronger, the
+// strongest wrapping round to the weakest.
+class PlayersPopup final : public PopupController {
+  public:
+    PlayersPopup(Node& root, PopupHost& host, MenuHub& hub) : hub_(hub) {
+        PopupFrame(root, {460, 440}, "Computer players");
+        for (int i = 0; i < kBots; ++i)
+            bots_[static_cast<std::size_t>(i)] = &MenuButton(
+                root, "Bot" + std::to_string(i + 1) + "Button", "",
+                {0, 90.0f - 70.0f * static_cast<float>(i)}, {300, 58}, [this, i] { Cycle(i); });
+        AddButton(root, "PlayersPopupDone", "DONE", {0, -150}, {200, 56},
+                  [&host] { host.Close(); });
+    }
+
+    void OnOpen() override {
+        for (int i = 0; i < kBots; ++i)
             ShowBot(i);
     }
 
   private:
-    void Pick(GameMode mode) {
-        request_.mode = mode;
-        for (int m = 0; m < 12; ++m)
-            modes_[static_cast<std::size_t>(m)]->color =
-                m == static_cast<int>(mode) ? kPicked : kIdle;
-    }
     void Cycle(int seat) {
-        AILevel& level = request_.bots[static_cast<std::size_t>(seat)];
+        AILevel& level = hub_.request.bots[static_cast<std::size_t>(seat)];
         level = static_cast<AILevel>((static_cast<int>(level) + 1) % 5);
         ShowBot(seat);
+        hub_.Show();
     }
     void ShowBot(int seat) {
         const auto k = static_cast<std::size_t>(seat);
-        bots_[k]->Find("label")->SetText("Bot " + std::to_string(seat + 1) + ": " +
-                                         LevelName(request_.bots[k]));
+        bots_[k]->Find("label")->SetText(BotCaption(seat, hub_.request.bots[k]));
     }
 
-    Application& app_;
-    MatchRequest request_;
-    std::array<Node*, 12> modes_{};
-    std::array<Node*, 3> bots_{};
+    MenuHub& hub_;
+    std::array<Node*, kBots> bots_{};
 };
 
 }  // namespace
@@ -106,12 +170,20 @@ void BuildMainMenuScene(Scene& scene, Application& app) {
     shade.picture = "ui/panel";
     shade.color = {0, 0, 0, 0.45f};
     shade.size = {500, 900};
-    Label(ui, "Title", "SPADES", {0, 380}, 64, true);
-    Label(ui, "Subtitle", "Pick a game", {0, 290}, 26);
-    Label(ui, "BotsTitle", "Computer players", {0, -195}, 22);
+    Label(ui, "Title", "SPADES", {0, 360}, 64, true);
     if (app.game.isTutorial())
         Label(ui, "TutorialNote", "Your first match teaches you the game.", {0, -425}, 20);
-    scene.Own<MenuController>(app, ui);
+
+    // With no popup open the back key closes the game.
+    scene.Own<BackKeyHandle>(app.backKeys.SetDefault([&app] { app.scenes.RequestQuit(); }));
+    auto& popups = scene.Own<PopupHost>(ui, app.backKeys);
+    auto& hub = scene.Own<MenuHub>(app, ui, popups);
+    popups.Register(std::string(kModePopup), [&hub](Node& popupRoot, PopupHost& host) {
+        return std::make_unique<ModePopup>(popupRoot, host, hub);
+    });
+    popups.Register(std::string(kPlayersPopup), [&hub](Node& popupRoot, PopupHost& host) {
+        return std::make_unique<PlayersPopup>(popupRoot, host, hub);
+    });
 }
 
 }  // namespace spades

@@ -10,6 +10,7 @@
 #include "match/TutorialScript.h"
 #include "profile/DataManager.h"
 #include "profile/StateKeys.h"
+#include "vocab/SceneNames.h"
 
 namespace spades {
 
@@ -60,10 +61,10 @@ bool GameController::isTutorial() const {
 
 void GameController::OnSceneLoaded(std::string_view scene) {
     _scene = std::string(scene);
-    onTable_ = scene == "MainScene";
+    onTable_ = scene == SceneNames::MainScene;
     // The routines of a match belong to its screen: a new screen ends them.
     loop_.Routines().StopAll(this);
-    if (scene != "MainScene") return;
+    if (scene != SceneNames::MainScene) return;
 
     table->ShowPanel(true);
     deckCard.clear();

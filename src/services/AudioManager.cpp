@@ -1,6 +1,7 @@
 #include "services/AudioManager.h"
 
 #include "profile/StateKeys.h"
+#include "vocab/SceneNames.h"
 
 namespace spades {
 
@@ -55,11 +56,11 @@ void AudioManager::PlayClickSound() {
 
 void AudioManager::PlayMusic() {
     const bool on = isMusicOn();
-    if (scene_ == "MainMenu" && !player_.IsPlaying(MusicTrack::Menu) && on) {
+    if (scene_ == SceneNames::MainMenu && !player_.IsPlaying(MusicTrack::Menu) && on) {
         player_.PlayTrack(MusicTrack::Menu);
         player_.StopTrack(MusicTrack::Match);
     }
-    if (scene_ == "MainScene" && !player_.IsPlaying(MusicTrack::Match) && on) {
+    if (scene_ == SceneNames::MainScene && !player_.IsPlaying(MusicTrack::Match) && on) {
         player_.StopTrack(MusicTrack::Menu);
         player_.PlayTrack(MusicTrack::Match);
     }

@@ -18,7 +18,7 @@ class AudioManager {
   public:
     static AudioManager* _instance;
 
-    // `loadedScene` is the name of the scene that just loaded ("MainMenu" or "MainScene"),
+    // `loadedScene` is the name of the scene that just loaded (vocab/SceneNames.h),
     // read whenever the music is chosen.
     AudioManager(AudioPlayer& player, KeyValueStore& store, FrameLoop& loop,
                  const std::string& loadedScene);

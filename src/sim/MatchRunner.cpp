@@ -10,6 +10,7 @@
 #include "platform/Random.h"
 #include "profile/StateKeys.h"
 #include "sim/SimTable.h"
+#include "vocab/SceneNames.h"
 
 namespace spades {
 
@@ -50,7 +51,7 @@ MatchRecord RunMatch(const SimOptions& options, int index, bool recordRounds) {
     game.Player(0).aiLevel = options.human;
 
     SimTable table(game, record, recordRounds, options.roundLimit);
-    game.OnSceneLoaded("MainScene");
+    game.OnSceneLoaded(SceneNames::MainScene);
     table.MatchStarted();
     for (int i = 0; i < 4; ++i)
         record.levels[static_cast<std::size_t>(i)] = game.Player(i).aiLevel;

@@ -2,7 +2,7 @@
 
 #include "match/BidRules.h"
 #include "match/GameController.h"
-#include "table_ui/NodeKit.h"
+#include "ui/NodeKit.h"
 
 namespace spades {
 

@@ -2,8 +2,8 @@
 
 #include "match/GameController.h"
 #include "profile/DataManager.h"
-#include "table_ui/NodeKit.h"
 #include "table_ui/PanelText.h"
+#include "ui/NodeKit.h"
 
 namespace spades {
 
@@ -56,8 +56,8 @@ PausePanelNodes BuildPausePanel(Node& parent, const std::string& name, bool team
 
 PausePanelController::PausePanelController(GameController& game, FrameLoop& loop,
                                            const DataManager* data, PausePanelNodes nodes,
-                                           bool team)
-    : game_(game), loop_(loop), data_(data), nodes_(nodes), team_(team) {
+                                           bool team, BackKeyStack* backKeys)
+    : game_(game), loop_(loop), data_(data), nodes_(nodes), team_(team), backKeys_(backKeys) {
     nodes_.resumeButton->button->onClick = [this] { Close(); };
 }
 
@@ -84,11 +84,14 @@ void PausePanelController::Open() {
     loop_.timeScale = 0;
     Fill();
     nodes_.panel->SetActive(true);
+    // The panel takes the back key while it is open, and does nothing with it.
+    if (backKeys_) back_ = backKeys_->Push([] {});
 }
 
 void PausePanelController::Close() {
     nodes_.panel->SetActive(false);
     loop_.timeScale = 1;
+    back_.Release();
 }
 
 void PausePanelController::Fill() {

@@ -1,12 +1,14 @@
 #pragma once
 // The pause panel (a solo and a team variant): points and bags, the match title and target,
 // the cosmetics in use, and resume / restart / quit. While it is open the game clock stands
-// still (time scale 0), so dealing, computer turns and trick clearing all wait.
+// still (time scale 0), so dealing, computer turns and trick clearing all wait, and the back
+// key does nothing.
 #include <array>
 #include <functional>
 #include <string>
 
 #include "platform/Scene.h"
+#include "ui/BackKeyStack.h"
 
 namespace spades {
 
@@ -37,7 +39,7 @@ PausePanelNodes BuildPausePanel(Node& parent, const std::string& name, bool team
 class PausePanelController {
   public:
     PausePanelController(GameController& game, FrameLoop& loop, const DataManager* data,
-                         PausePanelNodes nodes, bool team);
+                         PausePanelNodes nodes, bool team, BackKeyStack* backKeys);
     ~PausePanelController();
     PausePanelController(const PausePanelController&) = delete;
     PausePanelController& operator=(const PausePanelController&) = delete;
@@ -57,6 +59,8 @@ class PausePanelController {
     const DataManager* data_;
     PausePanelNodes nodes_;
     bool team_;
+    BackKeyStack* backKeys_;
+    BackKeyHandle back_;
 };
 
 }  // namespace spades

@@ -1,7 +1,7 @@
 #include "table_ui/StatusPanelController.h"
 
 #include "match/GameController.h"
-#include "table_ui/NodeKit.h"
+#include "ui/NodeKit.h"
 #include "table_ui/PanelText.h"
 
 namespace spades {

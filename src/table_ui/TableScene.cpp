@@ -6,13 +6,15 @@
 #include "platform/Assets.h"
 #include "platform/SceneManager.h"
 #include "table_ui/BidPanel.h"
-#include "table_ui/NodeKit.h"
 #include "table_ui/PausePanelController.h"
 #include "table_ui/StatusPanelController.h"
 #include "table_ui/TableTutorial.h"
 #include "table_ui/TouchController.h"
 #include "table_ui/TutorialContent.h"
 #include "table_ui/UIHandler.h"
+#include "ui/BackKeyStack.h"
+#include "ui/NodeKit.h"
+#include "vocab/SceneNames.h"
 
 namespace spades {
 
@@ -233,8 +235,10 @@ void BuildTableScene(Scene& scene, const TableContext& c) {
 
     auto& statusSolo = scene.Own<StatusPanelController>(game, soloStatus, false);
     auto& statusTeam = scene.Own<StatusPanelController>(game, teamStatus, true);
-    auto& pauseSolo = scene.Own<PausePanelController>(game, c.loop, c.data, soloPause, false);
-    auto& pauseTeam = scene.Own<PausePanelController>(game, c.loop, c.data, teamPause, true);
+    auto& pauseSolo =
+        scene.Own<PausePanelController>(game, c.loop, c.data, soloPause, false, c.backKeys);
+    auto& pauseTeam =
+        scene.Own<PausePanelController>(game, c.loop, c.data, teamPause, true, c.backKeys);
     auto& bids = scene.Own<BidPanel>(game, *n.bidPanel, *n.panel);
     TableTutorial* tutorial = nullptr;
     if (content)
@@ -245,11 +249,14 @@ void BuildTableScene(Scene& scene, const TableContext& c) {
     UIHandler& table = scene.Own<UIHandler>(
         c, n, TableControllers{bids, statusSolo, statusTeam, pauseSolo, pauseTeam, tutorial});
     handler = &table;
+    if (c.backKeys)
+        scene.Own<BackKeyHandle>(c.backKeys->SetDefault([&table] { table.BackButtonAndroid(); }));
 
     for (StatusPanelController* status : {&statusSolo, &statusTeam})
         status->Wire([&table] { table.NewRound(); }, [&table] { table.ReloadScene(); });
     for (PausePanelController* p : {&pauseSolo, &pauseTeam})
-        p->Wire([&table] { table.ReloadScene(); }, [&table] { table.LoadScene("MainMenu"); });
+        p->Wire([&table] { table.ReloadScene(); },
+                [&table] { table.LoadScene(SceneNames::MainMenu); });
 }
 
 }  // namespace spades

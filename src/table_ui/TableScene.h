@@ -8,6 +8,7 @@
 namespace spades {
 
 class AudioManager;
+class BackKeyStack;
 class DataManager;
 class FrameLoop;
 class GameController;
@@ -28,6 +29,8 @@ struct TableContext {
     // False for a match opened on purpose (from the command line): the tutorial, still
     // pending, waits for the next normal start.
     bool offerTutorial = true;
+    // May be null (tests): the back key then reaches nothing.
+    BackKeyStack* backKeys = nullptr;
 };
 
 void BuildTableScene(Scene& scene, const TableContext& context);

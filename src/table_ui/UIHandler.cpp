@@ -10,11 +10,12 @@
 #include "services/AudioManager.h"
 #include "table_ui/BidPanel.h"
 #include "table_ui/HandLayout.h"
-#include "table_ui/NodeKit.h"
 #include "table_ui/PanelText.h"
 #include "table_ui/PausePanelController.h"
 #include "table_ui/StatusPanelController.h"
 #include "table_ui/TableTutorial.h"
+#include "ui/NodeKit.h"
+#include "vocab/SceneNames.h"
 
 namespace spades {
 
@@ -300,7 +301,7 @@ void UIHandler::CompleteTutotial() {
     SetFlag(store_, StateKeys::Tutorial, true);
     game_.kind.isCompleteTutorial = true;
     game_.kind.forceTutorial = false;
-    scenes_.LoadScene("MainMenu");
+    scenes_.LoadScene(SceneNames::MainMenu);
 }
 
 void UIHandler::EnablePausePanel() {
@@ -327,15 +328,15 @@ void UIHandler::BackButtonAndroid() {
 
 void UIHandler::LeaveFinishedMatch() {
     if (!HumanOnTop()) {
-        LoadScene("MainMenu");
+        LoadScene(SceneNames::MainMenu);
         return;
     }
     game_.kind.isPlayDailyCourse = game_.kind.isWeeklyChallenge = game_.kind.isEvent = false;
-    scenes_.LoadScene("MainMenu");
+    scenes_.LoadScene(SceneNames::MainMenu);
 }
 
 void UIHandler::LoadScene(std::string_view name) {
-    if (name == "MainMenu") {
+    if (name == SceneNames::MainMenu) {
         // Leaving a match unfinished or lost counts as a loss for the timed features.
         game_.LockAfterLoss();
         game_.kind.isPlayDailyCourse = game_.kind.isWeeklyChallenge = game_.kind.isEvent = false;
@@ -344,7 +345,7 @@ void UIHandler::LoadScene(std::string_view name) {
 }
 
 void UIHandler::ReloadScene() {
-    scenes_.LoadScene("MainScene");
+    scenes_.LoadScene(SceneNames::MainScene);
 }
 
 void UIHandler::QuitGame() {

@@ -70,11 +70,19 @@ TEST(Application, TheMenuOpensTheTutorialFirstAndThenThePickedMatch) {
     AppWorld w;
     w.app.Start();
     w.RunUntil([&] { return w.app.scenes.ActiveName() == "MainMenu"; }, 5);
-    w.Tap("Mode_WhizTeam");
+    w.Tap("ModeButton");
     EXPECT_EQ(w.audio.effects, std::vector<SoundEffect>{SoundEffect::Click});  // every button
+    EXPECT_TRUE(w.Find("ModePopup").ActiveInHierarchy());
+    w.Tap("Mode_WhizTeam");
+    EXPECT_EQ(w.audio.effects.size(), 2u);                  // one click a press, never two
+    EXPECT_FALSE(w.Find("ModePopup").ActiveInHierarchy());  // a pick closes the popup
+    EXPECT_EQ(w.Find("ModeButton").Find("label")->Text(), "Whiz Team");
+    w.Tap("PlayersButton");
     w.Tap("Bot2Button");
-    EXPECT_EQ(w.audio.effects.size(), 2u);  // one click a press, never two
     EXPECT_EQ(w.Find("Bot2Button").Find("label")->Text(), "Bot 2: Lv4");
+    EXPECT_EQ(w.Find("PlayersButton").Find("label")->Text(), "Lv3, Lv4, Lv3");
+    w.Tap("PlayersPopupDone");
+    EXPECT_FALSE(w.Find("PlayersPopup").ActiveInHierarchy());
     w.Tap("PlayButton");
     w.RunUntil([&] { return w.app.game._scene == "MainScene"; }, 5);
     EXPECT_TRUE(w.app.game.TutorialMatch());
@@ -85,6 +93,7 @@ TEST(Application, TheMenuOpensTheTutorialFirstAndThenThePickedMatch) {
     SetFlag(w.app.store, StateKeys::Tutorial, true);
     w.app.scenes.LoadScene("MainMenu");
     w.RunUntil([&] { return w.app.game._scene == "MainMenu"; }, 5);
+    w.Tap("ModeButton");
     w.Tap("Mode_WhizTeam");
     w.Tap("PlayButton");
     w.RunUntil([&] { return w.app.game._scene == "MainScene"; }, 5);
@@ -95,6 +104,46 @@ TEST(Application, TheMenuOpensTheTutorialFirstAndThenThePickedMatch) {
     EXPECT_NE(p.bot1Avatar, p.bot2Avatar);
     EXPECT_NE(p.bot2Avatar, p.bot3Avatar);
     EXPECT_FALSE(p.bot1ID.empty());
+}
+
+TEST(Application, TheBackKeyOnTheMenuClosesTheOpenPopupBeforeTheGame) {
+    AppWorld w;
+    w.app.Start();
+    w.RunUntil([&] { return w.app.scenes.ActiveName() == "MainMenu"; }, 5);
+    w.Tap("ModeButton");
+    w.Tap("ModePopupClose");
+    EXPECT_FALSE(w.Find("ModePopup").ActiveInHierarchy());
+    w.Tap("PlayersButton");
+    ASSERT_TRUE(w.Find("PlayersPopup").ActiveInHierarchy());
+    w.app.scenes.PressBack();
+    w.app.Frame();
+    EXPECT_FALSE(w.Find("PlayersPopup").ActiveInHierarchy());
+    EXPECT_FALSE(w.app.Finished());
+    w.app.scenes.PressBack();
+    w.app.Frame();
+    EXPECT_TRUE(w.app.Finished());
+}
+
+TEST(Application, ServiceAnswersArriveInALaterFrame) {
+    AppWorld w;
+    w.app.Start();
+    std::vector<std::string> got;
+    w.app.services.cloud.Set("CurrentEvent", "Winter", [&](const ServiceResult& r) {
+        got.push_back(r.Ok() ? "set" : "set failed");
+        // Asked from inside an answer: answered in a later frame still.
+        w.app.services.cloud.Get("CurrentEvent", [&](const CloudSnapshot& s) {
+            got.push_back(s.value.is_string() ? s.value.get<std::string>() : "?");
+        });
+    });
+    w.app.services.video.Listen([&](VideoEvent e) {
+        got.push_back(e == VideoEvent::FailedToLoad ? "no video" : "video?");
+    });
+    w.app.services.video.Load("rewarded");
+    EXPECT_TRUE(got.empty());
+    w.app.Frame();
+    EXPECT_EQ(got, (std::vector<std::string>{"set", "no video"}));
+    w.app.Frame();
+    EXPECT_EQ(got.back(), "Winter");
 }
 
 TEST(Application, TheBackKeyOnTheTableGoesToTheTableNeverToTheMenu) {
@@ -116,6 +165,17 @@ TEST(Application, TheBackKeyOnTheTableGoesToTheTableNeverToTheMenu) {
     EXPECT_TRUE(w.Find("soloPausePanel").ActiveInHierarchy());
     EXPECT_EQ(w.app.loop.timeScale, 0.0f);
     EXPECT_FALSE(w.app.Finished());
+    // The open panel takes the key and keeps the game paused; resuming hands it back.
+    EXPECT_EQ(w.app.backKeys.Depth(), 1u);
+    w.app.scenes.PressBack();
+    w.app.Frame();
+    EXPECT_TRUE(w.Find("soloPausePanel").ActiveInHierarchy());
+    w.Tap("ResumeButton");
+    EXPECT_FALSE(w.Find("soloPausePanel").ActiveInHierarchy());
+    EXPECT_EQ(w.app.backKeys.Depth(), 0u);
+    w.app.scenes.PressBack();
+    w.app.Frame();
+    EXPECT_TRUE(w.Find("soloPausePanel").ActiveInHierarchy());
 }
 
 TEST(Application, TheTutorialPlaysItselfToTheEndAndIsMarkedDone) {

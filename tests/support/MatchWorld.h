@@ -11,6 +11,7 @@
 #include "match/TableHooks.h"
 #include "platform/FrameLoop.h"
 #include "profile/StateKeys.h"
+#include "vocab/SceneNames.h"
 
 namespace spades::test {
 
@@ -43,7 +44,7 @@ struct MatchWorld {
     // Opens the match screen on `mode` (the deal starts at once).
     void Open(GameMode mode) {
         profile.mode = mode;
-        game.OnSceneLoaded("MainScene");
+        game.OnSceneLoaded(SceneNames::MainScene);
     }
 
     // A trick in progress without the deal: hands, the leader and the cards already played

@@ -19,6 +19,7 @@
 #include "services/AudioManager.h"
 #include "table_ui/TableScene.h"
 #include "table_ui/UIHandler.h"
+#include "vocab/SceneNames.h"
 
 namespace spades::test {
 
@@ -35,13 +36,15 @@ struct TableWorld {
         profile.bot1ID = "Alexander Smith";
         profile.bot2ID = "Lucy Grey";
         profile.bot3ID = "Bartholomew";
-        scenes.Register("MainScene", [this](Scene& s) { BuildTableScene(s, Context()); });
-        scenes.Register("MainMenu", [](Scene& s) { s.Root().AddChild("menu"); });
+        scenes.Register(std::string(SceneNames::MainScene),
+                        [this](Scene& s) { BuildTableScene(s, Context()); });
+        scenes.Register(std::string(SceneNames::MainMenu),
+                        [](Scene& s) { s.Root().AddChild("menu"); });
         scenes.AddSceneLoaded([this](std::string_view name) { game.OnSceneLoaded(name); });
     }
     // The table points at the match controller, which is destroyed before the scene manager.
     ~TableWorld() {
-        scenes.LoadScene("MainMenu");
+        scenes.LoadScene(SceneNames::MainMenu);
         Advance(0);
     }
     TableWorld(const TableWorld&) = delete;
@@ -62,7 +65,7 @@ struct TableWorld {
     // Opens the table on `mode`; the deal starts at once.
     void Open(GameMode mode) {
         profile.mode = mode;
-        scenes.LoadScene("MainScene");
+        scenes.LoadScene(SceneNames::MainScene);
         Advance(0);
     }
 

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/CameraManager.h"
+#include "ui/CameraManager.h"
 #include "app/sdl/Canvas.h"
 #include "app/sdl/EffectPainter.h"
 #include "app/sdl/Pictures.h"

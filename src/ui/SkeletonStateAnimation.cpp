@@ -1,4 +1,4 @@
-#include "app/SkeletonStateAnimation.h"
+#include "ui/SkeletonStateAnimation.h"
 
 namespace spades {
 

@@ -1,4 +1,4 @@
-#include "app/CameraManager.h"
+#include "ui/CameraManager.h"
 
 namespace spades {
 

@@ -1,6 +1,7 @@
 #pragma once
-// Small builders for the table's nodes: pictures, texts, buttons with a label and full-screen
-// backdrops. Used by the table scene builder; everything they make is a plain scene node.
+// Small builders for screen nodes: pictures, texts, buttons with a label and full-screen
+// backdrops. Used by the table and menu scene builders and the popups; everything they make
+// is a plain scene node.
 #include <functional>
 #include <span>
 #include <string>

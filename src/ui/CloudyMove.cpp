@@ -1,4 +1,4 @@
-#include "app/CloudyMove.h"
+#include "ui/CloudyMove.h"
 
 namespace spades {
 

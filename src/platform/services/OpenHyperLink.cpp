@@ -1,4 +1,4 @@
-#include "app/OpenHyperLink.h"
+#include "platform/services/OpenHyperLink.h"
 
 #include <spawn.h>
 #include <sys/wait.h>

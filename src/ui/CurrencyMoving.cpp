@@ -1,4 +1,4 @@
-#include "app/CurrencyMoving.h"
+#include "ui/CurrencyMoving.h"
 
 #include <cmath>
 

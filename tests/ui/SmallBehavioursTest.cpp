@@ -3,10 +3,10 @@
 #include <cmath>
 #include <set>
 
-#include "app/CloudyMove.h"
-#include "app/CurrencyMoving.h"
-#include "app/SkeletonStateAnimation.h"
-#include "app/Spinner.h"
+#include "ui/CloudyMove.h"
+#include "ui/CurrencyMoving.h"
+#include "ui/SkeletonStateAnimation.h"
+#include "ui/Spinner.h"
 #include "platform/SceneManager.h"
 
 namespace spades {

@@ -1,4 +1,4 @@
-#include "table_ui/NodeKit.h"
+#include "ui/NodeKit.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/CameraManager.h"
+#include "ui/CameraManager.h"
 
 namespace spades {
 namespace {

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "app/OpenHyperLink.h"
+#include "platform/services/OpenHyperLink.h"
 
 namespace spades {
 namespace {

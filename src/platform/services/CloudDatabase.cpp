@@ -1,0 +1,144 @@
+#include "platform/services/CloudDatabase.h"
+
+#include <utility>
+
+namespace spades {
+
+namespace {
+
+constexpr std::size_t kMaxCloudKeyBytes = 768;
+constexpr const char* kBadCloudPath = "a key of the path is not allowed";
+
+bool IsCloudKey(std::string_view key) {
+    if (key.empty() || key.size() > kMaxCloudKeyBytes) return false;
+    for (const char c : key) {
+        const auto u = static_cast<unsigned char>(c);
+        if (u < 0x20 || u == 0x7f) return false;
+        switch (c) {
+            case '.':
+            case '#':
+            case '$':
+            case '[':
+            case ']':
+            case '/':
+                return false;
+            default:
+                break;
+        }
+    }
+    return true;
+}
+
+// The value as the tree keeps it: lists become objects, nulls and empty objects vanish.
+// nullopt when a key inside is not allowed.
+std::optional<Json> TreeForm(const Json& value) {
+    if (!value.is_structured()) return value;
+    Json out = Json::object();
+    const auto keep = [&out](std::string key, const Json& child) {
+        auto kept = TreeForm(child);
+        if (!kept) return false;
+        if (!kept->is_null()) out[std::move(key)] = std::move(*kept);
+        return true;
+    };
+    if (value.is_array()) {
+        for (std::size_t i = 0; i < value.size(); ++i)
+            if (!keep(std::to_string(i), value[i])) return std::nullopt;
+    } else {
+        for (const auto& [key, child] : value.items())
+            if (!IsCloudKey(key) || !keep(key, child)) return std::nullopt;
+    }
+    if (out.empty()) return Json();
+    return out;
+}
+
+int Rank(const Json& v) {
+    if (v.is_null()) return 0;
+    if (v.is_boolean()) return v.get<bool>() ? 2 : 1;
+    if (v.is_number()) return 3;
+    if (v.is_string()) return 4;
+    return 5;
+}
+
+template <class T>
+int Order(const T& a, const T& b) {
+    return a < b ? -1 : (b < a ? 1 : 0);
+}
+
+}  // namespace
+
+std::optional<CloudPath> ParseCloudPath(std::string_view path) {
+    CloudPath keys;
+    std::size_t at = 0;
+    while (at <= path.size()) {
+        const std::size_t slash = std::min(path.find('/', at), path.size());
+        const std::string_view key = path.substr(at, slash - at);
+        if (!key.empty()) {
+            if (!IsCloudKey(key)) return std::nullopt;
+            keys.emplace_back(key);
+        }
+        at = slash + 1;
+    }
+    return keys;
+}
+
+int CompareCloudValues(const Json& a, const Json& b) {
+    const int ra = Rank(a), rb = Rank(b);
+    if (ra != rb) return Order(ra, rb);
+    if (ra == 3) {
+        if (a.is_number_integer() && b.is_number_integer())
+            return Order(a.get<std::int64_t>(), b.get<std::int64_t>());
+        return Order(a.get<double>(), b.get<double>());
+    }
+    if (ra == 4) return Order(a.get_ref<const std::string&>(), b.get_ref<const std::string&>());
+    return 0;
+}
+
+void CloudDatabase::Get(std::string_view path, CloudReply reply) {
+    const auto keys = ParseCloudPath(path);
+    if (!keys)
+        return replies_.Answer(std::move(reply),
+                               CloudSnapshot{ServiceResult::Failure(kBadCloudPath), {}});
+    DoGet(*keys, std::move(reply));
+}
+
+void CloudDatabase::Query(std::string_view path, const CloudQuery& query, CloudReply reply) {
+    const auto keys = ParseCloudPath(path);
+    CloudSnapshot s;
+    if (!keys)
+        s.error = kBadCloudPath;
+    else if (query.limitToLast && *query.limitToLast < 1)
+        s.error = "a query limit must be at least 1";
+    else if (query.startAt && query.startAt->is_structured())
+        s.error = "a query starts at a key, a number, a text or a truth value";
+    else if (!query.orderByValue && query.startAt && !query.startAt->is_string())
+        s.error = "a query by key starts at a key";
+    else
+        return DoQuery(*keys, query, std::move(reply));
+    replies_.Answer(std::move(reply), std::move(s));
+}
+
+void CloudDatabase::Set(std::string_view path, Json value, WriteReply done) {
+    const auto keys = ParseCloudPath(path);
+    if (!keys) return replies_.Answer(std::move(done), ServiceResult::Failure(kBadCloudPath));
+    auto tree = TreeForm(value);
+    if (!tree)
+        return replies_.Answer(std::move(done),
+                               ServiceResult::Failure("a key of the value is not allowed"));
+    if (tree->is_null()) return DoDelete(*keys, std::move(done));
+    DoSet(*keys, std::move(*tree), std::move(done));
+}
+
+void CloudDatabase::SetRawJson(std::string_view path, std::string_view json, WriteReply done) {
+    Json value = Json::parse(json.begin(), json.end(), nullptr, false);
+    if (value.is_discarded())
+        return replies_.Answer(std::move(done), ServiceResult::Failure("the text is not JSON"));
+    Set(path, std::move(value), std::move(done));
+}
+
+void CloudDatabase::Delete(std::string_view path, WriteReply done) {
+    const auto keys = ParseCloudPath(path);
+    if (!keys) return replies_.Answer(std::move(done), ServiceResult::Failure(kBadCloudPath));
+    DoDelete(*keys, std::move(done));
+}
+
+}  // namespace spades

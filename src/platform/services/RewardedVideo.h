@@ -1,0 +1,47 @@
+#pragma once
+// The ad network's rewarded video: one video is loaded, then shown on request; the network
+// reports by events, delivered to the one listener on the main thread: loaded or failed to
+// load, then, for a shown video, opened, rewarded (watched to its end) and closed. Screens
+// ask IsLoaded to offer or withhold their bonus. The ads manager listens and asks.
+#include <string_view>
+
+#include "platform/services/EventChannel.h"
+
+namespace spades {
+
+enum class VideoEvent { Loaded, FailedToLoad, Opened, Rewarded, Closed };
+
+class RewardedVideo {
+  public:
+    virtual ~RewardedVideo() = default;
+    RewardedVideo(const RewardedVideo&) = delete;
+    RewardedVideo& operator=(const RewardedVideo&) = delete;
+
+    void Listen(EventChannel<VideoEvent>::Listener listener) {
+        events_.Listen(std::move(listener));
+    }
+
+    virtual void Load(std::string_view unitId) = 0;
+    virtual bool IsLoaded() const = 0;
+    // Does nothing when no video is loaded.
+    virtual void Show() = 0;
+
+  protected:
+    explicit RewardedVideo(ReplyQueue& replies) : events_(replies) {}
+    void Announce(VideoEvent event) { events_.Post(event); }
+
+  private:
+    EventChannel<VideoEvent> events_;
+};
+
+// What a player has until an ad network exists: every load ends with FailedToLoad ("no
+// fill"), so no video is ever ready and the screens offer their plain prizes.
+class NoFillRewardedVideo final : public RewardedVideo {
+  public:
+    explicit NoFillRewardedVideo(ReplyQueue& replies) : RewardedVideo(replies) {}
+    void Load(std::string_view) override { Announce(VideoEvent::FailedToLoad); }
+    bool IsLoaded() const override { return false; }
+    void Show() override {}
+};
+
+}  // namespace spades

@@ -1,0 +1,28 @@
+#pragma once
+// The sign-in service: an interactive account sign-in (the player picks an account, or
+// backs out: Cancelled) that yields the account's e-mail address, and an anonymous sign-in.
+// Answers arrive later through the reply queue. The backend client uses it.
+#include <functional>
+#include <string>
+
+#include "platform/services/ServiceResult.h"
+
+namespace spades {
+
+struct SignInResult : ServiceResult {
+    std::string userId;
+    std::string displayName;
+    std::string email;  // empty for an anonymous user
+};
+
+using SignInReply = std::function<void(const SignInResult&)>;
+
+class SignIn {
+  public:
+    virtual ~SignIn() = default;
+    virtual void SignInWithAccount(SignInReply reply) = 0;
+    virtual void SignInAnonymously(SignInReply reply) = 0;
+    virtual void SignOut() = 0;
+};
+
+}  // namespace spades
