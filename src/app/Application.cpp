@@ -19,14 +19,6 @@ namespace spades {
 namespace {
 constexpr const char* kStartScene = "Start";
 
-DataManagerHooks ProfileHooks(const GameController& game) {
-    DataManagerHooks hooks;
-    hooks.isDailyCourseOrWeeklyMatch = [&game] {
-        return game.isPlayDailyCourse || game.isWeeklyChallenge;
-    };
-    return hooks;
-}
-
 // Brings objects stored inactive in a scene to life, in list order, when the scene starts.
 struct InitScene {
     explicit InitScene(std::vector<Node*> initSceneList) {
@@ -64,13 +56,15 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
       loop(clock),
       scenes(loop),
       random(options.seed),
-      store(options.dataDir / std::string(kStateFileName)),
-      data(options.dataDir, store, wallClock, cloud,
-           LoadCatalogues(std::filesystem::path(AssetDir()) / "catalog"), ProfileHooks(game)),
+      store(options.dataDir / std::string(kStateFileName), writer, wallClock),
+      data(options.dataDir, store, wallClock, cloud, writer,
+           LoadCatalogues(std::filesystem::path(AssetDir()) / "catalog")),
+      dailyCourse(store, wallClock),
       game(loop, random, store),
       audio(audioPlayer, store, loop, game._scene) {
     if (data.IsFirstRun()) data.SetUpFirstRun();
     game.dataManager = &data;
+    game.dailyCourse = &dailyCourse;
     game.nilBonus = MatchSettings::Load(AssetDir() + "/settings.json").nilBonus;
     SeatComputerPlayers(freeMatch);  // the tutorial's table, when it comes first
     game.levelProfile = &freeMatch;
@@ -151,6 +145,8 @@ void Application::OnSceneLoaded(std::string_view scene) {
     }
     game.OnSceneLoaded(scene);
     audio.SoundInit();
+    // A scene change is a natural pause: what was saved so far goes to disk now.
+    writer.Flush();
 }
 
 bool Application::Finished() const {

@@ -12,11 +12,13 @@
 #include <memory>
 #include <optional>
 
+#include "features/DailyCourse.h"
 #include "match/GameController.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
 #include "platform/FileKeyValueStore.h"
+#include "platform/FileWriter.h"
 #include "platform/FrameLoop.h"
 #include "platform/Random.h"
 #include "platform/SceneManager.h"
@@ -63,10 +65,14 @@ class Application {
     FrameLoop loop;
     SceneManager scenes;
     Random random;
-    FileKeyValueStore store;
+    // Writes the profile and the key-value file in the background; flushed at every scene
+    // change, and drained when the application goes (it is destroyed after them).
+    FileWriter writer;
     SystemWallClock wallClock;
+    FileKeyValueStore store;
     NoCloudBackup cloud;
     DataManager data;
+    DailyCourse dailyCourse;
     GameController game;
     AudioManager audio;
     LevelProfile freeMatch;

@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "features/DailyCourse.h"
 #include "match/TableHooks.h"
 #include "match/TutorialScript.h"
 #include "profile/DataManager.h"
@@ -298,20 +299,15 @@ void GameController::OnApplicationQuit() {
 
 void GameController::LockAfterLoss() {
     if (!dataManager) return;
-    const DateTime now = dataManager->Clock().Now();
-    const auto later = [now](float hours) {
-        return now + std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::duration<double, std::ratio<3600>>(hours));
-    };
     if (levelProfile && levelProfile->isSecret) {
         levelProfile->lastGameWon = false;
-        levelProfile->timeLock = FormatDateTime(later(dataManager->secretCampaignLockTime));
+        levelProfile->timeLock = FormatDateTime(
+            HoursAfter(dataManager->Clock().Now(), dataManager->secretCampaignLockTime));
         dataManager->Save();
     }
     if (isPlayDailyCourse) {
         hasLoseDailyCourse = true;
-        dataManager->dailyCourseDelayTime = later(dataManager->dailyCourseLockTime);
-        dataManager->SaveDailyCourseCampaignData();
+        if (dailyCourse) dailyCourse->LockAfterLoss();
     }
 }
 

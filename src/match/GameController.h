@@ -32,6 +32,7 @@
 
 namespace spades {
 
+class DailyCourse;
 class DataManager;
 class TableHooks;
 class TutorialScript;
@@ -104,9 +105,11 @@ class GameController final : public Behaviour {
 
     TableHooks* table = nullptr;
     TutorialScript* tutorialScript = nullptr;
-    // The profile owner; absent in headless runs. The weekly challenge's ticket and the locks
-    // of a lost or abandoned match go through it.
+    // The profile owner; absent in headless runs. The weekly challenge's ticket and a secret
+    // level's lock after a lost or abandoned match go through it.
     DataManager* dataManager = nullptr;
+    // The daily course, locked when one of its stages is lost or left; absent in headless runs.
+    DailyCourse* dailyCourse = nullptr;
 
     FrameLoop& Loop() { return loop_; }
     Random& Rng() { return random_; }

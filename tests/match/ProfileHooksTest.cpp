@@ -2,6 +2,7 @@
 // and the locks of a secret level or daily-course stage left when the app closes.
 #include <gtest/gtest.h>
 
+#include "features/DailyCourse.h"
 #include "profile/ProfileWorld.h"
 #include "support/MatchWorld.h"
 
@@ -13,11 +14,13 @@ struct MatchWithProfile : testing::Test {
         profiles.StoreReturningPlayer(test::SampleProfile(3));
         manager = profiles.Make();
         manager->secretCampaignLockTime = 2.5f;
-        manager->dailyCourseLockTime = 6.0f;
+        course.state.dailyCourseLockTime = 6.0f;
         match.game.dataManager = manager.get();
+        match.game.dailyCourse = &course;
     }
     test::ProfileWorld profiles;
     std::unique_ptr<DataManager> manager;
+    DailyCourse course{profiles.store, profiles.clock};
     test::MatchWorld match;
 };
 
