@@ -1,17 +1,23 @@
-// Save and load of a full-grown profile: 150 campaign entries and 60 owned items. Save
-// includes the crash-safe file write (temporary file, sync, rename, folder sync) in the
-// folder named by $SPADES_BENCH_DIR, else the system's temporary folder; the file system
-// there decides most of the figure.
+// Save and load of a full-grown profile: 150 campaign entries and 60 owned items. A save
+// costs the interface thread the encoding only; the crash-safe file write (temporary file,
+// sync, rename, folder sync) runs on the background writer, in the folder named by
+// $SPADES_BENCH_DIR, else the system's temporary folder, whose file system decides that part.
+// Pin the program to one core (taskset -c N): the writer then competes with the saving thread
+// as it would on a small phone.
 #include <benchmark/benchmark.h>
 
 #include <stdlib.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <vector>
 
 #include "platform/Base64.h"
 #include "platform/DateTime.h"
+#include "platform/FileWriter.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Storage.h"
 #include "profile/DataManager.h"
@@ -69,12 +75,14 @@ struct BenchWorld {
                               "spades-bench-XXXXXX";
         if (::mkdtemp(pattern.data()) == nullptr) std::abort();
         dir = pattern;
-        dm = std::make_unique<DataManager>(dir, store, clock, cloud, ItemCatalogues{});
+        dm = std::make_unique<DataManager>(dir, store, clock, cloud, writer, ItemCatalogues{});
         dm->data = GrownProfile();
         dm->Save();
+        writer.Flush();
     }
     ~BenchWorld() {
         dm.reset();
+        writer.Flush();
         std::filesystem::remove_all(dir);
     }
 
@@ -82,17 +90,39 @@ struct BenchWorld {
     MemoryKeyValueStore store;
     FixedWallClock clock;
     NoCloudBackup cloud;
+    FileWriter writer;
     std::unique_ptr<DataManager> dm;
 };
 
+// What Save() costs the thread that calls it, one call at a time: the median and the 99th
+// percentile of the calls, besides the mean that the Time column gives.
 void BM_Save(benchmark::State& state) {
     BenchWorld world;
-    for (auto _ : state)
+    using Clock = std::chrono::steady_clock;
+    std::vector<double> calls;
+    for (auto _ : state) {
+        const auto t0 = Clock::now();
         world.dm->Save();
+        calls.push_back(std::chrono::duration<double, std::micro>(Clock::now() - t0).count());
+    }
+    world.writer.Flush();
+    std::sort(calls.begin(), calls.end());
+    state.counters["median_us"] = calls[calls.size() / 2];
+    state.counters["p99_us"] = calls[calls.size() * 99 / 100];
     state.counters["bytes"] =
         static_cast<double>(std::filesystem::file_size(world.dm->SaveFilePath()));
 }
 BENCHMARK(BM_Save)->Unit(benchmark::kMicrosecond);
+
+// A save that waits until it is on disk: what every save cost before the background writer.
+void BM_SaveAndFlush(benchmark::State& state) {
+    BenchWorld world;
+    for (auto _ : state) {
+        world.dm->Save();
+        world.writer.Flush();
+    }
+}
+BENCHMARK(BM_SaveAndFlush)->Unit(benchmark::kMicrosecond);
 
 void BM_Load(benchmark::State& state) {
     BenchWorld world;

@@ -10,6 +10,7 @@
 #include <spdlog/spdlog.h>
 
 #include "platform/DateTime.h"
+#include "platform/FileWriter.h"
 #include "platform/KeyValueStore.h"
 #include "platform/Storage.h"
 #include "profile/DataManager.h"
@@ -35,13 +36,15 @@ struct World {
     MemoryKeyValueStore store;
     FixedWallClock clock;
     NoCloudBackup cloud;
+    FileWriter writer;
 };
 
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t size) {
     static World world;
-    DataManager dm(world.dir, world.store, world.clock, world.cloud, ItemCatalogues{});
+    DataManager dm(world.dir, world.store, world.clock, world.cloud, world.writer,
+                   ItemCatalogues{});
     const fs::path file = dm.SaveFilePath();
     if (!WriteTextFileAtomic(file, std::string_view(reinterpret_cast<const char*>(bytes), size)))
         std::abort();
@@ -53,6 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
     } else if (fs::exists(file)) {
         std::abort();  // refused but not moved aside
     }
+    world.writer.Flush();
     for (const auto& entry : fs::directory_iterator(world.dir))
         fs::remove_all(entry.path());
     return 0;

@@ -1,7 +1,10 @@
 // Arbitrary bytes as profile JSON: the direct reader of the save must agree with the JSON
-// value tree, field by field, on everything, and what it writes must read back the same.
+// value tree, field by field, on everything, and what it writes must read back the same. The
+// same bytes, repaired as a save reader repairs them, must be UTF-8 that the strict writer
+// takes, and a second repair must change nothing.
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <string_view>
 
 #include <spdlog/spdlog.h>
@@ -26,5 +29,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* bytes, std::size_t siz
             std::abort();
         if (ReadJsonRecord<PlayerData>(written) != direct) std::abort();
     }
+    std::string repaired(text);
+    ReplaceInvalidUtf8(repaired);
+    try {
+        (void)Json(repaired).dump();
+    } catch (const Json::exception&) {
+        std::abort();
+    }
+    if (ReplaceInvalidUtf8(repaired) != 0) std::abort();
     return 0;
 }

@@ -22,6 +22,7 @@
 #include "app/FrameStats.h"
 #include "app/sdl/SdlAudio.h"
 #include "app/sdl/SdlClient.h"
+#include "platform/DataDirLock.h"
 #include "platform/Storage.h"
 #include "vocab/SceneNames.h"
 
@@ -93,6 +94,12 @@ int main(int argc, char** argv) {
     std::string problem;
     const auto folder = PrepareDataDir(dataDir, problem);
     if (!folder) {
+        std::fprintf(stderr, "spades: %s\n", problem.c_str());
+        return 1;
+    }
+    // Held until the process ends: a second game or spades-profile on this folder is refused.
+    const auto lock = DataDirLock::Take(*folder, problem);
+    if (!lock) {
         std::fprintf(stderr, "spades: %s\n", problem.c_str());
         return 1;
     }

@@ -3,9 +3,10 @@
 //   decode FILE / encode FILE    a Base64 save to its JSON, and back
 //   check FILE                   whether FILE is a readable save, and why not
 //   add coin|crystal|ticket|star N [--data-dir D]
-//                                changes a balance the way the game does (and saves)
+//                                changes a balance the way the game does (and saves); never
+//                                below zero, and never while the game runs on the folder
 // Reading never changes a file. Bad input gets one line on stderr and exit status 2; check
-// answers "no" with status 1.
+// answers "no", and add refuses a folder in use, with status 1.
 #include <filesystem>
 #include <iostream>
 #include <map>
@@ -18,8 +19,10 @@
 #include "CommandLine.h"
 #include "platform/Assets.h"
 #include "platform/Base64.h"
+#include "platform/DataDirLock.h"
 #include "platform/DateTime.h"
 #include "platform/FileKeyValueStore.h"
+#include "platform/FileWriter.h"
 #include "platform/Storage.h"
 #include "profile/Catalogue.h"
 #include "profile/DataManager.h"
@@ -101,18 +104,17 @@ int Add(const std::string& dataDir, const std::string& kind, std::int32_t amount
     std::string problem;
     const auto dir = ResolveDataDir(dataDir, problem);
     if (!dir) return Usage(problem);
+    // A game running on the folder would save over the change.
+    const auto lock = DataDirLock::Take(*dir, problem);
+    if (!lock) {
+        std::cerr << "spades-profile: " << problem << "; nothing changed\n";
+        return kNo;
+    }
     const fs::path file = *dir / kSaveFileName;
     // Checked first so that a damaged save stays exactly where it is.
     const SaveRead save = ReadSave(file);
     if (!save.profile)
         return Usage(file.string() + " is not a readable save: " + save.problem +
-                     "; nothing changed");
-    FileKeyValueStore store(*dir / kStateFileName);
-    SystemWallClock clock;
-    NoCloudBackup cloud;
-    DataManager dm(*dir, store, clock, cloud, LoadCatalogues(AssetDir() + "/catalog"));
-    if (dm.IsFirstRun())
-        return Usage("the game has not finished its first start in " + dir->string() +
                      "; nothing changed");
     using AddOp = void (DataManager::*)(std::int32_t);
     const std::map<std::string, std::pair<AddOp, std::int32_t PlayerData::*>> kinds = {
@@ -121,8 +123,19 @@ int Add(const std::string& dataDir, const std::string& kind, std::int32_t amount
         {"ticket", {&DataManager::AddTicket, &PlayerData::ticket}},
         {"star", {&DataManager::AddStar, &PlayerData::star}}};
     const auto& [add, field] = kinds.at(kind);
-    const std::int32_t before = dm.data.*field;
+    const std::int32_t before = (*save.profile).*field;
+    // The game never spends what is not there; neither does support.
+    if (amount < 0 && std::int64_t{before} + amount < 0)
+        return Usage(kind + " is " + std::to_string(before) + "; taking " +
+                     std::to_string(-std::int64_t{amount}) +
+                     " would leave it below zero; nothing changed");
+    SystemWallClock clock;
+    FileWriter writer;
+    FileKeyValueStore store(*dir / kStateFileName, writer, clock);
+    NoCloudBackup cloud;
+    DataManager dm(*dir, store, clock, cloud, writer, LoadCatalogues(AssetDir() + "/catalog"));
     (dm.*add)(amount);
+    writer.Flush();
     if (ReadSave(file).profile != dm.data) {
         std::cerr << "spades-profile: the new balance could not be saved in " << file << "\n";
         return kNo;
@@ -134,8 +147,9 @@ int Add(const std::string& dataDir, const std::string& kind, std::int32_t amount
 }  // namespace
 
 int main(int argc, char** argv) {
-    // Logs go to stderr: stdout carries the JSON and Base64 the commands print.
-    spdlog::set_default_logger(spdlog::stderr_color_st("spades-profile"));
+    // Logs go to stderr: stdout carries the JSON and Base64 the commands print. The file
+    // writer logs from its own thread.
+    spdlog::set_default_logger(spdlog::stderr_color_mt("spades-profile"));
     spdlog::set_level(spdlog::level::warn);
 
     CLI::App app{"Shows, converts, checks and adjusts Spades save files."};

@@ -18,14 +18,6 @@ namespace spades {
 
 namespace {
 
-DataManagerHooks ProfileHooks(const GameController& game) {
-    DataManagerHooks hooks;
-    hooks.isDailyCourseOrWeeklyMatch = [&game] {
-        return game.kind.isPlayDailyCourse || game.kind.isWeeklyChallenge;
-    };
-    return hooks;
-}
-
 // Brings objects stored inactive in a scene to life, in list order, when the scene starts.
 struct InitScene {
     explicit InitScene(std::vector<Node*> initSceneList) {
@@ -47,9 +39,10 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
       replies(loop),
       backKeys(loop, scenes),
       random(options.seed),
-      store(options.dataDir / std::string(kStateFileName)),
-      data(options.dataDir, store, wallClock, cloud,
-           LoadCatalogues(std::filesystem::path(AssetDir()) / "catalog"), ProfileHooks(game)),
+      store(options.dataDir / std::string(kStateFileName), writer, wallClock),
+      data(options.dataDir, store, wallClock, cloud, writer,
+           LoadCatalogues(std::filesystem::path(AssetDir()) / "catalog")),
+      dailyCourse(store, wallClock),
       game(loop, random, store, computers.Players()),
       audio(audioPlayer, store, loop, game._scene),
       localServices(replies, random, wallClock),
@@ -74,9 +67,10 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
     scenes.Register(std::string(SceneNames::MainMenu),
                     [this](Scene& s) { BuildMainMenuScene(s, *this); });
     scenes.Register(std::string(SceneNames::MainScene), [this](Scene& s) {
-        BuildTableScene(s, TableContext{game, scenes, loop, store, &data, &audio, random,
-                                        AssetDir() + "/tutorial.json",
-                                        allowTutorial_ || options.tutorial, &backKeys});
+        BuildTableScene(
+            s, TableContext{game, scenes, loop, store, &data, &audio, random,
+                            AssetDir() + "/tutorial.json", allowTutorial_ || options.tutorial,
+                            &backKeys, &dailyCourse});
     });
     scenes.AddSceneLoaded([this](std::string_view name) { OnSceneLoaded(name); });
     scenes.AddClickListener([this] { audio.PlayClickSound(); });
@@ -85,7 +79,7 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
 
 Application::~Application() {
     // Closing the app on the table counts as a loss for the timed features.
-    game.OnApplicationQuit();
+    if (game.OnApplicationQuit()) dailyCourse.LockAfterLoss();
     // The table's controllers point at the match controller, which goes before the scenes.
     scenes.UnloadActive();
 }
@@ -138,6 +132,8 @@ void Application::OnSceneLoaded(std::string_view scene) {
     }
     game.OnSceneLoaded(scene);
     audio.SoundInit();
+    // A scene change is a natural pause: what was saved so far goes to disk now.
+    writer.Flush();
 }
 
 bool Application::Finished() const {

@@ -14,11 +14,13 @@
 #include <optional>
 
 #include "ai/ComputerSeats.h"
+#include "features/DailyCourse.h"
 #include "match/GameController.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
 #include "platform/FileKeyValueStore.h"
+#include "platform/FileWriter.h"
 #include "platform/FrameLoop.h"
 #include "platform/Random.h"
 #include "platform/ReplyQueue.h"
@@ -72,10 +74,14 @@ class Application {
     BackKeyStack backKeys;
     Random random;
     ComputerSeats computers{random};
-    FileKeyValueStore store;
+    // Writes the profile and the key-value file in the background; flushed at every scene
+    // change, and drained when the application goes (it is destroyed after them).
+    FileWriter writer;
     SystemWallClock wallClock;
+    FileKeyValueStore store;
     NoCloudBackup cloud;
     DataManager data;
+    DailyCourse dailyCourse;
     GameController game;
     AudioManager audio;
     LocalServices localServices;

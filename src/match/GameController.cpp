@@ -293,29 +293,24 @@ void GameController::CalculateTeamPoint() {
         gameOver = true;
 }
 
-void GameController::OnApplicationQuit() {
-    if (_instance != this || !onTable_) return;
-    LockAfterLoss();
+bool GameController::OnApplicationQuit() {
+    if (_instance != this || !onTable_) return false;
+    const bool courseLost = LockAfterLoss();
     kind.isPlayDailyCourse = false;
+    return courseLost;
 }
 
-void GameController::LockAfterLoss() {
-    if (!dataManager) return;
-    const DateTime now = dataManager->Clock().Now();
-    const auto later = [now](float hours) {
-        return now + std::chrono::duration_cast<std::chrono::milliseconds>(
-                         std::chrono::duration<double, std::ratio<3600>>(hours));
-    };
+bool GameController::LockAfterLoss() {
+    if (!dataManager) return false;
     if (LevelProfile& profile = CurrentProfile(); profile.isSecret) {
         profile.lastGameWon = false;
-        profile.timeLock = FormatDateTime(later(dataManager->secretCampaignLockTime));
+        profile.timeLock = FormatDateTime(
+            HoursAfter(dataManager->Clock().Now(), dataManager->secretCampaignLockTime));
         dataManager->Save();
     }
-    if (kind.isPlayDailyCourse) {
-        kind.hasLoseDailyCourse = true;
-        dataManager->dailyCourseDelayTime = later(dataManager->dailyCourseLockTime);
-        dataManager->SaveDailyCourseCampaignData();
-    }
+    if (!kind.isPlayDailyCourse) return false;
+    kind.hasLoseDailyCourse = true;
+    return true;
 }
 
 void GameController::Update() {

@@ -86,8 +86,8 @@ class GameController final : public Behaviour {
 
     TableHooks* table = nullptr;
     TutorialScript* tutorialScript = nullptr;
-    // The profile owner; absent in headless runs. The weekly challenge's ticket and the locks
-    // of a lost or abandoned match go through it.
+    // The profile owner; absent in headless runs. The weekly challenge's ticket and a secret
+    // level's lock after a lost or abandoned match go through it.
     DataManager* dataManager = nullptr;
 
     FrameLoop& Loop() { return loop_; }
@@ -125,10 +125,11 @@ class GameController final : public Behaviour {
     void CalculateTeamPoint();
 
     // The app is closing: a match left on the table counts as lost for a secret level or a
-    // daily-course stage.
-    void OnApplicationQuit();
-    // The locks of a lost or abandoned secret level or daily-course stage.
-    void LockAfterLoss();
+    // daily-course stage. True when a daily-course stage was lost: its owner locks the course.
+    bool OnApplicationQuit();
+    // A lost or abandoned match: a secret level is locked; true when it was a daily-course
+    // stage (marked lost here; the course itself is locked by its owner, above the match).
+    bool LockAfterLoss();
 
     void Update() override;
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <cstring>
 
 namespace spades {
 
@@ -23,6 +24,17 @@ constexpr std::array<std::int8_t, 256> MakeDecodeTable() {
 
 constexpr auto kDecode = MakeDecodeTable();
 
+// The two digits of every 12 bits: a save is encoded on each change, and one lookup per two
+// digits halves the cost of one per digit.
+constexpr std::array<std::array<char, 2>, 4096> MakePairTable() {
+    std::array<std::array<char, 2>, 4096> table{};
+    for (std::size_t n = 0; n < table.size(); ++n)
+        table[n] = {kAlphabet[n >> 6], kAlphabet[n & 63]};
+    return table;
+}
+
+constexpr auto kPairs = MakePairTable();
+
 }  // namespace
 
 std::string Base64Encode(std::string_view bytes) {
@@ -34,10 +46,9 @@ std::string Base64Encode(std::string_view bytes) {
     std::size_t i = 0;
     for (; i + 3 <= bytes.size(); i += 3) {
         const std::uint32_t n = byte(i) << 16 | byte(i + 1) << 8 | byte(i + 2);
-        *o++ = kAlphabet[n >> 18 & 63];
-        *o++ = kAlphabet[n >> 12 & 63];
-        *o++ = kAlphabet[n >> 6 & 63];
-        *o++ = kAlphabet[n & 63];
+        std::memcpy(o, kPairs[n >> 12].data(), 2);
+        std::memcpy(o + 2, kPairs[n & 0xFFF].data(), 2);
+        o += 4;
     }
     const std::size_t rest = bytes.size() - i;
     if (rest > 0) {

@@ -31,6 +31,12 @@ CivilTime ToCivil(DateTime t);
 DateTime MakeDateTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0,
                       int millisecond = 0);
 
+// `hours` (a fraction too) after t, to the millisecond: the end of a lock of that length.
+inline DateTime HoursAfter(DateTime t, double hours) {
+    return t + std::chrono::duration_cast<std::chrono::milliseconds>(
+                   std::chrono::duration<double, std::ratio<3600>>(hours));
+}
+
 // The stored form; milliseconds are dropped. Years 1 to 9999.
 std::string FormatDateTime(DateTime t);
 // nullopt unless the text is exactly the stored form of a real calendar moment.

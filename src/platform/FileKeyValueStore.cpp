@@ -7,13 +7,26 @@
 
 namespace spades {
 
-FileKeyValueStore::FileKeyValueStore(std::filesystem::path file) : file_(std::move(file)) {
+FileKeyValueStore::FileKeyValueStore(std::filesystem::path file, FileWriter& writer,
+                                     const WallClock& clock)
+    : file_(std::move(file)), writer_(writer) {
+    writer_.Flush();  // what this process queued for the file is its content
     const ReadResult read = ReadTextFile(file_);
     if (read.status == ReadStatus::Missing) return;
     const Json j = read.status == ReadStatus::Ok ? ParseJson(read.text) : Json();
     if (!j.is_object()) {
-        spdlog::warn("key-value file '{}' is {}; starting empty", file_.string(),
-                     read.status == ReadStatus::Ok ? "not a JSON object" : read.error);
+        const std::string why = read.status == ReadStatus::Ok ? "not a JSON object" : read.error;
+        std::string error;
+        if (const auto aside = MoveAside(file_, "damaged", clock.Now(), error)) {
+            spdlog::error("key-value file '{}' is {}; moved aside to '{}', starting empty",
+                          file_.string(), why, aside->string());
+        } else {
+            keepFile_ = true;
+            spdlog::error(
+                "key-value file '{}' is {} and cannot be moved aside ({}); it is kept and "
+                "the state will not be written",
+                file_.string(), why, error);
+        }
         return;
     }
     // A value of the wrong form is dropped on its own; the rest of the file still counts.
@@ -53,12 +66,13 @@ void FileKeyValueStore::SetInt(std::string_view key, std::int32_t value) {
 }
 
 void FileKeyValueStore::Write() const {
+    if (keepFile_) return;  // said once, when the file was found
     Json j = {{"texts", Json::object()}, {"ints", Json::object()}};
     for (const auto& [key, value] : texts_)
         j["texts"][key] = value;
     for (const auto& [key, value] : ints_)
         j["ints"][key] = value;
-    WriteTextFileAtomic(file_, j.dump(2, ' ', false, Json::error_handler_t::replace));
+    writer_.Write(file_, j.dump(2, ' ', false, Json::error_handler_t::replace));
 }
 
 }  // namespace spades

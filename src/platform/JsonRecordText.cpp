@@ -74,6 +74,33 @@ std::size_t Utf8Length(const unsigned char* p, const unsigned char* end) {
     return 0;
 }
 
+// Length of the longest start of a UTF-8 sequence at p that is not a whole one (its "maximal
+// subpart"), at least 1; for bytes where Utf8Length found no sequence.
+std::size_t IllFormedLength(const unsigned char* p, const unsigned char* end) {
+    const unsigned char b = p[0];
+    std::size_t length = 0;
+    unsigned char lo = 0x80, hi = 0xBF;  // range of the byte after the lead
+    if (b >= 0xC2 && b <= 0xDF)
+        length = 2;
+    else if (b >= 0xE0 && b <= 0xEF)
+        length = 3;
+    else if (b >= 0xF0 && b <= 0xF4)
+        length = 4;
+    else
+        return 1;
+    if (b == 0xE0) lo = 0xA0;
+    if (b == 0xED) hi = 0x9F;
+    if (b == 0xF0) lo = 0x90;
+    if (b == 0xF4) hi = 0x8F;
+    std::size_t k = 1;
+    for (; k < length && p + k < end; ++k) {
+        if (p[k] < lo || p[k] > hi) break;
+        lo = 0x80;
+        hi = 0xBF;
+    }
+    return k;
+}
+
 // Whether a number token rounds past the largest double. nlohmann's parser refuses those
 // ("number overflow"); values too small for a double are fine, they round to zero.
 bool OverflowsDouble(const char* start, const char* end) {
@@ -337,3 +364,34 @@ void Cursor::SkipValue() {
 }
 
 }  // namespace spades::text_detail
+
+namespace spades {
+
+std::size_t ReplaceInvalidUtf8(std::string& text) {
+    const auto* p = reinterpret_cast<const unsigned char*>(text.data());
+    const auto* end = p + text.size();
+    // Bytes of the whole sequence at q, 0 when there is none.
+    const auto whole = [end](const unsigned char* q) -> std::size_t {
+        return *q < 0x80 ? 1 : text_detail::Utf8Length(q, end);
+    };
+    const auto* bad = p;
+    while (bad < end && whole(bad) > 0)
+        bad += whole(bad);
+    if (bad == end) return 0;  // the usual case: nothing copied
+    std::string repaired(text.data(), static_cast<std::size_t>(bad - p));
+    std::size_t replaced = 0;
+    for (const auto* q = bad; q < end;) {
+        if (const std::size_t n = whole(q)) {
+            repaired.append(reinterpret_cast<const char*>(q), n);
+            q += n;
+        } else {
+            repaired += "\xEF\xBF\xBD";
+            q += text_detail::IllFormedLength(q, end);
+            ++replaced;
+        }
+    }
+    text = std::move(repaired);
+    return replaced;
+}
+
+}  // namespace spades

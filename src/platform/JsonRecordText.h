@@ -35,6 +35,11 @@ struct JsonReadNotes {
     const char* wrongField = nullptr;  // the first field that kept its default, if any
 };
 
+// Replaces each ill-formed UTF-8 sequence of `text` (each maximal part of one, as Unicode
+// recommends) by U+FFFD, so a stray byte costs one character instead of the whole text. The
+// number of replacements.
+std::size_t ReplaceInvalidUtf8(std::string& text);
+
 namespace text_detail {
 
 void AppendString(std::string& out, const std::string& value);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdlib>
@@ -161,6 +162,11 @@ ReadResult ReadTextFile(const fs::path& file) {
 }
 
 bool WriteTextFileAtomic(const fs::path& file, std::string_view text) {
+    if (text.size() > kMaxTextFileBytes) {
+        spdlog::error("not writing '{}': {} bytes is over the limit of {}; the old content stays",
+                      file.string(), text.size(), kMaxTextFileBytes);
+        return false;
+    }
     const fs::path temporary = TemporaryFor(file);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
     if (fd < 0) {
@@ -185,6 +191,24 @@ bool WriteTextFileAtomic(const fs::path& file, std::string_view text) {
     if (!SyncFolder(file))
         spdlog::warn("cannot sync folder of '{}': {}", file.string(), ErrnoText(errno));
     return true;
+}
+
+std::optional<fs::path> MoveAside(const fs::path& file, std::string_view kind, DateTime now,
+                                  std::string& error) {
+    std::string stamp = FormatDateTime(now);
+    std::replace(stamp.begin(), stamp.end(), ' ', 'T');
+    std::replace(stamp.begin(), stamp.end(), ':', '-');
+    const std::string base = file.string() + "." + std::string(kind) + "-" + stamp;
+    fs::path aside = base;
+    std::error_code ec;
+    for (int n = 2; fs::exists(aside, ec); ++n)
+        aside = base + "-" + std::to_string(n);
+    fs::rename(file, aside, ec);
+    if (ec) {
+        error = ec.message();
+        return std::nullopt;
+    }
+    return aside;
 }
 
 }  // namespace spades

@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/DateTime.h"
+
 namespace spades {
 
 // $XDG_DATA_HOME/spades when that is an absolute path, else ~/.local/share/spades;
@@ -23,8 +25,10 @@ std::optional<std::filesystem::path> ResolveDataDir(const std::filesystem::path&
 std::optional<std::filesystem::path> PrepareDataDir(const std::filesystem::path& requested,
                                                     std::string& problem);
 
-// Files larger than this are not anything the game wrote; reading them is refused.
-inline constexpr std::uintmax_t kMaxTextFileBytes = 32u << 20;
+// The one size limit of reading and writing: a file larger than this is not anything the game
+// wrote, and the game never writes one. A profile reaches it only after some 500,000 claimed
+// wins (the played list grows by about 530 bytes a win), so a grown profile never meets it.
+inline constexpr std::uintmax_t kMaxTextFileBytes = std::uintmax_t{256} << 20;
 
 enum class ReadStatus { Ok, Missing, Failed };
 
@@ -36,8 +40,15 @@ struct ReadResult {
 
 ReadResult ReadTextFile(const std::filesystem::path& file);
 
-// false, with one log line, when the new content could not be put in place; the old content
-// is then untouched.
+// false, with one log line, when the new content could not be put in place (a text over the
+// size limit is refused); the old content is then untouched.
 bool WriteTextFileAtomic(const std::filesystem::path& file, std::string_view text);
+
+// Keeps a file the game cannot read for a person to look at, never to be overwritten: renames
+// it to "<file>.<kind>-<local time>" ("-2", "-3"... when that is taken). The new name, or
+// nullopt with the reason in `error`.
+std::optional<std::filesystem::path> MoveAside(const std::filesystem::path& file,
+                                               std::string_view kind, DateTime now,
+                                               std::string& error);
 
 }  // namespace spades

@@ -4,7 +4,6 @@
 #include <array>
 #include <cctype>
 #include <cstdio>
-#include <limits>
 
 #include <spdlog/spdlog.h>
 
@@ -35,13 +34,11 @@ constexpr std::array<std::int32_t PlayerData::*, 12> kModeCounters = {
     &PlayerData::suicideSoloCount, &PlayerData::suicideTeamCount,  &PlayerData::mirrorSoloCount,
     &PlayerData::mirrorTeamCount,  &PlayerData::whizSoloCount,     &PlayerData::whizTeamCount};
 
-constexpr std::array<const char*, 6> kPrizeRows = {"Top1", "Top2", "Top3", "Top4", "Top5", "Top5+"};
-
 }  // namespace
 
 DataManager::DataManager(std::filesystem::path dataDir, KeyValueStore& store,
-                         const WallClock& clock, CloudBackup& cloud, ItemCatalogues catalogues,
-                         DataManagerHooks hooks)
+                         const WallClock& clock, CloudBackup& cloud, FileWriter& writer,
+                         ItemCatalogues catalogues)
     : AvatarItemData(std::move(catalogues.AvatarItemData)),
       CardItem(std::move(catalogues.CardItem)),
       BoardItemData(std::move(catalogues.BoardItemData)),
@@ -49,10 +46,9 @@ DataManager::DataManager(std::filesystem::path dataDir, KeyValueStore& store,
       store_(store),
       clock_(clock),
       cloud_(cloud),
-      hooks_(std::move(hooks)) {
+      writer_(writer) {
     if (!_instance) _instance = this;
-    hooks_.keepScreenOn();
-    if (!IsFirstRun()) InitWhenNoInternetConnection();
+    InitWhenNoInternetConnection();
 }
 
 DataManager::~DataManager() {
@@ -64,20 +60,24 @@ std::filesystem::path DataManager::SaveFilePath() const {
 }
 
 void DataManager::Save() {
-    outputData = ProfileJson(data);
-    const std::string encoded = Base64Encode(outputData);
-    if (keepSaveFile_)
-        spdlog::error("profile not written: '{}' holds a save that could not be moved aside",
+    if (keepSaveFile_) {
+        // Neither the file nor the cloud copies: an empty profile would replace them all.
+        spdlog::error("profile not saved: '{}' holds a save that could not be moved aside",
                       SaveFilePath().string());
-    else
-        WriteTextFileAtomic(SaveFilePath(), encoded);
+        return;
+    }
+    outputData = ProfileJson(data);
+    std::string encoded = Base64Encode(outputData);
     const std::string accountKey = Read(store_, StateKeys::Email);
-    if (accountKey.empty()) return;
-    cloud_.UploadSave(accountKey, encoded);
-    cloud_.WriteProfile(accountKey, outputData);
+    if (!accountKey.empty()) {
+        cloud_.UploadSave(accountKey, encoded);
+        cloud_.WriteProfile(accountKey, outputData);
+    }
+    writer_.Write(SaveFilePath(), std::move(encoded));
 }
 
 bool DataManager::Load() {
+    writer_.Flush();  // what this process saved is the file's content
     const ReadResult read = ReadTextFile(SaveFilePath());
     if (read.status == ReadStatus::Missing) return false;
     if (read.status == ReadStatus::Failed) {
@@ -90,30 +90,24 @@ bool DataManager::Load() {
         return false;
     }
     data = std::move(*decoded.profile);
+    hasProfile_ = true;
     return true;
 }
 
 void DataManager::SetAside(const std::string& kind, const std::string& why) {
     const std::filesystem::path file = SaveFilePath();
-    std::string stamp = FormatDateTime(clock_.Now());
-    std::replace(stamp.begin(), stamp.end(), ' ', 'T');
-    std::replace(stamp.begin(), stamp.end(), ':', '-');
-    const std::string base = file.string() + "." + kind + "-" + stamp;
-    std::filesystem::path aside = base;
-    std::error_code ec;
-    for (int n = 2; std::filesystem::exists(aside, ec); ++n)
-        aside = base + "-" + std::to_string(n);
-    std::filesystem::rename(file, aside, ec);
-    if (ec) {
+    std::string error;
+    const auto aside = MoveAside(file, kind, clock_.Now(), error);
+    if (!aside) {
         keepSaveFile_ = true;
         spdlog::error(
             "save file '{}' {} and cannot be moved aside ({}); it is kept and the "
-            "profile will not be written",
-            file.string(), why, ec.message());
+            "profile will not be saved",
+            file.string(), why, error);
         return;
     }
     spdlog::error("save file '{}' {}; moved aside to '{}', starting as a new player", file.string(),
-                  why, aside.string());
+                  why, aside->string());
 }
 
 bool DataManager::CheckBase64Exception(std::string_view readData) {
@@ -159,26 +153,27 @@ void DataManager::GenerateID() {
     std::snprintf(id, sizeof id, "ID%02d%02d%02d%03d", now.day, now.minute, now.second,
                   now.millisecond);
     NewProfile();
+    hasProfile_ = true;
     data.playerName = id;
-    hooks_.refreshNameText();
     Write(store_, StateKeys::Email, id);
     cloud_.SetAccountKey(id);
     InitialProfile();
     Save();
     cloud_.PublishPlayerID(id, id);
+    events.nameChanged.Publish({});
+    events.currenciesChanged.Publish({});
+    events.itemsChanged.Publish({});
 }
 
 void DataManager::SetPlayerID(std::string_view name) {
     data.playerName = name;
-    hooks_.refreshNameText();
-    Save();
+    events.nameChanged.Publish({});
 }
 
 void DataManager::SetPlayerData(PlayerData serverData) {
     data = SynchronizeData(std::move(serverData));
     InitialProfile();
-    hooks_.showProfileAvatar();
-    hooks_.redrawMap();
+    events.cloudCopyMerged.Publish({});
 }
 
 PlayerData DataManager::SynchronizeData(PlayerData serverData) const {
@@ -206,120 +201,92 @@ void DataManager::InitWhenNoInternetConnection() {
     // Without a profile there are no pictures to resolve; the first-run path makes one.
     if (!Load()) return;
     InitialProfile();
-    hooks_.syncCampaign();
-}
-
-bool DataManager::IsFirstRun() const {
-    std::error_code ec;
-    if (!std::filesystem::exists(SaveFilePath(), ec)) return true;
     const std::string open = Read(store_, StateKeys::IsFirstTimeOpen);
-    return open.empty() || open == "true";
+    if (open.empty() || open == "true") {
+        // The key-value state was lost or damaged; the save is the player's all the same.
+        spdlog::warn("the local state does not know the player of '{}'; the save is loaded",
+                     SaveFilePath().string());
+        Write(store_, StateKeys::IsFirstTimeOpen, "false");
+    }
 }
 
 void DataManager::SetUpFirstRun() {
-    // A save without the returning-player mark (the key-value state was lost) is someone's
-    // profile all the same: the new player's first save must not destroy it.
-    std::error_code ec;
-    if (std::filesystem::exists(SaveFilePath(), ec))
-        SetAside("replaced", "is there but the local state does not know this player");
-    hooks_.readCampaignData();
-    hooks_.initWeeklyChallenge();
+    events.newPlayer.Publish({});
     GenerateID();
     Write(store_, StateKeys::IsFirstTimeOpen, "false");
 }
 
-void DataManager::GetDailyCourseCampaignData() {
-    const std::size_t stages = std::min(dailyCourseDataList.size(), StateKeys::Level.size());
-    if (store_.GetText(StateKeys::Level[1].name).empty()) {
-        for (std::size_t i = 0; i < stages; ++i)
-            Write(store_, StateKeys::Level[i], dailyCourseDataList[i].isPlayed);
-    } else {
-        for (std::size_t i = 0; i < stages; ++i)
-            dailyCourseDataList[i].isPlayed = Read(store_, StateKeys::Level[i]);
-    }
-    dailyCourseDelayTime = Read(store_, StateKeys::DailyCourseLockTime, clock_);
-}
-
-void DataManager::SaveDailyCourseCampaignData() {
-    const std::size_t stages = std::min(dailyCourseDataList.size(), StateKeys::Level.size());
-    for (std::size_t i = 0; i < stages; ++i)
-        Write(store_, StateKeys::Level[i], dailyCourseDataList[i].isPlayed);
-    if (dailyCourseDelayTime) Write(store_, StateKeys::DailyCourseLockTime, *dailyCourseDelayTime);
-}
-
-void DataManager::Add(std::int32_t PlayerData::*field, std::int64_t amount) {
-    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
-    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
-    data.*field = static_cast<std::int32_t>(std::clamp(data.*field + amount, lo, hi));
+void DataManager::AddCurrency(std::int32_t PlayerData::*field, std::int32_t amount) {
+    AddClamped(data.*field, amount);
+    Save();
+    events.currenciesChanged.Publish({});
 }
 
 void DataManager::AddGold(std::int32_t value) {
-    Add(&PlayerData::coin, value);
-    Save();
+    AddCurrency(&PlayerData::coin, value);
 }
 
 void DataManager::AddCrystal(std::int32_t value) {
-    Add(&PlayerData::crystal, value);
-    Save();
+    AddCurrency(&PlayerData::crystal, value);
 }
 
 void DataManager::AddTicket(std::int32_t value) {
-    Add(&PlayerData::ticket, value);
-    Save();
+    AddCurrency(&PlayerData::ticket, value);
 }
 
 void DataManager::AddStar(std::int32_t value) {
-    Add(&PlayerData::star, value);
-    Save();
+    AddCurrency(&PlayerData::star, value);
 }
 
 void DataManager::AddRedChip(std::int32_t amount) {
-    Add(&PlayerData::redChip, amount);
-    Save();
+    AddCurrency(&PlayerData::redChip, amount);
 }
 
 void DataManager::AddBlueChip(std::int32_t amount) {
-    Add(&PlayerData::blueChip, amount);
-    Save();
+    AddCurrency(&PlayerData::blueChip, amount);
 }
 
 void DataManager::AddGreenChip(std::int32_t amount) {
-    Add(&PlayerData::greenChip, amount);
-    Save();
+    AddCurrency(&PlayerData::greenChip, amount);
 }
 
-void DataManager::AddReward(const LevelProfile& profile) {
-    AddMultipleReward(profile, 1);
+void DataManager::AddReward(const LevelProfile& profile, bool dailyCourseOrWeeklyMatch) {
+    AddMultipleReward(profile, 1, dailyCourseOrWeeklyMatch);
 }
 
-void DataManager::AddMultipleReward(const LevelProfile& profile, std::int32_t multiple) {
+void DataManager::AddMultipleReward(const LevelProfile& profile, std::int32_t multiple,
+                                    bool dailyCourseOrWeeklyMatch) {
     const std::int64_t times = multiple;
-    Add(&PlayerData::coin, times * profile.goldReward);
-    Add(&PlayerData::crystal, times * profile.crystalReward);
-    Add(&PlayerData::chest, times * profile.chestReward);
+    AddClamped(data.coin, times * profile.goldReward);
+    AddClamped(data.crystal, times * profile.crystalReward);
+    AddClamped(data.chest, times * profile.chestReward);
     // One star per claimed campaign win, however the prize is multiplied.
-    if (!hooks_.isDailyCourseOrWeeklyMatch()) Add(&PlayerData::star, 1);
+    if (!dailyCourseOrWeeklyMatch) AddClamped(data.star, 1);
     Save();
+    events.currenciesChanged.Publish({});
 }
 
 void DataManager::BuyItem(const ItemBase& item) {
-    Add(item.currency == BuyCurrency::Coin ? &PlayerData::coin : &PlayerData::crystal,
-        -static_cast<std::int64_t>(item.price));
+    AddClamped(item.currency == BuyCurrency::Coin ? data.coin : data.crystal,
+               -static_cast<std::int64_t>(item.price));
     data.itemList.push_back(item);
     Save();
-    hooks_.refreshCurrencyTexts();
+    events.currenciesChanged.Publish({});
+    events.itemsChanged.Publish({});
 }
 
 void DataManager::SetAvatar(const ItemBase& item) {
     data.currentAvatar = item;
     InitialProfile();
     Save();
+    events.itemsChanged.Publish({});
 }
 
 void DataManager::SetBoard(const ItemBase& item) {
     data.currentBoard = item;
     InitialProfile();
     Save();
+    events.itemsChanged.Publish({});
 }
 
 void DataManager::SetCard(const ItemBase& item) {
@@ -327,31 +294,18 @@ void DataManager::SetCard(const ItemBase& item) {
     if (const auto* entry = FindById(CardItem, item.id)) data.currentCard.name = entry->name;
     InitialProfile();
     Save();
+    events.itemsChanged.Publish({});
 }
 
 void DataManager::AddModeCount(const LevelProfile& profile) {
     const auto mode = static_cast<std::size_t>(profile.mode);
-    if (mode < kModeCounters.size()) ++(data.*kModeCounters[mode]);
-}
-
-void DataManager::SetChallengeReward(const Json& snapshot) {
-    // The table is rebuilt, not appended to, so a second read cannot shift the rows.
-    rewardList.clear();
-    for (const char* row : kPrizeRows) {
-        WeekleChallengeReward reward;
-        const auto child = snapshot.is_object() ? snapshot.find(row) : snapshot.end();
-        if (child != snapshot.end() && child->is_object())
-            reward = FromJson<WeekleChallengeReward>(*child);
-        else
-            spdlog::warn("weekly prize row '{}' missing from the cloud record; it pays nothing",
-                         row);
-        rewardList.push_back(reward);
-    }
+    if (mode < kModeCounters.size()) AddClamped(data.*kModeCounters[mode], 1);
 }
 
 void DataManager::AddWeeklyReward(const WeekleChallengeReward& reward) {
-    Add(&PlayerData::coin, reward.coinReward);
-    Add(&PlayerData::crystal, reward.cashReward);
+    AddClamped(data.coin, reward.coinReward);
+    AddClamped(data.crystal, reward.cashReward);
+    const std::size_t owned = data.itemList.size();
     if (reward.item != 0) {
         // Only the item record is owned; its pictures stay in the catalogue.
         if (const auto* a = FindById(AvatarItemData, reward.item)) data.itemList.push_back(*a);
@@ -359,34 +313,8 @@ void DataManager::AddWeeklyReward(const WeekleChallengeReward& reward) {
         if (const auto* b = FindById(BoardItemData, reward.item)) data.itemList.push_back(*b);
     }
     Save();
-}
-
-void DataManager::SetPlayerLeaderBoardIndex(std::int32_t index, std::int32_t score) {
-    playerIndexInLeaderBoard = index;
-    data.weeklyChallengeHighScore = score;
-    if (!store_.GetText(StateKeys::WeeklyLockTime.name).empty() &&
-        IsSet(store_, StateKeys::WeeklyClaimed))
-        hooks_.recordWeeklyPrize();
-}
-
-void DataManager::SetCurrentEvent(std::string name) {
-    currentEvent = std::move(name);
-}
-
-void DataManager::UpdateWeeklyChallengeData(std::string text) {
-    weeklyChallengeData = std::move(text);
-    SetWeeklyChallengeData();
-}
-
-void DataManager::SetWeeklyChallengeData() {
-    const Json j = ParseJson(weeklyChallengeData);
-    if (!j.is_object()) {
-        spdlog::warn(
-            "the weekly challenge profile is not a JSON object; the challenge keeps its "
-            "previous profile");
-        return;
-    }
-    hooks_.setWeeklyChallengeProfile(FromJson<LevelProfile>(j));
+    events.currenciesChanged.Publish({});
+    if (data.itemList.size() != owned) events.itemsChanged.Publish({});
 }
 
 }  // namespace spades

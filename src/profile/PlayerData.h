@@ -2,7 +2,9 @@
 // The player profile: everything the player owns and has achieved. DataManager holds the live
 // record and writes it to the save file after every change. The JSON form keeps the field
 // order below; the won-match counters are in their historical order, not GameMode's.
+#include <algorithm>
 #include <cstdint>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -86,5 +88,12 @@ struct PlayerData {
                           Field("dailyCourseCount", &P::dailyCourseCount)};
     }
 };
+
+// Balances and counters stop at the ends of the 32-bit range instead of wrapping.
+inline void AddClamped(std::int32_t& value, std::int64_t amount) {
+    constexpr std::int64_t lo = std::numeric_limits<std::int32_t>::min();
+    constexpr std::int64_t hi = std::numeric_limits<std::int32_t>::max();
+    value = static_cast<std::int32_t>(std::clamp(value + amount, lo, hi));
+}
 
 }  // namespace spades

@@ -7,6 +7,21 @@
 
 namespace spades {
 
+namespace {
+
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
+
+// Base64 as a mail program or an editor wraps it (76 columns, CR LF or LF): the lines joined.
+std::string Unwrapped(std::string_view text) {
+    std::string joined;
+    joined.reserve(text.size());
+    for (const char c : text)
+        if (c != '\n' && c != '\r') joined += c;
+    return joined;
+}
+
+}  // namespace
+
 // The direct text path: a save is written after every change and must stay well under a
 // millisecond; the value tree alone would cost more than that.
 std::string ProfileJson(const PlayerData& data) {
@@ -29,6 +44,7 @@ std::optional<PlayerData> ParseProfileJson(std::string_view text) {
 }
 
 DecodedSave DecodeSave(std::string_view text) {
+    if (text.starts_with(kByteOrderMark)) text.remove_prefix(kByteOrderMark.size());
     const auto space = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
     while (!text.empty() && space(text.front()))
         text.remove_prefix(1);
@@ -36,9 +52,23 @@ DecodedSave DecodeSave(std::string_view text) {
         text.remove_suffix(1);
     if (text.empty()) return {std::nullopt, false, "the file is empty"};
     if (auto plain = ParseProfileJson(text)) return {std::move(plain), false, {}};
-    const auto bytes = Base64Decode(text);
-    if (!bytes) return {std::nullopt, false, "neither profile JSON nor Base64"};
-    if (auto decoded = ParseProfileJson(*bytes)) return {std::move(decoded), true, {}};
+    std::optional<std::string> bytes = Base64Decode(text);
+    if (!bytes && text.find_first_of("\r\n") != std::string_view::npos)
+        bytes = Base64Decode(Unwrapped(text));
+    const bool wasBase64 = bytes.has_value();
+    // A stray byte that is not UTF-8 (an editor, another encoding) costs one character, not
+    // the whole profile.
+    std::string json = wasBase64 ? std::move(*bytes) : std::string(text);
+    const std::size_t replaced = ReplaceInvalidUtf8(json);
+    if (wasBase64 || replaced > 0) {
+        if (auto profile = ParseProfileJson(json)) {
+            if (replaced > 0)
+                spdlog::warn("profile: {} byte sequences that are not UTF-8 replaced by U+FFFD",
+                             replaced);
+            return {std::move(profile), wasBase64, {}};
+        }
+    }
+    if (!wasBase64) return {std::nullopt, false, "neither profile JSON nor Base64"};
     return {std::nullopt, true, "Base64 that does not hold profile JSON"};
 }
 

@@ -25,7 +25,9 @@ struct DecodedSave {
     std::string problem;  // why there is no profile
 };
 
-// Plain profile JSON first, else Base64 of profile JSON; white space around either is allowed.
+// Plain profile JSON first, else Base64 of profile JSON. Taken as well: white space around
+// either, a leading byte-order mark, Base64 wrapped into lines, and bytes that are not UTF-8
+// (each ill-formed sequence becomes U+FFFD).
 DecodedSave DecodeSave(std::string_view text);
 
 }  // namespace spades

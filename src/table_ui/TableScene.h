@@ -8,6 +8,7 @@
 namespace spades {
 
 class AudioManager;
+class DailyCourse;
 class BackKeyStack;
 class DataManager;
 class FrameLoop;
@@ -31,6 +32,8 @@ struct TableContext {
     bool offerTutorial = true;
     // May be null (tests): the back key then reaches nothing.
     BackKeyStack* backKeys = nullptr;
+    // Locked when a daily-course stage is left before its end; may be null (tests).
+    DailyCourse* dailyCourse = nullptr;
 };
 
 void BuildTableScene(Scene& scene, const TableContext& context);

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
+#include "features/DailyCourse.h"
 #include "match/GameController.h"
 #include "platform/SceneManager.h"
 #include "profile/DataManager.h"
@@ -52,6 +53,7 @@ UIHandler::UIHandler(const TableContext& context, const TableNodes& tableNodes,
       store_(context.store),
       data_(context.data),
       audio_(context.audio),
+      dailyCourse_(context.dailyCourse),
       ui_(controllers),
       previousTable_(context.game.table),
       lastTime_(context.loop.TimeSeconds()) {
@@ -338,7 +340,7 @@ void UIHandler::LeaveFinishedMatch() {
 void UIHandler::LoadScene(std::string_view name) {
     if (name == SceneNames::MainMenu) {
         // Leaving a match unfinished or lost counts as a loss for the timed features.
-        game_.LockAfterLoss();
+        if (game_.LockAfterLoss() && dailyCourse_) dailyCourse_->LockAfterLoss();
         game_.kind.isPlayDailyCourse = game_.kind.isWeeklyChallenge = game_.kind.isEvent = false;
     }
     scenes_.LoadScene(name);

@@ -125,6 +125,7 @@ class UIHandler final : public TableHooks, public Behaviour {
     KeyValueStore& store_;
     DataManager* data_;
     AudioManager* audio_;
+    DailyCourse* dailyCourse_;
     TableControllers ui_;
     TableHooks* previousTable_;
     std::array<std::string, 53> faces_;  // picture names by card id

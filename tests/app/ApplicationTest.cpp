@@ -135,7 +135,7 @@ TEST(Application, ServiceAnswersArriveInALaterFrame) {
             got.push_back(s.value.is_string() ? s.value.get<std::string>() : "?");
         });
     });
-    w.app.services.video.Listen([&](VideoEvent e) {
+    const auto heard = w.app.services.video.Subscribe([&](VideoEvent e) {
         got.push_back(e == VideoEvent::FailedToLoad ? "no video" : "video?");
     });
     w.app.services.video.Load("rewarded");

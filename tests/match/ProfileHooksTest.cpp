@@ -13,7 +13,6 @@ struct MatchWithProfile : testing::Test {
         profiles.StoreReturningPlayer(test::SampleProfile(3));
         manager = profiles.Make();
         manager->secretCampaignLockTime = 2.5f;
-        manager->dailyCourseLockTime = 6.0f;
         match.game.dataManager = manager.get();
     }
     test::ProfileWorld profiles;
@@ -66,13 +65,13 @@ TEST_F(MatchWithProfile, ASecretLevelIsLockedInTheProfileThatReplacedTheOneItOpe
     EXPECT_EQ(saved->profileList[1], now);
 }
 
-TEST_F(MatchWithProfile, QuittingDuringADailyCourseStageLocksTheCourse) {
+// The course itself is locked by its owner when the controller says a stage was lost.
+TEST_F(MatchWithProfile, QuittingDuringADailyCourseStageMarksItLost) {
     match.game.kind.isPlayDailyCourse = true;
     match.Open(GameMode::ClassicTeam);
-    match.game.OnApplicationQuit();
+    EXPECT_TRUE(match.game.OnApplicationQuit());
     EXPECT_TRUE(match.game.kind.hasLoseDailyCourse);
     EXPECT_FALSE(match.game.kind.isPlayDailyCourse);
-    EXPECT_EQ(profiles.store.GetText("DailyCourseLockTime"), "2024-03-17 16:05:42");
 }
 
 TEST_F(MatchWithProfile, QuittingAwayFromTheTableChangesNothing) {
@@ -83,10 +82,9 @@ TEST_F(MatchWithProfile, QuittingAwayFromTheTableChangesNothing) {
     match.game.kind.isPlayDailyCourse = true;
     match.Open(GameMode::ClassicSolo);
     match.game.OnSceneLoaded("MainMenu");
-    match.game.OnApplicationQuit();
+    EXPECT_FALSE(match.game.OnApplicationQuit());
     EXPECT_TRUE(entry.lastGameWon);
     EXPECT_FALSE(match.game.kind.hasLoseDailyCourse);
-    EXPECT_FALSE(profiles.store.Has("DailyCourseLockTime"));
 }
 
 }  // namespace

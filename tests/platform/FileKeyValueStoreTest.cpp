@@ -5,6 +5,7 @@
 #include <fstream>
 #include <limits>
 
+#include "platform/Storage.h"
 #include "platform/TempDir.h"
 
 namespace spades {
@@ -12,18 +13,35 @@ namespace {
 
 using test::TempDir;
 
-TEST(FileKeyValueStore, KeepsTextsAndIntegersAcrossRestarts) {
+struct StoreWorld {
+    FileKeyValueStore Open() { return FileKeyValueStore(file, writer, clock); }
+    std::string Text() {
+        writer.Flush();
+        return ReadTextFile(file).text;
+    }
+    bool Exists() {
+        writer.Flush();
+        return std::filesystem::exists(file);
+    }
+
     TempDir dir;
-    const auto file = dir.path / "state.json";
+    std::filesystem::path file = dir.path / "state.json";
+    FileWriter writer;
+    FixedWallClock clock{MakeDateTime(2024, 3, 17, 10, 5, 42)};
+};
+
+TEST(FileKeyValueStore, KeepsTextsAndIntegersAcrossRestarts) {
+    StoreWorld w;
     {
-        FileKeyValueStore store(file);
+        FileKeyValueStore store = w.Open();
         store.SetText("Email", "ID170542123");
         store.SetText("Tutorial", "");
         store.SetText("Name \"quoted\" \xc3\xa9", "line\nbreak");
         store.SetInt("low", std::numeric_limits<std::int32_t>::min());
         store.SetInt("high", std::numeric_limits<std::int32_t>::max());
     }
-    FileKeyValueStore store(file);
+    // A store opened again reads what the first one queued, written or not yet.
+    FileKeyValueStore store = w.Open();
     EXPECT_EQ(store.GetText("Email"), "ID170542123");
     EXPECT_TRUE(store.Has("Tutorial"));  // a cleared flag still exists
     EXPECT_EQ(store.GetText("Tutorial", "fallback"), "");
@@ -35,15 +53,15 @@ TEST(FileKeyValueStore, KeepsTextsAndIntegersAcrossRestarts) {
 
 // The file is removed behind the store's back to see which changes write it again.
 TEST(FileKeyValueStore, OnlyRealChangesWriteTheFile) {
-    TempDir dir;
-    const auto file = dir.path / "state.json";
-    FileKeyValueStore store(file);
+    StoreWorld w;
+    FileKeyValueStore store = w.Open();
     store.SetText("Music", "True");
     store.SetInt("Level", 3);
-    std::filesystem::remove(file);
+    ASSERT_TRUE(w.Exists());
+    std::filesystem::remove(w.file);
     store.SetText("Music", "True");
     store.SetInt("Level", 3);
-    EXPECT_FALSE(std::filesystem::exists(file));
+    EXPECT_FALSE(w.Exists());
     struct Change {
         const char* what;
         void (*apply)(FileKeyValueStore&);
@@ -56,38 +74,52 @@ TEST(FileKeyValueStore, OnlyRealChangesWriteTheFile) {
         {"new int", [](FileKeyValueStore& s) { s.SetInt("Stars", 0); }},
     };
     for (const Change& c : changes) {
-        std::filesystem::remove(file);
+        std::filesystem::remove(w.file);
         c.apply(store);
-        EXPECT_TRUE(std::filesystem::exists(file)) << c.what;
+        EXPECT_TRUE(w.Exists()) << c.what;
     }
-    FileKeyValueStore reread(file);
+    FileKeyValueStore reread = w.Open();
     EXPECT_EQ(reread.GetText("Music"), "False");
     EXPECT_TRUE(reread.Has("Tutorial"));
     EXPECT_EQ(reread.GetInt("Level"), 4);
     EXPECT_TRUE(reread.Has("Stars"));
 }
 
-TEST(FileKeyValueStore, MissingOrDamagedFileReadsAsEmpty) {
+// A damaged file may hold the only record of a returning player: it is kept aside like a
+// damaged save, and the fresh store writes a sound file in its place.
+TEST(FileKeyValueStore, DamagedFileIsKeptAsideAndTheStoreStartsEmpty) {
     const char* damaged[] = {"", "not json", "[1, 2]", "{\"texts\": ", "\xff\xfe"};
     for (const char* content : damaged) {
-        TempDir dir;
-        const auto file = dir.path / "state.json";
-        std::ofstream(file, std::ios::binary) << content;
-        FileKeyValueStore store(file);
-        EXPECT_FALSE(store.Has("Email")) << content;
+        SCOPED_TRACE(content);
+        StoreWorld w;
+        std::ofstream(w.file, std::ios::binary) << content;
+        FileKeyValueStore store = w.Open();
+        EXPECT_FALSE(store.Has("Email"));
+        EXPECT_EQ(ReadTextFile(w.dir.path / "state.json.damaged-2024-03-17T10-05-42").text,
+                  content);
         store.SetText("Email", "new");
-        EXPECT_EQ(FileKeyValueStore(file).GetText("Email"), "new") << content;
+        EXPECT_EQ(w.Open().GetText("Email"), "new");
     }
-    TempDir dir;
-    EXPECT_FALSE(FileKeyValueStore(dir.path / "none.json").Has("x"));
+    StoreWorld w;
+    EXPECT_FALSE(w.Open().Has("x"));
+    EXPECT_TRUE(std::filesystem::is_empty(w.dir.path));  // a missing file is no damage
+}
+
+TEST(FileKeyValueStore, DamagedFileThatCannotMoveIsNeverOverwritten) {
+    StoreWorld w;
+    w.file = test::FolderWhereNothingMovesAside(w.dir.path) / "state.json";
+    std::ofstream(w.file) << "damaged";
+    FileKeyValueStore store = w.Open();
+    store.SetText("Email", "new");
+    EXPECT_EQ(store.GetText("Email"), "new");  // the session goes on in memory
+    EXPECT_EQ(w.Text(), "damaged");
 }
 
 TEST(FileKeyValueStore, DropsOnlyTheValuesOfTheWrongForm) {
-    TempDir dir;
-    const auto file = dir.path / "state.json";
-    std::ofstream(file) << R"({"texts": {"a": "x", "b": 5, "c": null},
+    StoreWorld w;
+    std::ofstream(w.file) << R"({"texts": {"a": "x", "b": 5, "c": null},
                               "ints": {"n": 3, "m": "no", "big": 5000000000, "f": 1.5}})";
-    FileKeyValueStore store(file);
+    FileKeyValueStore store = w.Open();
     EXPECT_EQ(store.GetText("a"), "x");
     EXPECT_EQ(store.GetInt("n"), 3);
     for (const char* dropped : {"b", "c", "m", "big", "f"})

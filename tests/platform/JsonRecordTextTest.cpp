@@ -183,5 +183,48 @@ TEST(JsonRecordText, DamagedTextReadsLikeTheTreeReader) {
     }
 }
 
+TEST(JsonRecordText, InvalidUtf8IsReplacedOneCharacterPerBrokenSequence) {
+    const std::string fffd = "\xef\xbf\xbd";
+    struct Case {
+        const char* what;
+        std::string text, repaired;
+        std::size_t replaced;
+    };
+    const Case cases[] = {
+        {"ASCII", "plain", "plain", 0},
+        {"whole sequences", "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x82\xa1",
+         "caf\xc3\xa9 \xe2\x82\xac \xf0\x9f\x82\xa1", 0},
+        {"a stray byte",
+         "a\xff"
+         "b",
+         "a" + fffd + "b", 1},
+        {"a sequence cut short",
+         "a\xe2\x82"
+         "b",
+         "a" + fffd + "b", 1},
+        {"cut at the end", "\xf0\x9f\x82", fffd, 1},
+        {"overlong form", "\xc0\xaf", fffd + fffd, 2},
+        {"surrogate half", "\xed\xa0\x80", fffd + fffd + fffd, 3},
+        {"past U+10FFFF", "\xf4\x90\x80\x80", fffd + fffd + fffd + fffd, 4},
+        {"continuation alone", "\x80\x80", fffd + fffd, 2},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = c.text;
+        EXPECT_EQ(ReplaceInvalidUtf8(text), c.replaced);
+        EXPECT_EQ(text, c.repaired);
+    }
+    // Whatever the bytes, the result is UTF-8 the strict writer takes, and stays as it is.
+    Random random(3);
+    for (int round = 0; round < 2000; ++round) {
+        std::string text;
+        for (int i = random.Int(0, 12); i > 0; --i)
+            text += static_cast<char>(random.Int(0x70, 0x100));
+        ReplaceInvalidUtf8(text);
+        ASSERT_NO_THROW(Json(text).dump());
+        ASSERT_EQ(ReplaceInvalidUtf8(text), 0u);
+    }
+}
+
 }  // namespace
 }  // namespace spades

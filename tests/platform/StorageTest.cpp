@@ -1,6 +1,7 @@
 #include "platform/Storage.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <string>
 #include <utility>
 
+#include "platform/LogCapture.h"
 #include "platform/TempDir.h"
 
 namespace spades {
@@ -55,6 +57,26 @@ TEST(Storage, ReadTellsMissingFromUnreadable) {
     ::close(fd);
     EXPECT_EQ(ReadTextFile(big).status, ReadStatus::Failed);
     EXPECT_EQ(ReadTextFile(dir.path / "").status, ReadStatus::Failed);
+}
+
+// A text the writer takes is one the reader takes: the writer refuses what the reader would,
+// so a grown save is never written only to be refused at the next start.
+TEST(Storage, WriterRefusesWhatTheReaderWouldRefuse) {
+    TempDir dir;
+    const fs::path file = dir.path / "save.txt";
+    ASSERT_TRUE(WriteTextFileAtomic(file, "old"));
+    // Mapped and never touched, so the oversized text costs no memory.
+    const std::size_t size = kMaxTextFileBytes + 1;
+    void* bytes =
+        ::mmap(nullptr, size, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    ASSERT_NE(bytes, MAP_FAILED);
+    test::LogCapture log;
+    EXPECT_FALSE(WriteTextFileAtomic(file, std::string_view(static_cast<char*>(bytes), size)));
+    ::munmap(bytes, size);
+    EXPECT_EQ(ReadTextFile(file).text, "old");
+    EXPECT_EQ(Names(dir.path), std::vector<std::string>{"save.txt"});
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("over the limit"), std::string::npos) << log.Lines()[0];
 }
 
 TEST(Storage, FailedWriteKeepsTheOldContent) {

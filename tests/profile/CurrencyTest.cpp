@@ -1,8 +1,7 @@
-// Currencies, prizes, owned items and the weekly records of the profile owner.
+// Currencies, prizes and owned items of the profile owner, and what it announces of them.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
-#include <functional>
 #include <limits>
 
 #include "ProfileWorld.h"
@@ -18,7 +17,7 @@ class Currency : public ::testing::Test {
     void SetUp() override {
         world.StoreReturningPlayer(SampleProfile());
         dm = world.Make();
-        world.hooks.clear();
+        world.events.clear();
     }
     // The live profile and the save file agree: the change was saved.
     void ExpectSaved() { EXPECT_EQ(world.Saved(), dm->data); }
@@ -53,6 +52,8 @@ TEST_F(Currency, EachAddChangesItsBalanceAndSaves) {
         (dm.get()->*c.add)(-1000);
         EXPECT_EQ(dm->data, expected);
         ExpectSaved();
+        EXPECT_THAT(world.events, ElementsAre("CurrenciesChanged", "CurrenciesChanged"));
+        world.events.clear();
     }
 }
 
@@ -67,7 +68,7 @@ TEST_F(Currency, BalancesStopAtTheEndsOfTheirRange) {
     EXPECT_EQ(dm->data.coin, min);
     LevelProfile rich;
     rich.crystalReward = max;
-    dm->AddMultipleReward(rich, 3);
+    dm->AddMultipleReward(rich, 3, false);
     EXPECT_EQ(dm->data.crystal, max);
     ExpectSaved();
 }
@@ -78,27 +79,27 @@ TEST_F(Currency, RewardIsMultipliedButTheStarIsNot) {
     profile.crystalReward = 5;
     profile.chestReward = 1;
     const PlayerData before = dm->data;
-    dm->AddMultipleReward(profile, 2);
+    dm->AddMultipleReward(profile, 2, false);
     EXPECT_EQ(dm->data.coin, before.coin + 200);
     EXPECT_EQ(dm->data.crystal, before.crystal + 10);
     EXPECT_EQ(dm->data.chest, before.chest + 2);
     EXPECT_EQ(dm->data.star, before.star + 1);
     ExpectSaved();
 
-    dm->AddReward(profile);
+    dm->AddReward(profile, false);
     EXPECT_EQ(dm->data.coin, before.coin + 300);
     EXPECT_EQ(dm->data.star, before.star + 2);
+    EXPECT_THAT(world.events, ElementsAre("CurrenciesChanged", "CurrenciesChanged"));
 }
 
 TEST_F(Currency, DailyCourseOrWeeklyMatchPaysNoStar) {
-    world.inCourseOrWeeklyMatch = true;
     LevelProfile profile;
     profile.goldReward = 40;
     profile.crystalReward = 2;
     profile.chestReward = 3;
     const PlayerData before = dm->data;
-    dm->AddReward(profile);
-    dm->AddMultipleReward(profile, 2);
+    dm->AddReward(profile, true);
+    dm->AddMultipleReward(profile, 2, true);
     EXPECT_EQ(dm->data.coin, before.coin + 120);
     EXPECT_EQ(dm->data.crystal, before.crystal + 6);
     EXPECT_EQ(dm->data.chest, before.chest + 9);
@@ -121,7 +122,10 @@ TEST_F(Currency, BuyItemPaysInItsCurrencyAppendsAndSaves) {
     items.insert(items.end(), {byCoin, byCash, free, free});
     EXPECT_EQ(dm->data.itemList, items);
     ExpectSaved();
-    EXPECT_EQ(world.hooks, std::vector<std::string>(4, "refreshCurrencyTexts"));
+    std::vector<std::string> events;
+    for (int i = 0; i < 4; ++i)
+        events.insert(events.end(), {"CurrenciesChanged", "ItemsChanged"});
+    EXPECT_EQ(world.events, events);
 }
 
 TEST_F(Currency, ChoosingCosmeticsSetsTheItemAndItsPictures) {
@@ -137,6 +141,7 @@ TEST_F(Currency, ChoosingCosmeticsSetsTheItemAndItsPictures) {
     EXPECT_EQ(dm->cardSkin, "face/10");
     EXPECT_EQ(dm->cardBack, "back/10");
     ExpectSaved();
+    EXPECT_EQ(world.events, std::vector<std::string>(3, "ItemsChanged"));
 }
 
 TEST_F(Currency, ModeCountUsesTheCounterOfItsModeAndDoesNotSave) {
@@ -166,34 +171,16 @@ TEST_F(Currency, ModeCountUsesTheCounterOfItsModeAndDoesNotSave) {
         EXPECT_EQ(dm->data, expected);
     }
     EXPECT_EQ(world.Saved(), SampleProfile());
+    EXPECT_TRUE(world.events.empty());
 }
 
-Json PrizeRecord() {
-    Json snapshot = Json::object();
-    int n = 1;
-    for (const char* row : {"Top5+", "Top3", "Top1", "Top2", "Top5", "Top4"})
-        snapshot[row] = {
-            {"coinReward", 100 * n}, {"cashReward", n}, {"item", 0}, {"rewardCount", n++}};
-    return snapshot;
-}
-
-TEST_F(Currency, PrizeTableHasSixRowsInRankOrderHoweverOftenItIsRead) {
-    dm->SetChallengeReward(PrizeRecord());
-    dm->SetChallengeReward(PrizeRecord());
-    std::vector<std::int32_t> counts;
-    for (const auto& row : dm->rewardList)
-        counts.push_back(row.rewardCount);
-    EXPECT_THAT(counts, ElementsAre(3, 4, 2, 6, 5, 1));
-    EXPECT_EQ(dm->rewardList[0].coinReward, 300);
-
-    Json partial = PrizeRecord();
-    partial.erase("Top2");
-    partial["Top4"] = "not a record";
-    dm->SetChallengeReward(partial);
-    ASSERT_EQ(dm->rewardList.size(), 6u);
-    EXPECT_EQ(dm->rewardList[1], WeekleChallengeReward{});
-    EXPECT_EQ(dm->rewardList[3], WeekleChallengeReward{});
-    EXPECT_EQ(dm->rewardList[4].rewardCount, 5);
+TEST_F(Currency, ModeCountStopsAtTheTopOfItsRange) {
+    constexpr auto max = std::numeric_limits<std::int32_t>::max();
+    dm->data.whizTeamCount = max;
+    LevelProfile profile;
+    profile.mode = GameMode::WhizTeam;
+    dm->AddModeCount(profile);
+    EXPECT_EQ(dm->data.whizTeamCount, max);
 }
 
 TEST_F(Currency, WeeklyPrizePaysCoinsCrystalsAndTheCatalogueItem) {
@@ -211,6 +198,10 @@ TEST_F(Currency, WeeklyPrizePaysCoinsCrystalsAndTheCatalogueItem) {
     items.insert(items.end(), 2, TestCatalogues().CardItem[1]);
     EXPECT_EQ(dm->data.itemList, items);
     ExpectSaved();
+    // Items are announced only when one was added.
+    EXPECT_THAT(world.events,
+                ElementsAre("CurrenciesChanged", "CurrenciesChanged", "ItemsChanged",
+                            "CurrenciesChanged", "ItemsChanged", "CurrenciesChanged"));
 }
 
 TEST_F(Currency, SharedIdAddsOneItemFromEachCatalogue) {
@@ -223,48 +214,6 @@ TEST_F(Currency, SharedIdAddsOneItemFromEachCatalogue) {
     ASSERT_EQ(shared->data.itemList.size(), 2u);
     EXPECT_EQ(shared->data.itemList[0].type, ItemType::Avatar);
     EXPECT_EQ(shared->data.itemList[1].type, ItemType::Board);
-}
-
-TEST_F(Currency, LeaderboardPlaceRecordsThePrizeOnlyWhileAWeekRunsWithoutOne) {
-    struct Case {
-        const char* lockTime;
-        const char* claimed;
-        bool records;
-    };
-    const Case cases[] = {{"2024-03-24 00:00:00", "true", true},
-                          {"2024-03-24 00:00:00", "", false},
-                          {"", "true", false},
-                          {nullptr, "true", false}};
-    for (const Case& c : cases) {
-        ProfileWorld w;
-        if (c.lockTime) w.store.SetText("WeeklyLockTime", c.lockTime);
-        w.store.SetText("WeeklyClaimed", c.claimed);
-        auto m = w.Make();
-        m->SetPlayerLeaderBoardIndex(3, 1870);
-        EXPECT_EQ(m->playerIndexInLeaderBoard, 3);
-        EXPECT_EQ(m->data.weeklyChallengeHighScore, 1870);
-        EXPECT_EQ(w.hooks.back() == "recordWeeklyPrize", c.records)
-            << (c.lockTime ? c.lockTime : "-");
-        EXPECT_FALSE(w.Saved());  // not saved
-    }
-}
-
-TEST_F(Currency, WeeklyChallengeProfileIsHandedToItsScreen) {
-    dm->UpdateWeeklyChallengeData(ToJson(SampleLevel(5)).dump());
-    ASSERT_EQ(world.weeklyProfiles.size(), 1u);
-    EXPECT_EQ(world.weeklyProfiles[0], SampleLevel(5));
-
-    dm->UpdateWeeklyChallengeData("{\"targetPoint\": 300}");
-    EXPECT_EQ(world.weeklyProfiles.back().targetPoint, 300);
-    EXPECT_EQ(world.weeklyProfiles.back().mode, GameMode::ClassicSolo);
-
-    dm->UpdateWeeklyChallengeData("not json");
-    EXPECT_EQ(dm->weeklyChallengeData, "not json");
-    EXPECT_EQ(world.weeklyProfiles.size(), 2u);  // a damaged text is not handed on
-
-    dm->SetCurrentEvent("Winter Festival");
-    EXPECT_EQ(dm->currentEvent, "Winter Festival");
-    EXPECT_EQ(world.Saved(), SampleProfile());
 }
 
 }  // namespace

@@ -1,36 +1,47 @@
-// The profile owner's start-up, new players, the cloud merge and the daily-course flags.
+// The profile owner's start-up, new players, saving and the cloud merge.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <fstream>
+
 #include "ProfileWorld.h"
+#include "platform/FileKeyValueStore.h"
 #include "profile/StateKeys.h"
 
 namespace spades {
 namespace {
 
 using namespace test;
-using namespace std::chrono_literals;
 using ::testing::ElementsAre;
 
-TEST(StartUp, FirstRunTestReadsTheSaveFileAndTheOpenMark) {
+TEST(StartUp, AReadableSaveIsNeverAFirstRun) {
     struct Case {
-        bool file;
+        const char* save;                 // nullptr: no file; "sample": a readable save
         std::optional<std::string> open;  // IsFirstTimeOpen; nullopt: never written
         bool firstRun;
     };
-    const Case cases[] = {{false, "false", true}, {true, std::nullopt, true}, {true, "", true},
-                          {true, "true", true},   {true, "false", false},     {true, "1", false}};
+    // The key-value state may be lost or damaged on its own; the save still is the player's,
+    // and the returning-player mark is written again.
+    const Case cases[] = {{nullptr, "false", true},   {"sample", std::nullopt, false},
+                          {"sample", "", false},      {"sample", "true", false},
+                          {"sample", "false", false}, {"sample", "1", false},
+                          {"damaged", "false", true}, {"damaged", std::nullopt, true}};
     for (const Case& c : cases) {
-        SCOPED_TRACE(testing::Message() << c.file << " " << c.open.value_or("(none)"));
+        SCOPED_TRACE(testing::Message()
+                     << (c.save ? c.save : "none") << " " << c.open.value_or("(none)"));
         ProfileWorld world;
-        if (c.file) world.WriteSaveText(Base64Encode(ProfileJson(SampleProfile())));
+        const bool readable = c.save && std::string_view(c.save) == "sample";
+        if (c.save)
+            world.WriteSaveText(readable ? Base64Encode(ProfileJson(SampleProfile())) : c.save);
         if (c.open) world.store.SetText("IsFirstTimeOpen", *c.open);
         auto dm = world.Make();
         EXPECT_EQ(dm->IsFirstRun(), c.firstRun);
         // A returning player is loaded at creation; a first run loads nothing.
-        EXPECT_EQ(dm->data == SampleProfile(), !c.firstRun);
-        const std::vector<std::string> returning = {"keepScreenOn", "syncCampaign"};
-        EXPECT_EQ(world.hooks, c.firstRun ? std::vector<std::string>{"keepScreenOn"} : returning);
+        EXPECT_EQ(dm->data == SampleProfile(), readable);
+        const std::string open = c.open.value_or("");
+        const bool repaired = readable && (open.empty() || open == "true");
+        EXPECT_EQ(world.store.GetText("IsFirstTimeOpen"), repaired ? "false" : open);
+        EXPECT_TRUE(world.events.empty());
     }
 }
 
@@ -59,12 +70,18 @@ TEST(StartUp, FirstRunSetUpMakesAReturningPlayer) {
     world.store.SetText("Email", "");
     auto dm = world.Make();
     ASSERT_TRUE(dm->IsFirstRun());
+    // The features put their starting state into the profile before its first save.
+    auto campaign = dm->events.newPlayer.Subscribe([&](const NewPlayer&) {
+        EXPECT_FALSE(world.Saved());
+        dm->data.profileList = {SampleLevel(0)};
+    });
     dm->SetUpFirstRun();
-    EXPECT_THAT(world.hooks, ElementsAre("keepScreenOn", "readCampaignData", "initWeeklyChallenge",
-                                         "refreshNameText"));
+    EXPECT_THAT(world.events,
+                ElementsAre("NewPlayer", "NameChanged", "CurrenciesChanged", "ItemsChanged"));
     EXPECT_EQ(world.store.GetText("IsFirstTimeOpen"), "false");
     EXPECT_FALSE(dm->IsFirstRun());
     const PlayerData created = dm->data;
+    EXPECT_EQ(created.profileList, std::vector<LevelProfile>{SampleLevel(0)});
     dm.reset();
 
     auto next = world.Make();
@@ -72,19 +89,35 @@ TEST(StartUp, FirstRunSetUpMakesAReturningPlayer) {
     EXPECT_EQ(next->data, created);
 }
 
-TEST(StartUp, FirstRunKeepsASaveTheLocalStateForgot) {
+TEST(StartUp, LostLocalStateKeepsTheSaveInsteadOfStartingOver) {
     ProfileWorld world;
     world.WriteSaveText(Base64Encode(ProfileJson(SampleProfile())));  // no returning-player mark
-    auto dm = world.Make();
-    ASSERT_TRUE(dm->IsFirstRun());
     LogCapture log;
-    dm->SetUpFirstRun();
-    const auto aside = world.dir.path / "PlayerData.txt.replaced-2024-03-17T10-05-42";
-    EXPECT_EQ(DecodeSave(ReadTextFile(aside).text).profile, SampleProfile());
-    EXPECT_EQ(world.Saved()->playerName, "ID170542123");
-    EXPECT_EQ(world.Saved()->coin, 0);
+    auto dm = world.Make();
+    EXPECT_FALSE(dm->IsFirstRun());
+    EXPECT_EQ(dm->data, SampleProfile());
+    EXPECT_EQ(world.Saved(), SampleProfile());
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(world.dir.path), {}), 1);
     ASSERT_EQ(log.Lines().size(), 1u);
-    EXPECT_THAT(log.Lines()[0], ::testing::HasSubstr("moved aside"));
+    EXPECT_THAT(log.Lines()[0], ::testing::HasSubstr("the save is loaded"));
+}
+
+// The whole start as the application wires it: the state file is damaged, the save is not.
+TEST(StartUp, DamagedStateFileLosesNeitherItselfNorTheSave) {
+    ProfileWorld world;
+    world.WriteSaveText(Base64Encode(ProfileJson(SampleProfile())));
+    const auto stateFile = world.dir.path / std::string(kStateFileName);
+    ASSERT_TRUE(WriteTextFileAtomic(stateFile, "{\"texts\": {\"IsFirstTimeOpen\": \"fal"));
+    FileKeyValueStore store(stateFile, world.writer, world.clock);
+    DataManager dm(world.dir.path, store, world.clock, world.cloud, world.writer, TestCatalogues());
+    EXPECT_FALSE(dm.IsFirstRun());
+    EXPECT_EQ(dm.data, SampleProfile());
+    world.writer.Flush();
+    EXPECT_EQ(ReadTextFile(world.dir.path / "LocalState.json.damaged-2024-03-17T10-05-42").text,
+              "{\"texts\": {\"IsFirstTimeOpen\": \"fal");
+    EXPECT_EQ(FileKeyValueStore(stateFile, world.writer, world.clock).GetText("IsFirstTimeOpen"),
+              "false");
+    EXPECT_EQ(world.Saved(), SampleProfile());
 }
 
 TEST(StartUp, OneInstanceIsRegisteredAndReleased) {
@@ -123,6 +156,7 @@ TEST(NewPlayer, IdentifierIsDayMinuteSecondAndMillisecond) {
         const std::string id = c.id;
         EXPECT_THAT(world.cloud.calls, ElementsAre("account " + id, "upload " + id, "profile " + id,
                                                    "publish " + id + " " + id));
+        EXPECT_THAT(world.events, ElementsAre("NameChanged", "CurrenciesChanged", "ItemsChanged"));
         ASSERT_TRUE(world.Saved());
         EXPECT_EQ(world.Saved()->playerName, c.id);
     }
@@ -178,17 +212,46 @@ TEST(Save, CloudGetsTheSameContentOnlyWithAnAccountKey) {
 TEST(Save, NameThatIsNotUtf8IsWrittenNotThrown) {
     ProfileWorld world;
     auto dm = world.Make();
-    dm->SetPlayerID("bad \xff name");
+    dm->data.playerName = "bad \xff name";
+    dm->Save();
     ASSERT_TRUE(world.Saved());
     EXPECT_EQ(world.Saved()->playerName, "bad \xef\xbf\xbd name");
 }
 
-TEST(Save, SetPlayerIDRenamesAndSaves) {
+// The identifier registered in the cloud is taken as the name; the profile it names was not
+// changed by that, so nothing is saved or uploaded.
+TEST(Save, SetPlayerIDRenamesWithoutSaving) {
     ProfileWorld world;
+    world.StoreReturningPlayer(SampleProfile());
+    world.store.SetText("Email", "player@example.com");
     auto dm = world.Make();
     dm->SetPlayerID("ID010203004");
-    EXPECT_THAT(world.hooks, ElementsAre("keepScreenOn", "refreshNameText"));
-    EXPECT_EQ(world.Saved()->playerName, "ID010203004");
+    EXPECT_EQ(dm->data.playerName, "ID010203004");
+    EXPECT_THAT(world.events, ElementsAre("NameChanged"));
+    EXPECT_EQ(world.Saved(), SampleProfile());
+    EXPECT_TRUE(world.cloud.calls.empty());
+}
+
+TEST(Save, SavingStopsEntirelyWhileADamagedSaveCannotBeMovedAside) {
+    ProfileWorld world;
+    const auto deep = FolderWhereNothingMovesAside(world.dir.path);
+    std::ofstream(deep / "PlayerData.txt") << "damaged";
+    world.store.SetText("IsFirstTimeOpen", "false");
+    world.store.SetText("Email", "player@example.com");
+    LogCapture log;
+    DataManager dm(deep, world.store, world.clock, world.cloud, world.writer, TestCatalogues());
+    EXPECT_TRUE(dm.IsFirstRun());
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_THAT(log.Lines()[0], ::testing::HasSubstr("cannot be moved aside"));
+    dm.SetUpFirstRun();  // the first-run path a damaged save leads to
+    dm.AddGold(5);
+    world.writer.Flush();
+    // Neither the damaged file nor the cloud copies are replaced by the empty new profile.
+    EXPECT_EQ(ReadTextFile(deep / "PlayerData.txt").text, "damaged");
+    EXPECT_THAT(world.cloud.calls,
+                ::testing::Not(::testing::Contains(::testing::StartsWith("upload"))));
+    EXPECT_THAT(world.cloud.calls,
+                ::testing::Not(::testing::Contains(::testing::StartsWith("profile"))));
 }
 
 struct MergeSide {
@@ -243,11 +306,10 @@ TEST(Merge, ItemsAndPurchaseCurrenciesGoWithTheLongerItemList) {
     }
 }
 
-TEST(Merge, SetPlayerDataMergesRedrawsAndDoesNotSave) {
+TEST(Merge, SetPlayerDataMergesAnnouncesAndDoesNotSave) {
     ProfileWorld world;
     world.StoreReturningPlayer(SampleProfile());
     auto dm = world.Make();
-    world.hooks.clear();
     PlayerData cloud = SampleProfile(1, 20);
     cloud.currentAvatar = TestCatalogues().AvatarItemData[2];
     cloud.ticket = 99;
@@ -255,7 +317,7 @@ TEST(Merge, SetPlayerDataMergesRedrawsAndDoesNotSave) {
     EXPECT_EQ(dm->data.ticket, 99);
     EXPECT_EQ(dm->data.profileList, SampleProfile().profileList);
     EXPECT_EQ(dm->avatar, "avatar/2");
-    EXPECT_THAT(world.hooks, ElementsAre("showProfileAvatar", "redrawMap"));
+    EXPECT_THAT(world.events, ElementsAre("CloudCopyMerged"));
     EXPECT_EQ(world.Saved(), SampleProfile());
 }
 
@@ -269,77 +331,6 @@ TEST(ConvertName, EveryWhiteSpaceBecomesALineBreak) {
                                                          {"", ""}};
     for (const auto& [name, lines] : cases)
         EXPECT_EQ(DataManager::ConvertName(name), lines) << name;
-}
-
-class DailyCourseFlags : public ::testing::Test {
-  protected:
-    void SetUp() override {
-        dm = world.Make();
-        dm->dailyCourseDataList = {SampleLevel(0), SampleLevel(1), SampleLevel(2)};
-        for (auto& stage : dm->dailyCourseDataList)
-            stage.isPlayed = false;
-    }
-    std::vector<bool> Played() const {
-        std::vector<bool> played;
-        for (const auto& stage : dm->dailyCourseDataList)
-            played.push_back(stage.isPlayed);
-        return played;
-    }
-
-    ProfileWorld world;
-    std::unique_ptr<DataManager> dm;
-};
-
-TEST_F(DailyCourseFlags, FirstReadWritesTheStagesAndStampsTheLock) {
-    // "Level1" decides whether flags are stored; a lone "Level0" is rewritten.
-    world.store.SetText("Level0", "True");
-    dm->dailyCourseDataList[1].isPlayed = true;
-    dm->GetDailyCourseCampaignData();
-    EXPECT_EQ(world.store.GetText("Level0"), "False");
-    EXPECT_EQ(world.store.GetText("Level1"), "True");
-    EXPECT_EQ(world.store.GetText("Level2"), "False");
-    EXPECT_EQ(Played(), (std::vector<bool>{false, true, false}));
-    EXPECT_EQ(world.store.GetText("DailyCourseLockTime"), "2024-03-17 10:05:42");
-    EXPECT_EQ(dm->dailyCourseDelayTime, MakeDateTime(2024, 3, 17, 10, 5, 42));
-}
-
-TEST_F(DailyCourseFlags, StoredFlagsAreReadWithoutRegardToCase) {
-    const std::pair<const char*, bool> cases[] = {{"True", true},   {"true", true},
-                                                  {"TRUE", true},   {"False", false},
-                                                  {"false", false}, {"yes", false}};
-    for (const auto& [text, played] : cases) {
-        world.store.SetText("Level0", text);
-        world.store.SetText("Level1", text);
-        world.store.SetText("Level2", "False");
-        world.store.SetText("DailyCourseLockTime", "2024-03-18 00:00:00");
-        dm->GetDailyCourseCampaignData();
-        EXPECT_EQ(Played(), (std::vector<bool>{played, played, false})) << text;
-        EXPECT_EQ(dm->dailyCourseDelayTime, MakeDateTime(2024, 3, 18));
-    }
-}
-
-TEST_F(DailyCourseFlags, UnreadableLockTimeStartsNow) {
-    world.store.SetText("Level1", "False");
-    world.store.SetText("DailyCourseLockTime", "3/18/2024 12:00:00 AM");
-    dm->GetDailyCourseCampaignData();
-    EXPECT_EQ(dm->dailyCourseDelayTime, MakeDateTime(2024, 3, 17, 10, 5, 42));
-    EXPECT_EQ(world.store.GetText("DailyCourseLockTime"), "2024-03-17 10:05:42");
-}
-
-TEST_F(DailyCourseFlags, SaveWritesFlagsAndOnlyALockThatWasSet) {
-    dm->dailyCourseDataList[2].isPlayed = true;
-    dm->SaveDailyCourseCampaignData();
-    EXPECT_EQ(world.store.GetText("Level2"), "True");
-    EXPECT_EQ(world.store.GetText("Level0"), "False");
-    EXPECT_FALSE(world.store.Has("DailyCourseLockTime"));
-
-    dm->dailyCourseDelayTime = MakeDateTime(2024, 3, 17, 13, 0, 0);
-    dm->SaveDailyCourseCampaignData();
-    EXPECT_EQ(world.store.GetText("DailyCourseLockTime"), "2024-03-17 13:00:00");
-    for (auto& stage : dm->dailyCourseDataList)
-        stage.isPlayed = false;
-    dm->GetDailyCourseCampaignData();
-    EXPECT_EQ(Played(), (std::vector<bool>{false, false, true}));
 }
 
 }  // namespace

@@ -1,18 +1,17 @@
 #pragma once
-// A fresh profile world for tests: a temporary data folder, an in-memory key-value store, a
-// fixed wall clock, a cloud backup and hooks that record what the profile owner asked of
-// them, and a small catalogue. Building the DataManager runs its start-up, so a test sets up
-// the folder and the store first.
+// A fresh profile world for tests: a temporary data folder with its file writer, an in-memory
+// key-value store, a fixed wall clock, a cloud backup that records what it was handed, a
+// record of the profile owner's events, and a small catalogue. Building the DataManager runs
+// its start-up, so a test sets up the folder and the store first.
 #include <memory>
 #include <string>
 #include <vector>
 
-#include <spdlog/sinks/ringbuffer_sink.h>
-#include <spdlog/spdlog.h>
-
 #include "platform/Base64.h"
 #include "platform/DateTime.h"
+#include "platform/FileWriter.h"
 #include "platform/KeyValueStore.h"
+#include "platform/LogCapture.h"
 #include "platform/Storage.h"
 #include "platform/TempDir.h"
 #include "profile/DataManager.h"
@@ -144,38 +143,20 @@ inline PlayerData SampleProfile(int levels = 4, int items = 3) {
     return d;
 }
 
-// Captures what is logged while it lives.
-struct LogCapture {
-    LogCapture()
-        : sink(std::make_shared<spdlog::sinks::ringbuffer_sink_mt>(64)),
-          previous(spdlog::default_logger()) {
-        spdlog::set_default_logger(std::make_shared<spdlog::logger>("capture", sink));
-    }
-    ~LogCapture() { spdlog::set_default_logger(previous); }
-    std::vector<std::string> Lines() { return sink->last_formatted(); }
-
-    std::shared_ptr<spdlog::sinks::ringbuffer_sink_mt> sink;
-    std::shared_ptr<spdlog::logger> previous;
-};
-
 struct ProfileWorld {
     std::unique_ptr<DataManager> Make(ItemCatalogues catalogues = TestCatalogues()) {
-        DataManagerHooks h;
-        h.keepScreenOn = [this] { hooks.push_back("keepScreenOn"); };
-        h.refreshNameText = [this] { hooks.push_back("refreshNameText"); };
-        h.refreshCurrencyTexts = [this] { hooks.push_back("refreshCurrencyTexts"); };
-        h.readCampaignData = [this] { hooks.push_back("readCampaignData"); };
-        h.syncCampaign = [this] { hooks.push_back("syncCampaign"); };
-        h.showProfileAvatar = [this] { hooks.push_back("showProfileAvatar"); };
-        h.redrawMap = [this] { hooks.push_back("redrawMap"); };
-        h.initWeeklyChallenge = [this] { hooks.push_back("initWeeklyChallenge"); };
-        h.recordWeeklyPrize = [this] { hooks.push_back("recordWeeklyPrize"); };
-        h.setWeeklyChallengeProfile = [this](const LevelProfile& p) {
-            weeklyProfiles.push_back(p);
+        auto dm = std::make_unique<DataManager>(dir.path, store, clock, cloud, writer,
+                                                std::move(catalogues));
+        ProfileEvents& e = dm->events;
+        const auto record = [this](const char* name) {
+            return [this, name](const auto&) { events.push_back(name); };
         };
-        h.isDailyCourseOrWeeklyMatch = [this] { return inCourseOrWeeklyMatch; };
-        return std::make_unique<DataManager>(dir.path, store, clock, cloud, std::move(catalogues),
-                                             std::move(h));
+        subscriptions.push_back(e.newPlayer.Subscribe(record("NewPlayer")));
+        subscriptions.push_back(e.nameChanged.Subscribe(record("NameChanged")));
+        subscriptions.push_back(e.currenciesChanged.Subscribe(record("CurrenciesChanged")));
+        subscriptions.push_back(e.itemsChanged.Subscribe(record("ItemsChanged")));
+        subscriptions.push_back(e.cloudCopyMerged.Subscribe(record("CloudCopyMerged")));
+        return dm;
     }
 
     // A returning player whose save file holds `data`.
@@ -186,17 +167,21 @@ struct ProfileWorld {
     void WriteSaveText(std::string_view text) {
         ASSERT_TRUE(WriteTextFileAtomic(dir.path / "PlayerData.txt", text));
     }
-    std::string SaveText() const { return ReadTextFile(dir.path / "PlayerData.txt").text; }
+    // The save file as it stands once what was saved so far is written.
+    std::string SaveText() {
+        writer.Flush();
+        return ReadTextFile(dir.path / "PlayerData.txt").text;
+    }
     // The profile the save file holds now, as a fresh reader sees it.
-    std::optional<PlayerData> Saved() const { return DecodeSave(SaveText()).profile; }
+    std::optional<PlayerData> Saved() { return DecodeSave(SaveText()).profile; }
 
     TempDir dir;
+    FileWriter writer;
     MemoryKeyValueStore store;
     FixedWallClock clock{MakeDateTime(2024, 3, 17, 10, 5, 42, 123)};
     RecordingCloud cloud;
-    std::vector<std::string> hooks;
-    std::vector<LevelProfile> weeklyProfiles;
-    bool inCourseOrWeeklyMatch = false;
+    std::vector<std::string> events;  // the profile owner's events, in order
+    std::vector<Subscription> subscriptions;
 };
 
 }  // namespace spades::test

@@ -109,6 +109,57 @@ TEST(SaveFile, PlainJsonPaddedWithNulBytesLoads) {
     EXPECT_FALSE(decoded.wasBase64);
 }
 
+// Forms an editor, a mail program or a copy from another machine give a save.
+TEST(SaveFile, WrappedBase64AndAByteOrderMarkAreTaken) {
+    const std::string json = ProfileJson(SampleProfile());
+    const std::string base64 = Base64Encode(json);
+    const auto wrapped = [&](const char* lineEnd) {
+        std::string text;
+        for (std::size_t i = 0; i < base64.size(); i += 76)
+            text += base64.substr(i, 76) + lineEnd;
+        return text;
+    };
+    const std::string bom = "\xef\xbb\xbf";
+    const std::pair<const char*, std::string> cases[] = {
+        {"wrapped at 76, LF", wrapped("\n")},
+        {"wrapped at 76, CR LF", wrapped("\r\n")},
+        {"Base64 after a byte-order mark", bom + base64},
+        {"wrapped after a byte-order mark", bom + wrapped("\r\n")},
+        {"JSON after a byte-order mark", bom + json},
+    };
+    for (const auto& [what, text] : cases) {
+        SCOPED_TRACE(what);
+        const DecodedSave decoded = DecodeSave(text);
+        EXPECT_EQ(decoded.profile, SampleProfile()) << decoded.problem;
+    }
+}
+
+// One byte that is not UTF-8 (a name typed in another encoding) costs that character, not the
+// whole profile; the next save writes the repaired text.
+TEST(SaveFile, BytesThatAreNotUtf8BecomeReplacementCharacters) {
+    PlayerData sample = SampleProfile();
+    std::string json = ProfileJson(sample);
+    const std::string name = "\"ID170542123\"";
+    json.replace(json.find(name), name.size(),
+                 "\"ID17\xff"
+                 "0542123\"");
+    for (const std::string& text : {Base64Encode(json), json}) {
+        ProfileWorld world;
+        world.StoreReturningPlayer(SampleProfile());
+        world.WriteSaveText(text);
+        LogCapture log;
+        auto dm = world.Make();
+        sample.playerName =
+            "ID17\xef\xbf\xbd"
+            "0542123";
+        EXPECT_EQ(dm->data, sample);
+        ASSERT_EQ(log.Lines().size(), 1u);
+        EXPECT_THAT(log.Lines()[0], HasSubstr("not UTF-8"));
+        dm->Save();
+        EXPECT_EQ(world.Saved(), sample);
+    }
+}
+
 TEST(SaveFile, CheckBase64ExceptionTellsPlainProfileJson) {
     const std::string json = ProfileJson(SampleProfile());
     EXPECT_TRUE(DataManager::CheckBase64Exception(json));
@@ -154,8 +205,8 @@ TEST(SaveFile, DamagedFileIsMovedAsideAndThePlayerStartsNew) {
         {"JSON cut short", json.substr(0, json.size() - 2), "neither"},
         {"Base64 of a list", Base64Encode("[1, 2]"), "not hold profile JSON"},
         {"Base64 of a record without a name", Base64Encode(R"({"coin": 5})"), "not hold"},
-        {"Base64 of bytes that are not UTF-8", Base64Encode("{\"playerName\": \"\xff\"}"),
-         "not hold"},
+        {"Base64 of JSON broken by a byte that is not UTF-8",
+         Base64Encode("{\"playerName\": \"P\"\xff}"), "not hold"},
         {"Base64 of a profile twice", Base64Encode(base64), "not hold"},
         {"JSON null, also four Base64 digits", "null", "not hold"},
         {"JSON number", "12", "neither"},

@@ -5,7 +5,7 @@
 
 #include <set>
 
-#include "profile/WeeklyRecords.h"
+#include "profile/WeekleChallengeReward.h"
 
 namespace spades {
 namespace {

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "ProfileWorld.h"
+#include "platform/DataDirLock.h"
 #include "profile/StateKeys.h"
 
 namespace spades {
@@ -106,17 +107,47 @@ TEST_F(Tool, AddChangesABalanceThroughTheProfileOwner) {
     EXPECT_EQ(SavedIn(game), expected);
 }
 
-TEST_F(Tool, AddLeavesADamagedOrMissingProfileAlone) {
+TEST_F(Tool, AddLeavesADamagedProfileAlone) {
     const std::string game = Game(SampleProfile());
     WriteTextFileAtomic(game + "/PlayerData.txt", "damaged");
     ExpectOneLine(Profile("add coin 5 --data-dir " + game), "nothing changed");
     EXPECT_EQ(ReadTextFile(game + "/PlayerData.txt").text, "damaged");
-    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(game), {}), 2);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(game), {}), 3);  // and the lock
+}
 
-    const std::string fresh = Game(SampleProfile(), "fresh");
-    std::filesystem::remove(fresh + "/" + std::string(kStateFileName));  // no first start yet
-    ExpectOneLine(Profile("add coin 5 --data-dir " + fresh), "first start");
-    EXPECT_EQ(SavedIn(fresh), SampleProfile());
+// A readable save is the player's even when the key-value state is gone.
+TEST_F(Tool, AddWorksOnASaveWhoseLocalStateWasLost) {
+    const std::string game = Game(SampleProfile());
+    std::filesystem::remove(game + "/" + std::string(kStateFileName));
+    const ToolRun run = Profile("add coin 5 --data-dir " + game);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(SavedIn(game)->coin, SampleProfile().coin + 5);
+}
+
+TEST_F(Tool, AddNeverTakesABalanceBelowZero) {
+    PlayerData poor = SampleProfile();
+    poor.coin = 0;
+    poor.star = 3;
+    const std::string game = Game(poor);
+    ExpectOneLine(Profile("add coin -5 --data-dir " + game), "below zero");
+    ExpectOneLine(Profile("add star -4 --data-dir " + game), "star is 3; taking 4");
+    EXPECT_EQ(SavedIn(game), poor);
+    const ToolRun all = Profile("add star -3 --data-dir " + game);
+    ASSERT_EQ(all.status, 0) << all.err;
+    EXPECT_EQ(all.out, "star: 3 -> 0\n");
+}
+
+// The game saves over anything written behind its back, so a running game refuses the tool.
+TEST_F(Tool, AddRefusesAFolderInUse) {
+    const std::string game = Game(SampleProfile());
+    std::string problem;
+    const auto held = DataDirLock::Take(game, problem);
+    ASSERT_TRUE(held) << problem;
+    const ToolRun run = Profile("add coin 5 --data-dir " + game);
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_THAT(run.err, HasSubstr("in use"));
+    EXPECT_EQ(SavedIn(game), SampleProfile());
 }
 
 }  // namespace

@@ -115,7 +115,7 @@ TEST(NoFillRewardedVideo, EveryLoadFailsLaterAndNothingIsEverShown) {
     StandInWorld w;
     NoFillRewardedVideo video(w.replies);
     std::vector<VideoEvent> events;
-    video.Listen([&events](VideoEvent e) { events.push_back(e); });
+    const auto heard = video.Subscribe([&events](VideoEvent e) { events.push_back(e); });
     video.Load("rewarded-unit");
     EXPECT_TRUE(events.empty());
     w.replies.Deliver();
@@ -126,22 +126,24 @@ TEST(NoFillRewardedVideo, EveryLoadFailsLaterAndNothingIsEverShown) {
     EXPECT_EQ(events.size(), 1u);
 }
 
-// Events go to whoever listens when they are delivered; a channel gone by then drops them.
-TEST(EventChannel, DeliversToTheListenerOfTheMomentOrToNobody) {
+// A service's events go to whoever subscribes by the time they are delivered; a channel gone
+// by then drops them.
+TEST(EventChannel, LaterEventsReachTheSubscribersOfTheMomentOrNobody) {
     StandInWorld w;
     std::vector<std::string> first, second;
-    auto channel = std::make_unique<EventChannel<std::string>>(w.replies);
-    channel->Listen([&first](const std::string& t) { first.push_back(t); });
-    channel->Post("token-1");
-    channel->Listen([&second](const std::string& t) { second.push_back(t); });
+    auto channel = std::make_unique<EventChannel<std::string>>();
+    auto one = channel->Subscribe([&first](const std::string& t) { first.push_back(t); });
+    channel->PublishLater(w.replies, "token-1");
+    one.Reset();
+    auto two = channel->Subscribe([&second](const std::string& t) { second.push_back(t); });
     w.replies.Deliver();
     EXPECT_TRUE(first.empty());
     EXPECT_EQ(second, std::vector<std::string>{"token-1"});
-    channel->Listen({});
-    channel->Post("token-2");
+    two.Reset();
+    channel->PublishLater(w.replies, "token-2");
     w.replies.Deliver();
-    channel->Listen([&second](const std::string& t) { second.push_back(t); });
-    channel->Post("token-3");
+    two = channel->Subscribe([&second](const std::string& t) { second.push_back(t); });
+    channel->PublishLater(w.replies, "token-3");
     channel.reset();
     EXPECT_EQ(w.replies.Deliver(), 1u);
     EXPECT_EQ(second.size(), 1u);

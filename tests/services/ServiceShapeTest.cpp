@@ -190,8 +190,9 @@ TEST(ServiceShape, FakesRecordEveryRequestAndRaiseEventsWhenTheTestSays) {
 
     std::vector<std::string> tokens;
     std::vector<VideoEvent> video;
-    w.services.push.ListenForTokens([&](const std::string& t) { tokens.push_back(t); });
-    w.services.video.Listen([&](VideoEvent e) { video.push_back(e); });
+    const auto heardTokens =
+        w.services.push.SubscribeTokens([&](const std::string& t) { tokens.push_back(t); });
+    const auto heardVideo = w.services.video.Subscribe([&](VideoEvent e) { video.push_back(e); });
     w.services.video.Load("unit");
     w.fakes.push.SendToken("token-1");
     w.fakes.video.loaded = true;

@@ -1,12 +1,12 @@
 #pragma once
 // Push messaging: the service hands the app a registration token (again whenever it
 // changes) and the messages sent to it. An implementation raises both from any thread with
-// Token() and Message(); the one listener gets them on the main thread. The backend client
-// listens.
+// Token() and Message(); subscribers get them on the main thread. The backend client
+// subscribes.
 #include <string>
 
+#include "platform/EventChannel.h"
 #include "platform/JsonRecord.h"
-#include "platform/services/EventChannel.h"
 
 namespace spades {
 
@@ -21,20 +21,21 @@ class PushMessages {
     PushMessages(const PushMessages&) = delete;
     PushMessages& operator=(const PushMessages&) = delete;
 
-    void ListenForTokens(EventChannel<std::string>::Listener listener) {
-        tokens_.Listen(std::move(listener));
+    [[nodiscard]] Subscription SubscribeTokens(EventChannel<std::string>::Handler handler) {
+        return tokens_.Subscribe(std::move(handler));
     }
-    void ListenForMessages(EventChannel<PushMessage>::Listener listener) {
-        messages_.Listen(std::move(listener));
+    [[nodiscard]] Subscription SubscribeMessages(EventChannel<PushMessage>::Handler handler) {
+        return messages_.Subscribe(std::move(handler));
     }
 
   protected:
-    explicit PushMessages(ReplyQueue& replies) : tokens_(replies), messages_(replies) {}
+    explicit PushMessages(ReplyQueue& replies) : replies_(replies) {}
 
-    void Token(std::string token) { tokens_.Post(std::move(token)); }
-    void Message(PushMessage message) { messages_.Post(std::move(message)); }
+    void Token(std::string token) { tokens_.PublishLater(replies_, std::move(token)); }
+    void Message(PushMessage message) { messages_.PublishLater(replies_, std::move(message)); }
 
   private:
+    ReplyQueue& replies_;
     EventChannel<std::string> tokens_;
     EventChannel<PushMessage> messages_;
 };

@@ -1,11 +1,11 @@
 #pragma once
 // The ad network's rewarded video: one video is loaded, then shown on request; the network
-// reports by events, delivered to the one listener on the main thread: loaded or failed to
+// reports by events, delivered to the subscribers on the main thread: loaded or failed to
 // load, then, for a shown video, opened, rewarded (watched to its end) and closed. Screens
-// ask IsLoaded to offer or withhold their bonus. The ads manager listens and asks.
+// ask IsLoaded to offer or withhold their bonus. The ads manager subscribes and asks.
 #include <string_view>
 
-#include "platform/services/EventChannel.h"
+#include "platform/EventChannel.h"
 
 namespace spades {
 
@@ -17,8 +17,8 @@ class RewardedVideo {
     RewardedVideo(const RewardedVideo&) = delete;
     RewardedVideo& operator=(const RewardedVideo&) = delete;
 
-    void Listen(EventChannel<VideoEvent>::Listener listener) {
-        events_.Listen(std::move(listener));
+    [[nodiscard]] Subscription Subscribe(EventChannel<VideoEvent>::Handler handler) {
+        return events_.Subscribe(std::move(handler));
     }
 
     virtual void Load(std::string_view unitId) = 0;
@@ -27,10 +27,11 @@ class RewardedVideo {
     virtual void Show() = 0;
 
   protected:
-    explicit RewardedVideo(ReplyQueue& replies) : events_(replies) {}
-    void Announce(VideoEvent event) { events_.Post(event); }
+    explicit RewardedVideo(ReplyQueue& replies) : replies_(replies) {}
+    void Announce(VideoEvent event) { events_.PublishLater(replies_, event); }
 
   private:
+    ReplyQueue& replies_;
     EventChannel<VideoEvent> events_;
 };
 

@@ -1,26 +1,13 @@
 #pragma once
-// Records of the weekly challenge and the event leaderboards that the profile owner keeps.
+// The prize of one weekly challenge rank (ranks 1 to 5, then everyone below): the rows of the
+// weekly prize table, the pending prize in the key-value state, and what AddWeeklyReward
+// grants. `item` is a catalogue id, 0 for none.
 #include <cstdint>
-#include <string>
 
 #include "platform/JsonRecord.h"
 
 namespace spades {
 
-// One leaderboard row.
-struct PlayerWeeklyHighScore {
-    std::string playerName;
-    std::int32_t score = 0;
-
-    bool operator==(const PlayerWeeklyHighScore&) const = default;
-    static constexpr auto Fields() {
-        return std::tuple{Field("playerName", &PlayerWeeklyHighScore::playerName),
-                          Field("score", &PlayerWeeklyHighScore::score)};
-    }
-};
-
-// The prize of one weekly rank (ranks 1 to 5, then everyone below). `item` is a catalogue
-// id, 0 for none.
 struct WeekleChallengeReward {
     std::int32_t coinReward = 0;
     std::int32_t cashReward = 0;

@@ -1,0 +1,33 @@
+#pragma once
+// The online leaderboards as last read from the cloud database: the weekly challenge's and
+// the seasonal event's top five, kept in the order the database returned them (ascending
+// score, the best last), and the player's live weekly rank. A refresh empties its list until
+// the reply arrives, so a screen drawn in between sees no rows. The cloud client fills it; the
+// weekly challenge and the event panel read it.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/JsonRecord.h"
+
+namespace spades {
+
+// One leaderboard row.
+struct PlayerWeeklyHighScore {
+    std::string playerName;
+    std::int32_t score = 0;
+
+    bool operator==(const PlayerWeeklyHighScore&) const = default;
+    static constexpr auto Fields() {
+        return std::tuple{Field("playerName", &PlayerWeeklyHighScore::playerName),
+                          Field("score", &PlayerWeeklyHighScore::score)};
+    }
+};
+
+struct Leaderboards {
+    std::vector<PlayerWeeklyHighScore> leaderBoard;       // the weekly challenge's
+    std::vector<PlayerWeeklyHighScore> eventLeaderBoard;  // the seasonal event's
+    std::int32_t playerIndexInLeaderBoard = 0;            // 1 is first; 99 not listed
+};
+
+}  // namespace spades
