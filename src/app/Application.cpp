@@ -39,13 +39,14 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
       replies(loop),
       backKeys(loop, scenes),
       random(options.seed),
+      serviceRandom(options.seed ^ 0x5e41ce5eed5ULL),
       store(options.dataDir / std::string(kStateFileName), writer, wallClock),
       data(options.dataDir, store, wallClock, cloud, writer,
            LoadCatalogues(std::filesystem::path(AssetDir()) / "catalog")),
       dailyCourse(store, wallClock),
       game(loop, random, store, computers.Players()),
       audio(audioPlayer, store, loop, game._scene),
-      localServices(replies, random, wallClock),
+      localServices(replies, serviceRandom, wallClock),
       services(localServices.Bundle(audio)) {
     if (data.IsFirstRun()) data.SetUpFirstRun();
     game.dataManager = &data;

@@ -73,6 +73,9 @@ class Application {
     ReplyQueue replies;
     BackKeyStack backKeys;
     Random random;
+    // The services draw from a stream of their own, so asking them never shifts a match's
+    // deals and draws.
+    Random serviceRandom;
     ComputerSeats computers{random};
     // Writes the profile and the key-value file in the background; flushed at every scene
     // change, and drained when the application goes (it is destroyed after them).
