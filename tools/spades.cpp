@@ -54,7 +54,7 @@ int main(int argc, char** argv) {
     std::string dataDir, mode, bots = "Lv3,Lv3,Lv3", screenshot;
     double speed = 1, at = -1;
     std::uint64_t seed = 0;
-    bool autoplay = false, tutorial = false, framesReport = false;
+    bool autoplay = false, autoplayFast = false, tutorial = false, framesReport = false;
     cli.add_option("--data-dir", dataDir, "Folder of the profile and settings");
     cli.add_option("--match", mode,
                    "Start a match of this mode at once, by name (case and spaces ignored, e.g. "
@@ -62,7 +62,11 @@ int main(int argc, char** argv) {
                        ModeNameList());
     cli.add_option("--bots", bots, "Strengths of computer players 1-3, e.g. Lv3,Lv3,Lv3");
     cli.add_flag("--tutorial", tutorial, "Start the tutorial at once");
-    cli.add_flag("--autoplay", autoplay, "Seat 0 plays itself through pointer presses");
+    cli.add_flag("--autoplay", autoplay,
+                 "Seat 0 plays itself through pointer presses, pausing on each panel as a "
+                 "reader would; without --match or --tutorial it presses PLAY on the menu; "
+                 "exits once that match ended and its table was left");
+    cli.add_flag("--autoplay-fast", autoplayFast, "--autoplay without the reading pauses");
     cli.add_option("--speed", speed, "Game time multiplier");
     cli.add_option("--seed", seed, "Seed of the deals and draws (0: from the time)");
     cli.add_option("--screenshot", screenshot,
@@ -72,7 +76,8 @@ int main(int argc, char** argv) {
     if (const auto code = cli::Parse(cli, argc, argv, "spades")) return *code;
 
     AppOptions options;
-    options.autoplay = autoplay;
+    options.autoplay = autoplay || autoplayFast;
+    options.autoplayFast = autoplayFast;
     options.tutorial = tutorial;
     options.seed =
         seed ? seed : static_cast<std::uint64_t>(Steady::now().time_since_epoch().count());
