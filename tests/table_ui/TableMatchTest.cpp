@@ -185,13 +185,13 @@ TEST(TableMatch, SoundsFollowTheDealThePlaysAndTheSweeps) {
     EXPECT_EQ(w.N("cards").ChildCount(), 0u);
 }
 
-TEST(TableMatch, DealingFlightsGoFromTheCentreToEachSeatAndVanish) {
+TEST(TableMatch, DealingFlightsGoFromTheDeckToEachSeatAndVanish) {
     TableWorld w(23);
     w.Open(GameMode::ClassicSolo);
     w.Advance(GameController::kShuffleTime);
     Node& flights = w.N("flights");
     ASSERT_EQ(flights.ChildCount(), 1u);  // the first flight, drawn where it starts
-    EXPECT_EQ(flights.Child(0)->position, (Vec2{0, 0}));
+    EXPECT_EQ(flights.Child(0)->position, w.N("cardDeck").position);
     EXPECT_EQ(flights.Child(0)->picture, "cards/classic_blue_back");
     // Frames of a sixtieth of a second: the card closes in on its seat, turning and fading.
     const Vec3 seat = w.game.Player(0).position;
