@@ -1,7 +1,9 @@
 #include "app/sdl/CourtFigures.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
+#include <span>
 
 namespace spades {
 
@@ -39,27 +41,57 @@ Palette PaletteOf(Court court, Rgba ink, Rgba accent) {
     }
 }
 
-// Everything painted over the whole half; each shape says where it is.
-template <class Sd, class Shading>
-void Paint(Canvas& c, Sd sd, Shading shading) {
-    c.Fill(0, 0, kHalfW, kHalfH, sd, shading);
-}
+// A shape with the box it lies in, so painting it visits only those pixels.
 template <class Sd>
-void Paint(Canvas& c, Sd sd, Rgba colour) {
-    c.Fill(0, 0, kHalfW, kHalfH, sd, colour);
+struct Shape {
+    float x0, y0, x1, y1;
+    Sd sd;
+};
+template <class Sd>
+Shape<Sd> Within(float x0, float y0, float x1, float y1, Sd sd) {
+    return {x0, y0, x1, y1, sd};
+}
+
+template <class Sd, class Shading>
+void Paint(Canvas& c, const Shape<Sd>& s, Shading shading) {
+    c.Fill(s.x0 - 1, s.y0 - 1, s.x1 + 1, s.y1 + 1, s.sd, shading);
 }
 
 auto Circle(float x, float y, float r) {
-    return [=](float px, float py) { return raster::SdCircle(px, py, x, y, r); };
+    return Within(x - r, y - r, x + r, y + r,
+                  [=](float px, float py) { return raster::SdCircle(px, py, x, y, r); });
 }
 auto Ellipse(float x, float y, float rx, float ry) {
-    return [=](float px, float py) { return raster::SdEllipse(px, py, x, y, rx, ry); };
+    return Within(x - rx, y - ry, x + rx, y + ry,
+                  [=](float px, float py) { return raster::SdEllipse(px, py, x, y, rx, ry); });
+}
+// The part of an ellipse above the line y = cut, or below it when `keepBelow`.
+auto CutEllipse(float x, float y, float rx, float ry, float cut, bool keepBelow) {
+    return Within(x - rx, keepBelow ? cut : y - ry, x + rx, keepBelow ? y + ry : cut,
+                  [=](float px, float py) {
+                      const float side = keepBelow ? cut - py : py - cut;
+                      return std::max(raster::SdEllipse(px, py, x, y, rx, ry), side);
+                  });
 }
 auto Box(float x, float y, float hw, float hh, float r) {
-    return [=](float px, float py) { return raster::SdRoundRect(px, py, x, y, hw, hh, r); };
+    return Within(x - hw, y - hh, x + hw, y + hh,
+                  [=](float px, float py) { return raster::SdRoundRect(px, py, x, y, hw, hh, r); });
 }
 auto Stroke(float ax, float ay, float bx, float by, float r) {
-    return [=](float px, float py) { return raster::SdSegment(px, py, ax, ay, bx, by, r); };
+    return Within(std::min(ax, bx) - r, std::min(ay, by) - r, std::max(ax, bx) + r,
+                  std::max(ay, by) + r,
+                  [=](float px, float py) { return raster::SdSegment(px, py, ax, ay, bx, by, r); });
+}
+auto Polygon(std::span<const Point> points) {
+    float x0 = 1e9f, y0 = 1e9f, x1 = -1e9f, y1 = -1e9f;
+    for (const Point q : points) {
+        x0 = std::min(x0, q.x);
+        y0 = std::min(y0, q.y);
+        x1 = std::max(x1, q.x);
+        y1 = std::max(y1, q.y);
+    }
+    return Within(x0, y0, x1, y1,
+                  [points](float px, float py) { return raster::SdPolygon(px, py, points); });
 }
 
 // What the figure holds, behind the body.
@@ -125,34 +157,19 @@ void DrawHead(Canvas& c, Court court, const Palette& p) {
     Paint(c, Stroke(kMid, 24.6f, kMid - 0.7f, 28, 0.45f), raster::Shade(kSkin, 0.72f));
     switch (court) {
         case Court::King:  // a beard and moustache
-            Paint(
-                c,
-                [](float x, float y) {
-                    return std::max(raster::SdEllipse(x, y, kMid, 31.5f, 8.4f, 6.8f), 28.3f - y);
-                },
-                p.hair);
+            Paint(c, CutEllipse(kMid, 31.5f, 8.4f, 6.8f, 28.3f, true), p.hair);
             for (const float side : {-1.0f, 1.0f})
                 Paint(c, Ellipse(kMid + 2.5f * side, 29.4f, 2.9f, 1.1f),
                       raster::Shade(p.hair, 0.8f));
             break;
         case Court::Queen:
-            Paint(
-                c,
-                [](float x, float y) {
-                    return std::max(raster::SdEllipse(x, y, kMid, 17, 9, 4.6f), y - 19.2f);
-                },
-                p.hair);
+            Paint(c, CutEllipse(kMid, 17, 9, 4.6f, 19.2f, false), p.hair);
             for (const float side : {-1.0f, 1.0f})
                 Paint(c, Circle(kMid + 5 * side, 28, 1.8f), raster::WithAlpha(kLips, 0.25f));
             Paint(c, Stroke(kMid - 1.6f, 31, kMid + 1.6f, 31, 0.6f), kLips);
             break;
         default:
-            Paint(
-                c,
-                [](float x, float y) {
-                    return std::max(raster::SdEllipse(x, y, kMid, 18, 8.9f, 5), y - 20.5f);
-                },
-                p.hair);
+            Paint(c, CutEllipse(kMid, 18, 8.9f, 5, 20.5f, false), p.hair);
             for (const float x : {19.2f, kHalfW - 19.2f})
                 Paint(c, Ellipse(x, 24.5f, 1.9f, 4.2f), p.hair);
             Paint(c, Stroke(kMid - 1.6f, 31, kMid + 1.6f, 30.7f, 0.55f), kLips);
@@ -165,8 +182,7 @@ void DrawHeadwear(Canvas& c, Court court, const Palette& p) {
         case Court::King: {
             static const Point kCrown[] = {{17.5f, 15.5f}, {18.5f, 5}, {22, 10},      {27, 3},
                                            {32, 10},       {35.5f, 5}, {36.5f, 15.5f}};
-            Paint(
-                c, [](float x, float y) { return raster::SdPolygon(x, y, kCrown); }, kGold);
+            Paint(c, Polygon(kCrown), kGold);
             Paint(c, Box(kMid, 15.4f, 9.6f, 2.1f, 0.6f), raster::Shade(kGold, 0.85f));
             for (const Point q : {Point{18.5f, 5}, Point{27, 3}, Point{35.5f, 5}})
                 Paint(c, Circle(q.x, q.y, 1.35f), p.trim);
@@ -176,8 +192,7 @@ void DrawHeadwear(Canvas& c, Court court, const Palette& p) {
         case Court::Queen: {
             static const Point kTiara[] = {{19, 15.6f}, {21, 9}, {24, 13},   {27, 6.5f},
                                            {30, 13},    {33, 9}, {35, 15.6f}};
-            Paint(
-                c, [](float x, float y) { return raster::SdPolygon(x, y, kTiara); }, kGold);
+            Paint(c, Polygon(kTiara), kGold);
             Paint(c, Box(kMid, 15.6f, 8.6f, 1.5f, 0.5f), raster::Shade(kGold, 0.85f));
             for (const Point q : {Point{21, 9}, Point{27, 6.5f}, Point{33, 9}})
                 Paint(c, Circle(q.x, q.y, 1.15f), kErmine);
@@ -186,14 +201,8 @@ void DrawHeadwear(Canvas& c, Court court, const Palette& p) {
         default: {  // a cap in the suit's colour with a feather
             static const Point kFeather[] = {
                 {21, 13.5f}, {13, 5}, {6.5f, 2.2f}, {9.5f, 7.2f}, {18.5f, 15.5f}};
-            Paint(
-                c, [](float x, float y) { return raster::SdPolygon(x, y, kFeather); }, p.trim);
-            Paint(
-                c,
-                [](float x, float y) {
-                    return std::max(raster::SdEllipse(x, y, kMid, 14, 11.6f, 5.2f), y - 16.6f);
-                },
-                p.robe);
+            Paint(c, Polygon(kFeather), p.trim);
+            Paint(c, CutEllipse(kMid, 14, 11.6f, 5.2f, 16.6f, false), p.robe);
             Paint(c, Box(kMid, 16.2f, 9.6f, 1.3f, 0.6f), kGold);
             break;
         }
