@@ -201,7 +201,9 @@ std::optional<TutorialContent> TutorialToPlay(const TableContext& c) {
 // it takes the presses that land on it.
 Node& AddHintStrip(Node& parent, std::string text) {
     constexpr Vec2 at{16, 385};
-    AddWindow(parent, "strip", at, {356, 166}).raycastTarget = true;
+    Node& strip = AddWindow(parent, "strip", at, {356, 166});
+    strip.raycastTarget = true;
+    strip.color.a = 1;
     return AddText(parent, "text", std::move(text), at, {340, 150}, 17);
 }
 

@@ -221,6 +221,7 @@ void UIHandler::SetCampaign() {
     SetCard();
     SetAvatar();
     SetPointText();
+    SetBagText();  // the tutorial's round starts later: its plates are filled from the start
     if (!game_.TutorialMatch()) SetShuffleAnim();
     nodes.targetPointText->SetText(TargetLine(game_.targetPoint));
 }

@@ -83,10 +83,6 @@ class UIHandler final : public TableHooks, public Behaviour {
     void OnHumanCardsChanged() override;
     void OnRoundScored() override;
 
-    // The seat whose turn it is, or -1 (dealing, between rounds, after the match): the one
-    // bidding, the one to play, and between tricks the trick's winner, who leads next.
-    int TurnSeat() const;
-
     // Buttons and keys.
     void NewRound();
     void OpenStatusPanel();  // the table's status button: the panel without the way on
@@ -121,7 +117,10 @@ class UIHandler final : public TableHooks, public Behaviour {
     void StepCards();
     void StepFlights(double dt);
     void ShowBidFx();
-    void ShowTurn();
+    // The seat whose turn it is, or -1 (dealing, between rounds, after the match): the one
+    // bidding, the one to play, and between tricks the trick's winner, who leads next.
+    int TurnSeat() const;
+    void ShowTurn();  // the glow on that seat's picture
     void WriteBidText(int seat);
     void Sound(SoundEffect effect);
 
