@@ -1035,7 +1035,9 @@ void DrawUi(Canvas& c, Ink ink, Ui ui) {
             break;
         case Ui::Panel: {
             const auto sd = [](float x, float y) {
-                return raster::SdRoundRect(x, y, 48, 48, 47.5f, 47.5f, 16);
+                // To the very edge: stretched over a wide window, an inset would show what lies
+                // under.
+                return raster::SdRoundRect(x, y, 48, 48, 48, 48, 16);
             };
             c.Fill(0, 0, w, h, sd, [&](float x, float y) {
                 return raster::Mix(white, Rgba{0.9f, 0.9f, 0.9f, 1},
