@@ -213,9 +213,10 @@ Node& BuildTutorialCanvas(Node& root, const TutorialContent* content, TableNodes
     canvas.SetActive(false);
     Group(canvas, "tutorialAnimate");
     Node& opening = Group(canvas, "openingMessage");
-    AddWindow(opening, "window", kTrickCentre, {460, 340});
+    // As wide as the screen: the side seats' plates do not peek out from under it.
+    AddWindow(opening, "window", kTrickCentre, {536, 340}).color.a = 1;
     AddText(opening, "text", content ? content->openingText : "", Plus(kTrickCentre, {0, 50}),
-            {420, 220}, 22);
+            {460, 220}, 22);
     Node& next = AddButton(opening, "TutorialContinue", "CONTINUE", Plus(kTrickCentre, {0, -120}),
                            {220, 60}, nullptr);
     next.button->onClick = [&handler, &next] {
