@@ -51,7 +51,7 @@ double Millis(Steady::duration d) {
 int main(int argc, char** argv) {
     const auto processStart = Steady::now();
     CLI::App cli{"Spades: one player against three computer players."};
-    std::string dataDir, mode, bots = "Lv3,Lv3,Lv3", screenshot;
+    std::string dataDir, mode, bots = "Lv3,Lv3,Lv3", screenshot, window = "540x960";
     double speed = 1, at = -1;
     std::uint64_t seed = 0;
     bool autoplay = false, autoplayFast = false, tutorial = false, framesReport = false;
@@ -72,6 +72,7 @@ int main(int argc, char** argv) {
     cli.add_option("--screenshot", screenshot,
                    "Write a PNG (FILE.png) of the frame at --at seconds and exit");
     cli.add_option("--at", at, "Game seconds of the screenshot");
+    cli.add_option("--window", window, "Window size in pixels, e.g. 1080x2340");
     cli.add_flag("--frames-report", framesReport, "Print frame-time median and 99th percentile");
     if (const auto code = cli::Parse(cli, argc, argv, "spades")) return *code;
 
@@ -96,6 +97,13 @@ int main(int argc, char** argv) {
         options.match = MatchRequest{*m, std::get<std::array<AILevel, 3>>(b)};
     }
     if (options.match && tutorial) return Usage("--match and --tutorial exclude each other");
+    ClientOptions windowOptions;
+    char rest = 0;
+    if (std::sscanf(window.c_str(), "%dx%d%c", &windowOptions.width, &windowOptions.height,
+                    &rest) != 2 ||
+        windowOptions.width < 90 || windowOptions.height < 160 || windowOptions.width > 8192 ||
+        windowOptions.height > 8192)
+        return Usage("--window must be WIDTHxHEIGHT pixels, e.g. 1080x2340");
     std::string problem;
     const auto folder = PrepareDataDir(dataDir, problem);
     if (!folder) {
@@ -120,7 +128,7 @@ int main(int argc, char** argv) {
 
     SdlAudio audio;
     Application app(clock, audio, options);
-    SdlClient client(app.scenes, ClientOptions{});
+    SdlClient client(app.scenes, windowOptions);
     if (!client.Ok()) return 1;
     if (client.Offscreen())
         std::fprintf(stderr, "spades: no display; running offscreen, nothing is shown\n");
