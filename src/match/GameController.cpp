@@ -171,6 +171,7 @@ Routine GameController::Dealing() {
 }
 
 void GameController::DealCard() {
+    roundPlays.clear();
     if (!tutorialMatch_) {
         for (PlayerController& p : listPlayer)
             p.playerDeck = {};

@@ -1,0 +1,177 @@
+#include "ai/coach/CoachSearch.h"
+
+#include <algorithm>
+#include <vector>
+
+#include "ai/coach/BidModel.h"
+#include "ai/coach/DealSampler.h"
+#include "ai/coach/HiddenHands.h"
+#include "ai/coach/Playout.h"
+#include "ai/coach/RoundValue.h"
+#include "match/BidRules.h"
+#include "match/TrickRules.h"
+#include "platform/Random.h"
+
+namespace spades {
+
+namespace {
+
+constexpr int kMinDeals = 8;
+
+Standing StandingOf(const CoachView& v) {
+    return {v.mode, v.Side(), v.teamPoint, v.teamBag, v.targetPoint, v.nilBonus};
+}
+
+CardMask PlayedCards(const CoachView& v) {
+    CardMask played;
+    for (const SeatCard& p : v.plays)
+        played.Add(p.card);
+    for (const CardId c : v.trick)
+        if (c) played.Add(c);
+    return played;
+}
+
+int CardsOnTable(const CoachView& v) {
+    return static_cast<int>(
+        std::count_if(v.trick.begin(), v.trick.end(), [](CardId c) { return c != 0; }));
+}
+
+// Samples one deal; falls back to dropping the voids if the table's story cannot be met.
+bool Deal(const DealConstraints& strict, const DealConstraints& loose, Random& random,
+          std::array<CardMask, 4>& hands) {
+    return SampleDeal(strict, random, hands) || SampleDeal(loose, random, hands);
+}
+
+// The weight of a deal: how well each other seat's hand as dealt fits the bid it made.
+double Fit(const CoachView& v, const HiddenHands& hidden, const std::array<CardMask, 4>& hands) {
+    if (IsBlindBid(v.mode) || IsMirror(v.mode)) return 1.0;
+    double w = 1.0;
+    for (int s = 0; s < 4; ++s) {
+        const auto i = static_cast<std::size_t>(s);
+        if (s == v.seat || hidden.spades[i] >= 0) continue;
+        w *= BidLikelihood(v.bids[i], hands[i] | hidden.playedBy[i], v.mode);
+    }
+    return w;
+}
+
+std::size_t Best(const std::vector<double>& values) {
+    return static_cast<std::size_t>(std::max_element(values.begin(), values.end()) -
+                                    values.begin());
+}
+
+}  // namespace
+
+CardMask DistinctCandidates(CardMask legal, CardMask hand, CardMask played) {
+    CardMask out;
+    CardId previous = 0;
+    for (const CardId c : legal) {
+        const bool sameRun = previous && SuitOf(previous) == SuitOf(c) &&
+                             (CardMask::Between(previous, c) - hand - played).empty();
+        if (!sameRun) out.Add(c);
+        previous = c;
+    }
+    return out;
+}
+
+CardId SearchCard(const CoachView& v, std::uint64_t seed, int budget) {
+    const CurrentCard led =
+        v.leader == v.seat ? CurrentCard::Any : SuitOf(v.trick[static_cast<std::size_t>(v.leader)]);
+    const CardMask legal = TrickRules::LegalCards(v.hand, led, v.spadesBroken);
+    if (legal.size() <= 1) return legal.Lowest();
+    const CardMask played = PlayedCards(v);
+    const std::vector<CardId> candidates = DistinctCandidates(legal, v.hand, played).ToVector();
+    if (candidates.size() == 1) return candidates.front();
+
+    Random random(seed);
+    const HiddenHands hidden = ReadHiddenHands(v);
+    const DealConstraints strict = DealConstraints::From(hidden, v.seat, false, true);
+    const DealConstraints loose = DealConstraints::From(hidden, v.seat, false, false);
+    const Standing standing = StandingOf(v);
+
+    RoundState base;
+    base.deck = DeckCards(v.mode);
+    base.played = played;
+    base.trick = v.trick;
+    base.bids = v.bids;
+    base.tricks = v.tricks;
+    base.leader = v.leader;
+    base.count = CardsOnTable(v);
+    base.broken = v.spadesBroken;
+    base.partnership = IsPartnership(v.mode);
+    base.FindBest();
+
+    const int deals = std::max(kMinDeals, budget / static_cast<int>(candidates.size()));
+    std::vector<double> total(candidates.size(), 0.0);
+    for (int d = 0; d < deals; ++d) {
+        RoundState deal = base;
+        if (!Deal(strict, loose, random, deal.hands)) break;
+        deal.hands[static_cast<std::size_t>(v.seat)] = v.hand;
+        const double w = Fit(v, hidden, deal.hands);
+        if (w <= 0) continue;
+        for (std::size_t k = 0; k < candidates.size(); ++k) {
+            RoundState st = deal;
+            st.Play(candidates[k]);
+            PlayOut(st);
+            total[k] += w * RoundValue(standing, st.bids, st.tricks);
+        }
+    }
+    return candidates[Best(total)];
+}
+
+int SearchBid(const CoachView& v, std::uint64_t seed, int budget) {
+    const int spades = v.hand.CountIn(CurrentCard::Spade);
+    if (IsMirror(v.mode)) return spades;
+    const bool blind = IsBlindBid(v.mode);
+    const AllowedBids allowed = AllowedHumanBids(v.mode, v.hand, false);
+
+    // The bids worth playing out: around the hand's count (blind: the low bids), and nil
+    // unless the hand is plainly too strong for it.
+    std::vector<int> candidates;
+    const double estimate = blind ? 0.0 : TrickEstimate(v.hand, v.mode);
+    const int lo = blind ? 1 : std::max(1, static_cast<int>(estimate) - 2);
+    const int hi = blind ? 6 : static_cast<int>(estimate) + 3;
+    for (int b = 0; b < kBidButtons; ++b) {
+        if (!allowed.test(static_cast<std::size_t>(b))) continue;
+        const bool near = b >= lo && b <= hi;
+        const bool nil = b == 0 && (blind || estimate < 4.0);
+        if (near || nil) candidates.push_back(b);
+    }
+    // Whiz and Suicide may leave nothing near the count: take the allowed bid closest to it.
+    if (candidates.empty())
+        for (int b = 0; b < kBidButtons; ++b)
+            if (allowed.test(static_cast<std::size_t>(b))) candidates.push_back(b);
+    if (candidates.size() == 1) return candidates.front();
+
+    Random random(seed);
+    const HiddenHands hidden = ReadHiddenHandsBeforeBids(v, blind);
+    const DealConstraints all = DealConstraints::From(hidden, v.seat, blind, false);
+    Standing standing = StandingOf(v);
+
+    RoundState base;
+    base.deck = DeckCards(v.mode);
+    base.leader = v.leader;
+    base.partnership = IsPartnership(v.mode);
+
+    const int deals = std::max(kMinDeals, budget / static_cast<int>(candidates.size()));
+    std::vector<double> total(candidates.size(), 0.0);
+    const auto me = static_cast<std::size_t>(v.seat);
+    for (int d = 0; d < deals; ++d) {
+        RoundState deal = base;
+        if (!SampleDeal(all, random, deal.hands)) break;
+        if (!blind) deal.hands[me] = v.hand;
+        for (int s = 0; s < 4; ++s) {
+            const auto i = static_cast<std::size_t>(s);
+            // Blind bidders cannot see their cards either: a middling bid.
+            deal.bids[i] = blind ? 3 : ModelBid(deal.hands[i], v.mode);
+        }
+        for (std::size_t k = 0; k < candidates.size(); ++k) {
+            RoundState st = deal;
+            st.bids[me] = candidates[k];
+            PlayOut(st);
+            total[k] += RoundValue(standing, st.bids, st.tricks);
+        }
+    }
+    return candidates[Best(total)];
+}
+
+}  // namespace spades
