@@ -42,21 +42,17 @@ bool Deal(const DealConstraints& strict, const DealConstraints& loose, Random& r
     return SampleDeal(strict, random, hands) || SampleDeal(loose, random, hands);
 }
 
-// The weight of a deal: how well each other seat's hand as dealt fits the bid it made.
-double Fit(const CoachView& v, const HiddenHands& hidden, const std::array<CardMask, 4>& hands) {
-    if (IsBlindBid(v.mode) || IsMirror(v.mode)) return 1.0;
-    double w = 1.0;
-    for (int s = 0; s < 4; ++s) {
-        const auto i = static_cast<std::size_t>(s);
-        if (s == v.seat || hidden.spades[i] >= 0) continue;
-        w *= BidLikelihood(v.bids[i], hands[i] | hidden.playedBy[i], v.mode);
-    }
-    return w;
-}
-
-std::size_t Best(const std::vector<double>& values) {
-    return static_cast<std::size_t>(std::max_element(values.begin(), values.end()) -
-                                    values.begin());
+// Compares `n` candidates by their summed value over shared deals, `playouts` in all.
+// `deal()` samples the next deal (false: none can be made); `value(k)` plays candidate k out
+// on it. Ties go to the earlier candidate.
+template <class NextDeal, class Value>
+std::size_t Compare(std::size_t n, long long playouts, NextDeal&& deal, Value&& value) {
+    std::vector<double> total(n, 0.0);
+    const long long deals = std::max<long long>(kMinDeals, playouts / static_cast<long long>(n));
+    for (long long d = 0; d < deals && deal(); ++d)
+        for (std::size_t k = 0; k < n; ++k)
+            total[k] += value(k);
+    return static_cast<std::size_t>(std::max_element(total.begin(), total.end()) - total.begin());
 }
 
 }  // namespace
@@ -98,24 +94,29 @@ CardId SearchCard(const CoachView& v, std::uint64_t seed, int budget) {
     base.count = CardsOnTable(v);
     base.broken = v.spadesBroken;
     base.partnership = IsPartnership(v.mode);
+    base.self = v.seat;
     base.FindBest();
 
-    const int deals = std::max(kMinDeals, budget / static_cast<int>(candidates.size()));
-    std::vector<double> total(candidates.size(), 0.0);
-    for (int d = 0; d < deals; ++d) {
-        RoundState deal = base;
-        if (!Deal(strict, loose, random, deal.hands)) break;
-        deal.hands[static_cast<std::size_t>(v.seat)] = v.hand;
-        const double w = Fit(v, hidden, deal.hands);
-        if (w <= 0) continue;
-        for (std::size_t k = 0; k < candidates.size(); ++k) {
+    // The budget is counted in whole rounds: fewer cards left, more playouts.
+    const int deck = static_cast<int>(base.deck.size());
+    const int left = std::max(1, deck - static_cast<int>(played.size()));
+    const long long playouts = static_cast<long long>(budget) * deck / left;
+    RoundState deal = base;
+    const std::size_t best = Compare(
+        candidates.size(), playouts,
+        [&] {
+            deal = base;
+            if (!Deal(strict, loose, random, deal.hands)) return false;
+            deal.hands[static_cast<std::size_t>(v.seat)] = v.hand;
+            return true;
+        },
+        [&](std::size_t k) {
             RoundState st = deal;
             st.Play(candidates[k]);
             PlayOut(st);
-            total[k] += w * RoundValue(standing, st.bids, st.tricks);
-        }
-    }
-    return candidates[Best(total)];
+            return RoundValue(standing, st.bids, st.tricks);
+        });
+    return candidates[best];
 }
 
 int SearchBid(const CoachView& v, std::uint64_t seed, int budget) {
@@ -151,27 +152,28 @@ int SearchBid(const CoachView& v, std::uint64_t seed, int budget) {
     base.deck = DeckCards(v.mode);
     base.leader = v.leader;
     base.partnership = IsPartnership(v.mode);
+    base.self = v.seat;
 
-    const int deals = std::max(kMinDeals, budget / static_cast<int>(candidates.size()));
-    std::vector<double> total(candidates.size(), 0.0);
     const auto me = static_cast<std::size_t>(v.seat);
-    for (int d = 0; d < deals; ++d) {
-        RoundState deal = base;
-        if (!SampleDeal(all, random, deal.hands)) break;
-        if (!blind) deal.hands[me] = v.hand;
-        for (int s = 0; s < 4; ++s) {
-            const auto i = static_cast<std::size_t>(s);
-            // Blind bidders cannot see their cards either: a middling bid.
-            deal.bids[i] = blind ? 3 : ModelBid(deal.hands[i], v.mode);
-        }
-        for (std::size_t k = 0; k < candidates.size(); ++k) {
+    RoundState deal = base;
+    const std::size_t best = Compare(
+        candidates.size(), budget,
+        [&] {
+            deal = base;
+            if (!SampleDeal(all, random, deal.hands)) return false;
+            if (!blind) deal.hands[me] = v.hand;
+            for (std::size_t i = 0; i < 4; ++i)
+                // Blind bidders cannot see their cards either: a middling bid.
+                deal.bids[i] = blind ? 3 : ModelBid(deal.hands[i], v.mode);
+            return true;
+        },
+        [&](std::size_t k) {
             RoundState st = deal;
             st.bids[me] = candidates[k];
             PlayOut(st);
-            total[k] += RoundValue(standing, st.bids, st.tricks);
-        }
-    }
-    return candidates[Best(total)];
+            return RoundValue(standing, st.bids, st.tricks);
+        });
+    return candidates[best];
 }
 
 }  // namespace spades

@@ -4,11 +4,13 @@
 //
 // A card: the legal cards (one of each run of cards that are equal in play) are compared on
 // the same sampled deals of the unseen cards, each played out to the end of the round by the
-// playout policy and valued for the seat's side; deals in which a seat's hand fits its bid
-// poorly weigh less. A bid: each bid worth trying (nil too, where allowed) is played out on
-// deals of the other hands, their bids taken from the bid model; in the Blind Bid modes the
-// seat's own hand is dealt too, since it bids before seeing it. The best mean value wins.
-// The budget counts playouts (one deal played out for one candidate).
+// playout policy and valued for the seat's side. A bid: each bid worth trying (nil too, where
+// allowed) is played out on deals of the other hands, their bids taken from the bid model; in
+// the Blind Bid modes the seat's own hand is dealt too, since it bids before seeing it. The
+// best mean value wins.
+//
+// The budget is counted in playouts of a whole round (one candidate on one deal): a decision
+// later in the round, with fewer cards left to play, gets proportionally more of them.
 #include <cstdint>
 
 #include "ai/coach/CoachView.h"

@@ -118,9 +118,9 @@ bool SampleDeal(const DealConstraints& c, Random& random, std::array<CardMask, 4
     place.FindBindingSets();
     if (!place.Feasible()) return false;
 
-    while (!rest.empty()) {
-        const CardId card = rest.Nth(random.Int(0, static_cast<int>(rest.size())));
-        rest.Remove(card);
+    // In card order: each seat's chance is its share of the room, which makes every deal
+    // equally likely whatever the order.
+    for (const CardId card : rest) {
         const auto x = static_cast<std::size_t>(SuitOf(card));
         place.count[x] -= 1;
         std::uint8_t open = place.who[x];

@@ -1,5 +1,7 @@
 #include "ai/coach/Playout.h"
 
+#include <cstdint>
+
 #include "match/TrickRules.h"
 
 namespace spades {
@@ -8,14 +10,37 @@ namespace {
 
 constexpr CardMask kSpades = CardMask::Suit(CurrentCard::Spade);
 
+// One card at most (the build may lack a popcount instruction; this is the hot test).
+constexpr bool AtMostOne(CardMask m) {
+    return (m.Bits() & (m.Bits() - 1)) == 0;
+}
+
 // `a` beats `b` lying on a trick (b is the winning card so far).
 constexpr bool Beats(CardId a, CardId b) {
     return IsSpade(a) ? !IsSpade(b) || a > b : SuitOf(a) == SuitOf(b) && a > b;
 }
 
-// The cards of `suit` above `card`.
+// The cards of its suit above each card, looked up: the policy asks this on every card.
+constexpr std::array<std::uint64_t, 53> kAbove = [] {
+    std::array<std::uint64_t, 53> above{};
+    for (CardId c = 1; c <= 52; ++c)
+        above[static_cast<std::size_t>(c)] = CardMask::Between(c, SuitHigh(SuitOf(c))).Bits();
+    return above;
+}();
 constexpr CardMask Above(CardId card) {
-    return CardMask::Between(card, SuitHigh(SuitOf(card)));
+    return CardMask::FromBits(kAbove[static_cast<std::size_t>(card)]);
+}
+
+// A bit count without a call into the runtime where the build lacks a popcount instruction.
+constexpr int Count(CardMask m) {
+    std::uint64_t x = m.Bits();
+    x -= (x >> 1) & 0x5555555555555555ULL;
+    x = (x & 0x3333333333333333ULL) + ((x >> 2) & 0x3333333333333333ULL);
+    x = (x + (x >> 4)) & 0x0f0f0f0f0f0f0f0fULL;
+    return static_cast<int>((x * 0x0101010101010101ULL) >> 56);
+}
+constexpr int CountIn(CardMask m, CurrentCard suit) {
+    return Count(m & CardMask::Suit(suit));
 }
 
 // The legal cards that would take the lead from `best`.
@@ -39,8 +64,11 @@ CardId LowestDiscard(CardMask cards) {
 // The card most likely to take a trick later: the highest rank, spades first on a tie.
 CardId MostDangerous(CardMask cards) {
     CardId top = 0;
-    for (const CardId c : cards)
-        if (!top || RankPosition(c) >= RankPosition(top)) top = c;
+    for (const CurrentCard suit :
+         {CurrentCard::Heart, CurrentCard::Diamond, CurrentCard::Club, CurrentCard::Spade}) {
+        const CardId c = cards.HighestIn(suit);
+        if (c && (!top || RankPosition(c) >= RankPosition(top))) top = c;
+    }
     return top;
 }
 
@@ -70,8 +98,10 @@ Seat SeatOf(const RoundState& st, int me) {
     int need = st.bids[i] - st.tricks[i];
     if (s.partner >= 0) {
         const auto p = static_cast<std::size_t>(s.partner);
+        // Only the deciding seat is trusted to cover its partner's nil: the others keep to
+        // their own bid, as a plain partner does.
         if (IntactNil(st, s.partner)) {
-            s.aim = Aim::Cover;
+            s.aim = me == st.self ? Aim::Cover : need > 0 ? Aim::Take : Aim::Duck;
             return s;
         }
         if (st.bids[p] != 0) need += st.bids[p] - st.tricks[p];
@@ -88,7 +118,7 @@ CardId LosingLead(CardMask legal, CardMask others) {
          {CurrentCard::Heart, CurrentCard::Diamond, CurrentCard::Club, CurrentCard::Spade}) {
         const CardId c = legal.LowestIn(suit);
         if (!c) continue;
-        const int cover = static_cast<int>((others & Above(c)).size());
+        const int cover = Count(others & Above(c));
         if (cover > bestCover || (cover == bestCover && RankPosition(c) < RankPosition(pick))) {
             bestCover = cover;
             pick = c;
@@ -105,7 +135,7 @@ CardId TakingLead(CardMask legal, CardMask others) {
     for (const CurrentCard suit : {CurrentCard::Heart, CurrentCard::Diamond, CurrentCard::Club}) {
         const CardId top = legal.HighestIn(suit);
         if (!top || !(others & Above(top)).empty()) continue;
-        const int n = others.CountIn(suit);
+        const int n = CountIn(others, suit);
         if (n > followers) {
             followers = n;
             pick = top;
@@ -116,7 +146,7 @@ CardId TakingLead(CardMask legal, CardMask others) {
     if (topSpade && (others & Above(topSpade)).empty() && others.HasSpade()) return topSpade;
     int longest = 0;
     for (const CurrentCard suit : {CurrentCard::Heart, CurrentCard::Diamond, CurrentCard::Club}) {
-        const int n = legal.CountIn(suit);
+        const int n = CountIn(legal, suit);
         if (n > longest) {
             longest = n;
             pick = legal.LowestIn(suit);
@@ -205,7 +235,7 @@ CardId PolicyCard(const RoundState& st) {
     const int me = st.Turn();
     const CardMask hand = st.hands[static_cast<std::size_t>(me)];
     const CardMask legal = TrickRules::LegalCards(hand, st.Led(), st.broken);
-    if (legal.size() == 1) return legal.Lowest();
+    if (AtMostOne(legal)) return legal.Lowest();
     const CardMask others = st.deck - st.played - hand;
     const Seat s = SeatOf(st, me);
     return st.count == 0 ? Lead(s, legal, others) : Follow(st, s, legal, others);

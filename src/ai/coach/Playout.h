@@ -24,6 +24,7 @@ struct RoundState {
     int best = 0;   // seat of the winning card so far (meaningful when count > 0)
     bool broken = false;
     bool partnership = false;
+    int self = -1;  // the seat the search decides for
 
     int Turn() const { return (leader + count) & 3; }
     bool Over() const { return count == 0 && (hands[0] | hands[1] | hands[2] | hands[3]).empty(); }

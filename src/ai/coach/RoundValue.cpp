@@ -4,11 +4,6 @@
 
 namespace spades {
 
-namespace {
-constexpr double kBagPrice = 5.0;      // points a bag is expected to cost later
-constexpr double kMatchBonus = 400.0;  // a won (or lost) match, in points
-}  // namespace
-
 double RoundValue(const Standing& st, const std::array<int, 4>& bids,
                   const std::array<int, 4>& tricks) {
     const bool partnership = IsPartnership(st.mode);

@@ -70,6 +70,11 @@ RoundState Trick(const std::vector<std::vector<CardId>>& hands, int leader,
     return st;
 }
 
+RoundState Deciding(int seat, RoundState st) {
+    st.self = seat;
+    return st;
+}
+
 TEST(Playout, PolicyChoices) {
     struct Case {
         const char* what;
@@ -100,10 +105,14 @@ TEST(Playout, PolicyChoices) {
         {"no one takes a trick an opponent's nil is winning",
          Trick({{H(4)}, {H(10)}, {H(5)}, {H(2), H(K)}}, 0, {H(4), H(10), H(5)}, {3, 0, 3, 5}),
          H(2)},
-        {"the partner of a nil takes the trick the nil is winning",
-         Trick({{H(2)}, {H(K)}, {H(3)}, {H(4), H(A)}}, 0, {H(2), H(K), H(3)}, {3, 0, 3, 3}, {},
-               true),
+        {"the deciding seat takes the trick its partner's nil is winning",
+         Deciding(3, Trick({{H(2)}, {H(K)}, {H(3)}, {H(4), H(A)}}, 0, {H(2), H(K), H(3)},
+                           {3, 0, 3, 3}, {}, true)),
          H(A)},
+        {"another partner of a nil keeps to its own bid, here made",
+         Trick({{H(2)}, {H(K)}, {H(3)}, {H(4), H(A)}}, 0, {H(2), H(K), H(3)}, {3, 0, 3, 3},
+               {1, 0, 0, 3}, true),
+         H(4)},
         {"a partner already winning is not overtaken",
          Trick({{H(2)}, {H(K)}, {H(3)}, {H(4), H(A)}}, 0, {H(2), H(K), H(3)}, {3, 2, 3, 3}, {},
                true),
@@ -126,54 +135,44 @@ TEST(RoundValue, PricesTheRoundForTheSide) {
         std::array<int, 4> bids, tricks;
         double expected;
     };
+    constexpr auto kSolo = GameMode::ClassicSolo;
+    constexpr auto kTeam = GameMode::ClassicTeam;
+    constexpr std::array<int, 4> kBids{3, 4, 3, 3}, kTricks{3, 5, 3, 2};
+    // Seat 1 makes 4 with a bag (+41); the others' mean is (30 + 30 - 30) / 3.
+    constexpr double kMade = 41 - kBagPrice - 10;
     const std::vector<Case> cases = {
-        // +41 and a bag at 5, less the others' mean (30 + 30 - 30) / 3.
-        {"solo", GameMode::ClassicSolo, 1, {}, {}, {3, 4, 3, 3}, {3, 5, 3, 2}, 36 - 10},
-        // Seat 0's overtrick is priced for seat 0 too: (26 + 30 - 30) / 3.
-        {"solo, an opponent's bag",
-         GameMode::ClassicSolo,
-         1,
-         {},
-         {},
-         {3, 4, 3, 3},
-         {4, 4, 3, 2},
-         40 - 26 / 3.0},
-        {"solo, reaching the target on top",
-         GameMode::ClassicSolo,
+        {"solo", kSolo, 1, {}, {}, kBids, kTricks, kMade},
+        // Seat 0's overtrick costs it a bag's price too: (31 - price + 30 - 30) / 3.
+        {"an opponent's bag", kSolo, 1, {}, {}, kBids, {4, 4, 3, 2}, 40 - (31 - kBagPrice) / 3},
+        {"reaching the target on top",
+         kSolo,
          1,
          {100, 240, 100, 100},
          {},
-         {3, 4, 3, 3},
-         {3, 5, 3, 2},
-         26 + 400},
-        {"solo, the match ends with another seat on top",
-         GameMode::ClassicSolo,
+         kBids,
+         kTricks,
+         kMade + kMatchBonus},
+        {"the match ends with another seat on top",
+         kSolo,
          1,
          {249, 200, 100, 100},
          {},
-         {3, 4, 3, 3},
-         {3, 5, 3, 2},
-         26 - 400},
-        // The tenth bag: -59 points, bags 9 -> 0.
-        {"solo, a bag penalty",
-         GameMode::ClassicSolo,
-         1,
-         {},
-         {0, 9, 0, 0},
-         {3, 4, 3, 3},
-         {3, 5, 3, 2},
-         -59 + 5 * 9 - 10},
+         kBids,
+         kTricks,
+         kMade - kMatchBonus},
+        // The tenth bag: -59 points and bags 9 -> 0.
+        {"a bag penalty", kSolo, 1, {}, {0, 9, 0, 0}, kBids, kTricks, -59 + 9 * kBagPrice - 10},
         // Side 0 bid 7 and took 9 (+72, 2 bags); side 1 bid 4 and took 4 (+40).
-        {"partnership", GameMode::ClassicTeam, 0, {}, {}, {3, 2, 4, 2}, {4, 3, 5, 1}, 72 - 10 - 40},
-        // Nil made (+100) beside 4 bid and 5 taken (+41, a bag); the others make 6 of 8.
+        {"partnership", kTeam, 0, {}, {}, {3, 2, 4, 2}, {4, 3, 5, 1}, 72 - 2 * kBagPrice - 40},
+        // Nil made (+100) beside 4 bid and 5 taken (+41); the others make 6 of 8 (+62).
         {"partnership nil",
-         GameMode::ClassicTeam,
+         kTeam,
          0,
          {},
          {},
          {0, 3, 4, 3},
          {0, 3, 5, 5},
-         141 - 5 - (62 - 10)},
+         141 - kBagPrice - (62 - 2 * kBagPrice)},
     };
     for (const Case& c : cases) {
         Standing st;
