@@ -9,6 +9,8 @@ int Coach::ChooseBid(const MatchView& view) {
     CoachView v = CoachView::Of(view);
     // Nobody sees a bid before bidding ends: the ones already made are not the coach's to use.
     v.bids = {};
+    // A blind bid is made before the cards are seen.
+    if (IsBlindBid(v.mode)) v.hand = {};
     return SearchBid(v, own_.NextBits(), budget_);
 }
 
