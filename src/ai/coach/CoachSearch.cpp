@@ -37,8 +37,8 @@ int CardsOnTable(const CoachView& v) {
 }
 
 // Samples one deal; falls back to dropping the voids if the table's story cannot be met.
-bool Deal(const DealConstraints& strict, const DealConstraints& loose, Random& random,
-          std::array<CardMask, 4>& hands) {
+bool SampleOrRelax(const DealConstraints& strict, const DealConstraints& loose, Random& random,
+                   std::array<CardMask, 4>& hands) {
     return SampleDeal(strict, random, hands) || SampleDeal(loose, random, hands);
 }
 
@@ -106,7 +106,7 @@ CardId SearchCard(const CoachView& v, std::uint64_t seed, int budget) {
         candidates.size(), playouts,
         [&] {
             deal = base;
-            if (!Deal(strict, loose, random, deal.hands)) return false;
+            if (!SampleOrRelax(strict, loose, random, deal.hands)) return false;
             deal.hands[static_cast<std::size_t>(v.seat)] = v.hand;
             return true;
         },
@@ -137,7 +137,7 @@ int SearchBid(const CoachView& v, std::uint64_t seed, int budget) {
         const bool nil = b == 0 && (blind || estimate < 4.0);
         if (near || nil) candidates.push_back(b);
     }
-    // Whiz and Suicide may leave nothing near the count: take the allowed bid closest to it.
+    // A Whiz spade count far from a strong hand's count: try every bid the mode allows.
     if (candidates.empty())
         for (int b = 0; b < kBidButtons; ++b)
             if (allowed.test(static_cast<std::size_t>(b))) candidates.push_back(b);
@@ -146,7 +146,7 @@ int SearchBid(const CoachView& v, std::uint64_t seed, int budget) {
     Random random(seed);
     const HiddenHands hidden = ReadHiddenHandsBeforeBids(v, blind);
     const DealConstraints all = DealConstraints::From(hidden, v.seat, blind, false);
-    Standing standing = StandingOf(v);
+    const Standing standing = StandingOf(v);
 
     RoundState base;
     base.deck = DeckCards(v.mode);

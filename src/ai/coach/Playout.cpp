@@ -75,7 +75,6 @@ CardId MostDangerous(CardMask cards) {
 enum class Aim { Take, Duck, Nil, Cover };
 
 struct Seat {
-    int me;
     int partner;  // -1 in the solo-scored modes
     Aim aim;
     int victim;  // an opponent on an intact nil, or -1
@@ -87,7 +86,7 @@ bool IntactNil(const RoundState& st, int seat) {
 }
 
 Seat SeatOf(const RoundState& st, int me) {
-    Seat s{me, st.partnership ? (me + 2) & 3 : -1, Aim::Take, -1};
+    Seat s{st.partnership ? (me + 2) & 3 : -1, Aim::Take, -1};
     const auto i = static_cast<std::size_t>(me);
     for (int v = 0; v < 4; ++v)
         if (v != me && v != s.partner && IntactNil(st, v)) s.victim = v;

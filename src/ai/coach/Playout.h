@@ -3,9 +3,10 @@
 // that every seat follows. The policy plays as a sensible player would from its own hand and
 // the cards already played (it does not look at the other hands): a seat short of its
 // contract (its side's, in the partnership modes) tries to take tricks with the cheapest
-// card that does it, a seat on nil or with its contract made ducks under the trick, the
-// partner of a nil covers it, and no seat rescues an opponent's nil. Legal cards and the
-// trick winner come from TrickRules.
+// card that does it, a seat on nil or with its contract made ducks under the trick, and no
+// seat rescues an opponent's nil. Only the seat the search decides for covers its partner's
+// nil: the coach does, but a partner at the table may not, and counting on it misjudges
+// nil bids. Legal cards and the trick winner come from TrickRules.
 #include <array>
 
 #include "match/CardMask.h"
