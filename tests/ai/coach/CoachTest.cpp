@@ -9,6 +9,7 @@
 #include "ai/coach/CoachSearch.h"
 #include "ai/coach/CoachView.h"
 #include "ai/coach/CoachWorld.h"
+#include "ai/coach/DealSampler.h"
 #include "ai/coach/HiddenHands.h"
 #include "match/BidRules.h"
 #include "match/TrickRules.h"
@@ -55,6 +56,7 @@ class Probe final : public ComputerPlayer {
 
     CardId ChooseCard(const MatchView& view) override {
         CheckHiddenHands(view);
+        CheckSampledDeals(view);
         const CardId card = coach_.ChooseCard(view);
         const CoachView seen = CoachView::Of(view);
         const auto before = Hands();
@@ -128,12 +130,42 @@ class Probe final : public ComputerPlayer {
         }
         EXPECT_EQ(h.unseen, others) << Where(view);
     }
+    // Deals sampled for the seat hold only cards nobody has seen, as many as each seat holds,
+    // and no card of a suit a seat has failed to follow (worked out here from the plays).
+    void CheckSampledDeals(const MatchView& view) {
+        std::array<std::uint8_t, 4> shownVoid{};
+        CardMask seen = view.Hand();
+        const auto plays = view.Plays();
+        for (std::size_t i = 0; i < plays.size(); ++i) {
+            seen.Add(plays[i].card);
+            const CurrentCard led = SuitOf(plays[i - i % 4].card);
+            if (SuitOf(plays[i].card) != led)
+                shownVoid[static_cast<std::size_t>(plays[i].seat)] |= SuitBit(led);
+        }
+        const DealConstraints c =
+            DealConstraints::From(ReadHiddenHands(CoachView::Of(view)), seat, false, true);
+        for (int n = 0; n < 5; ++n) {
+            std::array<CardMask, 4> hands{};
+            ASSERT_TRUE(SampleDeal(c, sampler_, hands)) << Where(view);
+            for (int s = 0; s < 4; ++s) {
+                if (s == seat) continue;
+                const auto i = static_cast<std::size_t>(s);
+                EXPECT_TRUE((hands[i] & seen).empty()) << Where(view) << " seat " << s;
+                EXPECT_EQ(hands[i].size(), game->Player(s).playerDeck.size()) << Where(view);
+                for (unsigned x = 0; x < 4; ++x) {
+                    if (!(shownVoid[i] & (1u << x))) continue;
+                    EXPECT_FALSE(hands[i].HasSuit(static_cast<CurrentCard>(x)))
+                        << Where(view) << " seat " << s << " shown void in " << x;
+                }
+            }
+        }
+    }
     std::string Where(const MatchView& view) const {
         return std::string(ModeName(view.Mode())) + " seat " + std::to_string(seat) + " after " +
                std::to_string(view.Plays().size()) + " cards";
     }
 
-    Random seedA_, seedB_;
+    Random seedA_, seedB_, sampler_{77};
     Coach coach_, twin_;
 };
 
