@@ -35,8 +35,11 @@ inline std::optional<int> Parse(CLI::App& app, int argc, char** argv, std::strin
     return std::nullopt;
 }
 
-// "Lv3,Lv4,Lv5": the strengths of computer players 1 to 3, or the line saying what is wrong.
-inline std::variant<std::array<AILevel, 3>, std::string> ParseBots(const std::string& text) {
+// "Lv3,Lv4,Lv5": the players of computer seats 1 to 3, each read by `parse` (which names
+// what it accepts in `allowed`), or the line saying what is wrong.
+template <class Player, class ParseOne>
+std::variant<std::array<Player, 3>, std::string> ParseThree(const std::string& text, ParseOne parse,
+                                                            std::string_view allowed) {
     std::vector<std::string> parts;
     std::stringstream in(text);
     for (std::string part; std::getline(in, part, ',');)
@@ -44,13 +47,19 @@ inline std::variant<std::array<AILevel, 3>, std::string> ParseBots(const std::st
     if (!text.empty() && text.back() == ',') parts.emplace_back();
     if (parts.size() != 3)
         return "--bots '" + text + "' must name three strengths, e.g. Lv3,Lv4,Lv5";
-    std::array<AILevel, 3> bots{};
+    std::array<Player, 3> bots{};
     for (std::size_t i = 0; i < 3; ++i) {
-        const auto level = ParseLevel(parts[i]);
-        if (!level) return "--bots: '" + parts[i] + "' is not a strength; allowed: Lv1 to Lv5";
-        bots[i] = *level;
+        const auto player = parse(parts[i]);
+        if (!player)
+            return "--bots: '" + parts[i] + "' is not a strength; allowed: " + std::string(allowed);
+        bots[i] = *player;
     }
     return bots;
+}
+
+// The strengths of the level profile's bots.
+inline std::variant<std::array<AILevel, 3>, std::string> ParseBots(const std::string& text) {
+    return ParseThree<AILevel>(text, ParseLevel, "Lv1 to Lv5");
 }
 
 }  // namespace spades::cli

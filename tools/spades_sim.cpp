@@ -50,12 +50,13 @@ int main(int argc, char** argv) {
     CLI::App app{"Runs simulated Spades matches with computer players in every seat."};
     std::string mode = "ClassicSolo", bots = "Lv5,Lv5,Lv5", human = "Lv5", logPath;
     std::string settingsPath = AssetDir() + "/settings.json";
-    long long target = 250, limitRound = 5, matches = 1;
+    long long target = 250, limitRound = 5, matches = 1, coachBudget = kDefaultCoachBudget;
     std::uint64_t seed = 1;
     bool json = false, progress = false;
     app.add_option("--mode", mode, "rule variant, by name or number");
-    app.add_option("--bots", bots, "strengths of computer players 1, 2, 3 (Lv1..Lv5)");
-    app.add_option("--human", human, "strength driving seat 0 (Lv1..Lv5)");
+    app.add_option("--bots", bots, "players of computer seats 1, 2, 3 (Lv1..Lv5, Expert)");
+    app.add_option("--human", human, "player driving seat 0 (Lv1..Lv5, Expert)");
+    app.add_option("--coach-budget", coachBudget, "playouts per decision of an Expert seat");
     app.add_option("--target", target, "score that ends the match");
     app.add_option("--limit-round", limitRound, "rounds of a flashMode match");
     app.add_option("--matches", matches, "number of matches");
@@ -70,12 +71,18 @@ int main(int argc, char** argv) {
     const auto parsedMode = ParseGameMode(mode);
     if (!parsedMode) return Usage("--mode '" + mode + "' is not a mode; allowed: " + AllModes());
     options.mode = *parsedMode;
-    const auto botLevels = cli::ParseBots(bots);
-    if (const auto* wrong = std::get_if<std::string>(&botLevels)) return Usage(*wrong);
-    options.bots = std::get<std::array<AILevel, 3>>(botLevels);
-    const auto humanLevel = ParseLevel(human);
-    if (!humanLevel) return Usage("--human '" + human + "' is not a strength; allowed: Lv1 to Lv5");
-    options.human = *humanLevel;
+    const auto botPlayers =
+        cli::ParseThree<SeatPlayer>(bots, SeatPlayer::Parse, "Lv1 to Lv5, Expert");
+    if (const auto* wrong = std::get_if<std::string>(&botPlayers)) return Usage(*wrong);
+    options.bots = std::get<std::array<SeatPlayer, 3>>(botPlayers);
+    const auto humanPlayer = SeatPlayer::Parse(human);
+    if (!humanPlayer)
+        return Usage("--human '" + human + "' is not a strength; allowed: Lv1 to Lv5, Expert");
+    options.human = *humanPlayer;
+    if (coachBudget < 1 || coachBudget > 1000000)
+        return Usage("--coach-budget " + std::to_string(coachBudget) +
+                     " is out of range; allowed: 1 to 1000000");
+    options.coachBudget = static_cast<int>(coachBudget);
     if (target < 1 || target > 99999998)
         return Usage("--target " + std::to_string(target) +
                      " is out of range; allowed: 1 to 99999998");

@@ -190,6 +190,7 @@ void GameController::FinishDeal() {
 }
 
 void GameController::DealCard() {
+    roundPlays.clear();
     if (!tutorialMatch_) {
         for (PlayerController& p : listPlayer)
             p.playerDeck = {};

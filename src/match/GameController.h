@@ -34,6 +34,13 @@ class DataManager;
 class TableHooks;
 class TutorialScript;
 
+// A card put into a trick, and the seat that played it.
+struct SeatCard {
+    std::int32_t seat = 0;
+    CardId card = 0;
+    bool operator==(const SeatCard&) const = default;
+};
+
 class GameController final : public Behaviour {
   public:
     static GameController* _instance;
@@ -58,6 +65,9 @@ class GameController final : public Behaviour {
     std::array<std::int32_t, 4> teamPoint{};
     std::array<std::int32_t, 4> teamBag{};
     std::vector<Card> stackCard;  // the card objects of the current trick in play order
+    // This round's cards in play order, the current trick's included: what every seat has
+    // seen. Emptied by the deal.
+    std::vector<SeatCard> roundPlays;
     std::int32_t currentPlayer = 0;
     std::int32_t roundCount = 0;
     std::int32_t numberCardsOfEachPlayer = 13;

@@ -1,10 +1,12 @@
 #pragma once
 // What a computer player may know of the match, seen from one seat: the mode, its own
-// hand, strength and score, the bids and tricks of every seat, the scores, and the trick
-// on the table. Read-only, and cheap to make (a pointer and a seat): the controller makes
-// one for each decision it asks of a seat's ComputerPlayer.
+// hand, strength and score, the bids and tricks of every seat, the scores and bags, the
+// trick on the table and every card played so far in the round. Read-only, and cheap to
+// make (a pointer and a seat): the controller makes one for each decision it asks of a
+// seat's ComputerPlayer.
 #include <array>
 #include <cstdint>
+#include <span>
 
 #include "match/CardMask.h"
 #include "match/GameController.h"
@@ -29,6 +31,8 @@ class MatchView {
     int Bid(int seat) const { return game_->Player(seat).bid; }
     int Tricks(int seat) const { return game_->Player(seat).trick; }
     const std::array<std::int32_t, 4>& TeamPoint() const { return game_->teamPoint; }
+    const std::array<std::int32_t, 4>& TeamBag() const { return game_->teamBag; }
+    std::int32_t NilBonus() const { return game_->nilBonus; }
     std::int32_t TargetPoint() const { return game_->targetPoint; }
     bool IsFirstRound() const { return game_->isFirstRound; }
 
@@ -41,6 +45,12 @@ class MatchView {
     // The suit this seat must follow, Any when it leads or is void in the led suit.
     CurrentCard SuitToFollow() const { return TrickRules::SuitToFollow(Hand(), LedSuit()); }
     bool SpadesBroken() const { return game_->breakOn; }
+    // The seat leading the current trick.
+    int Leader() const { return game_->firstPlayer; }
+    int CardsPerHand() const { return game_->numberCardsOfEachPlayer; }
+    // This round's cards in play order with their seats, the current trick's last; the
+    // leader of each trick is the seat of its first card.
+    std::span<const SeatCard> Plays() const { return game_->roundPlays; }
 
   private:
     const PlayerController& Me() const { return game_->Player(seat_); }

@@ -105,6 +105,7 @@ void PlayerController::StackACard(CardId value) {
     GameController& g = *game;
     if (g.currentPlayer != playerId || playerDeck.empty()) return;
     g.currentStack[static_cast<std::size_t>(playerId)] = value;
+    g.roundPlays.push_back({playerId, value});
     playerDeck.Remove(value);
     if (g.roundCount < 3) {
         g.roundCount += 1;

@@ -25,8 +25,8 @@ Json ToLogJson(const MatchRecord& r) {
     j["nilBonus"] = r.nilBonus;
     j["limitRound"] = r.limitRound;
     Json levels = Json::array();
-    for (const AILevel level : r.levels)
-        levels.push_back(LevelName(level));
+    for (const SeatPlayer& player : r.levels)
+        levels.push_back(player.Name());
     j["levels"] = std::move(levels);
     Json rounds = Json::array();
     for (const RoundRecord& round : r.rounds) {

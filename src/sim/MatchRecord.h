@@ -8,7 +8,7 @@
 
 #include "match/Cards.h"
 #include "platform/JsonRecord.h"
-#include "vocab/AILevel.h"
+#include "sim/SeatPlayer.h"
 #include "vocab/GameMode.h"
 
 namespace spades {
@@ -38,8 +38,8 @@ struct MatchRecord {
     int target = 0;
     int nilBonus = 0;
     int limitRound = 0;
-    std::array<AILevel, 4> levels{};  // seat 0 first
-    std::vector<RoundRecord> rounds;  // filled only when recording
+    std::array<SeatPlayer, 4> levels{};  // seat 0 first
+    std::vector<RoundRecord> rounds;     // filled only when recording
     MatchEnd outcome = MatchEnd::Error;
     std::string error;
 

@@ -1,10 +1,12 @@
 #include "sim/MatchRunner.h"
 
 #include <algorithm>
+#include <memory>
 
 #include <fmt/format.h>
 
 #include "ai/ComputerSeats.h"
+#include "ai/coach/Coach.h"
 #include "match/GameController.h"
 #include "platform/FrameLoop.h"
 #include "platform/Random.h"
@@ -35,12 +37,24 @@ MatchRecord RunMatch(const SimOptions& options, int index, bool recordRounds) {
     LevelProfile profile;
     profile.mode = options.mode;
     profile.targetPoint = options.target;
-    profile.bot1 = options.bots[0];
-    profile.bot2 = options.bots[1];
-    profile.bot3 = options.bots[2];
+    profile.bot1 = options.bots[0].level;
+    profile.bot2 = options.bots[1].level;
+    profile.bot3 = options.bots[2].level;
 
+    // Every seat has its strength's player; Expert seats are taken over by a coach.
+    std::array<SeatPlayer, 4> seated{options.human};
+    for (int bot = 0; bot < 3; ++bot)
+        seated[static_cast<std::size_t>(BotSeat(options.mode, bot))] =
+            options.bots[static_cast<std::size_t>(bot)];
     ComputerSeats computers(random);
-    GameController game(loop, random, store, computers.Players());
+    ComputerPlayers players = computers.Players();
+    std::array<std::unique_ptr<Coach>, 4> coaches;
+    for (std::size_t seat = 0; seat < 4; ++seat) {
+        if (!seated[seat].expert) continue;
+        coaches[seat] = std::make_unique<Coach>(random, options.coachBudget);
+        players[seat] = coaches[seat].get();
+    }
+    GameController game(loop, random, store, players);
     game.kind.levelProfile = profile;
     game.nilBonus = options.nilBonus;
     if (options.mode == GameMode::flashMode) {
@@ -48,13 +62,13 @@ MatchRecord RunMatch(const SimOptions& options, int index, bool recordRounds) {
         game.kind.eventProfile.limitRound = options.limitRound;
         record.limitRound = options.limitRound;
     }
-    game.Player(0).aiLevel = options.human;
+    game.Player(0).aiLevel = options.human.level;
 
     SimTable table(game, record, recordRounds, options.roundLimit);
     game.OnSceneLoaded(SceneNames::MainScene);
     table.MatchStarted();
-    for (int i = 0; i < 4; ++i)
-        record.levels[static_cast<std::size_t>(i)] = game.Player(i).aiLevel;
+    for (std::size_t i = 0; i < 4; ++i)
+        record.levels[i] = seated[i].expert ? seated[i] : SeatPlayer(game.listPlayer[i].aiLevel);
 
     // No round lasts 100 s of game time, so this only catches a match that stopped moving.
     const Micros limit = SecondsToMicros(100.0 * (options.roundLimit + 1));

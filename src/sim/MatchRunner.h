@@ -7,16 +7,18 @@
 #include <cstdint>
 #include <string>
 
+#include "ai/coach/CoachSearch.h"
 #include "sim/MatchRecord.h"
-#include "vocab/AILevel.h"
+#include "sim/SeatPlayer.h"
 #include "vocab/GameMode.h"
 
 namespace spades {
 
 struct SimOptions {
     GameMode mode = GameMode::ClassicSolo;
-    std::array<AILevel, 3> bots{AILevel::Lv5, AILevel::Lv5, AILevel::Lv5};  // bot1..bot3
-    AILevel human = AILevel::Lv5;                                           // seat 0
+    std::array<SeatPlayer, 3> bots{AILevel::Lv5, AILevel::Lv5, AILevel::Lv5};  // bot1..bot3
+    SeatPlayer human = AILevel::Lv5;                                           // seat 0
+    int coachBudget = kDefaultCoachBudget;  // playouts per decision of an Expert seat
     int target = 250;
     int limitRound = 5;  // flashMode only
     int matches = 1;
@@ -24,6 +26,12 @@ struct SimOptions {
     int nilBonus = 200;
     int roundLimit = 1000;  // a match still going after this many rounds is an error
 };
+
+// The seat of the level profile's bot `bot` (0 for bot1): seats 1, 2, 3 in the solo-scored
+// modes; in the partnership modes bot1 sits opposite seat 0, bot2 and bot3 at its sides.
+constexpr int BotSeat(GameMode mode, int bot) {
+    return IsPartnership(mode) ? (bot == 0 ? 2 : bot == 1 ? 1 : 3) : bot + 1;
+}
 
 // The seed of match `index` of a run: spread so neighbouring runs share no deals.
 std::uint64_t MatchSeed(std::uint64_t runSeed, int index);

@@ -20,6 +20,20 @@ TEST(Replay, SameSeedGivesTheSameMatchDifferentSeedsDifferentDeals) {
     EXPECT_NE(a.rounds[0].hands, c.rounds[0].hands);
 }
 
+TEST(Replay, CoachSeatsReplayFromTheSeed) {
+    SimOptions o;
+    o.mode = GameMode::ClassicTeam;
+    o.human = SeatPlayer::Expert();
+    o.bots = {AILevel::Lv3, SeatPlayer::Expert(), AILevel::Lv3};
+    o.coachBudget = 60;
+    const std::string first = ToLogJson(RunMatch(o, 2, true)).dump();
+    EXPECT_EQ(first, ToLogJson(RunMatch(o, 2, true)).dump());
+    const Json j = Json::parse(first);
+    EXPECT_EQ(j["levels"], Json::parse(R"(["Expert","Expert","Lv3","Lv3"])"));
+    o.coachBudget = 400;  // the budget reaches the coach
+    EXPECT_NE(first, ToLogJson(RunMatch(o, 2, true)).dump());
+}
+
 TEST(Replay, RecordingDoesNotChangeTheMatch) {
     SimOptions o;
     o.mode = GameMode::WhizSolo;
@@ -57,7 +71,7 @@ TEST(Replay, PartnershipSeatsBot1OppositeTheHuman) {
     o.bots = {AILevel::Lv1, AILevel::Lv2, AILevel::Lv3};
     const MatchRecord r = RunMatch(o, 0, false);
     EXPECT_EQ(r.levels,
-              (std::array<AILevel, 4>{AILevel::Lv5, AILevel::Lv2, AILevel::Lv1, AILevel::Lv3}));
+              (std::array<SeatPlayer, 4>{AILevel::Lv5, AILevel::Lv2, AILevel::Lv1, AILevel::Lv3}));
 }
 
 TEST(Replay, AMatchStillGoingAtTheRoundLimitIsStoppedAsAnError) {

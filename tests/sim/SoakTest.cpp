@@ -161,6 +161,27 @@ TEST(Soak, EveryModeAndStrengthKeepsTheRules) {
     EXPECT_EQ(checked, 14 * 250);
 }
 
+TEST(Soak, CoachSeatsKeepTheRules) {
+    for (int m = 0; m < kGameModeCount; ++m) {
+        for (int i = 0; i < 3; ++i) {
+            SimOptions o;
+            o.mode = static_cast<GameMode>(m);
+            o.human = SeatPlayer::Expert();
+            o.bots = {i == 1 ? SeatPlayer::Expert() : SeatPlayer(AILevel::Lv3), AILevel::Lv2,
+                      i == 2 ? SeatPlayer::Expert() : SeatPlayer(AILevel::Lv5)};
+            o.coachBudget = 40;
+            o.seed = static_cast<std::uint64_t>(m * 10 + i);
+            const MatchRecord record = RunMatch(o, i, true);
+            const std::string broken = Referee(record);
+            ASSERT_TRUE(broken.empty())
+                << ModeName(o.mode) << " seed " << record.seed << ": " << broken;
+            EXPECT_TRUE(record.levels[0].expert);
+            EXPECT_EQ(record.levels[static_cast<std::size_t>(BotSeat(o.mode, 0))].expert, i == 1);
+            EXPECT_EQ(record.levels[3].expert, i == 2);
+        }
+    }
+}
+
 TEST(Soak, RefereeCatchesTamperedRecords) {
     SimOptions o;
     o.mode = GameMode::ClassicTeam;
