@@ -32,15 +32,19 @@ int Random::Int(int minInclusive, int maxExclusive) {
     if (maxExclusive <= minInclusive) return minInclusive;
     const std::uint64_t span =
         static_cast<std::uint64_t>(static_cast<std::int64_t>(maxExclusive) - minInclusive);
-    // Multiply-shift with rejection of the short final stripe: unbiased, one draw almost always.
-    const std::uint64_t threshold = ((1ULL << 32) - span) % span;
-    for (;;) {
-        const std::uint64_t x = NextBits() >> 32;
-        const std::uint64_t m = x * span;
-        if ((m & 0xffffffffULL) >= threshold)
-            return static_cast<int>(static_cast<std::int64_t>(minInclusive) +
-                                    static_cast<std::int64_t>(m >> 32));
+    // Multiply-shift: the value is the high word of a 32-bit draw times the span. Draws whose
+    // low word falls in the short final stripe, below (2^32 - span) mod span, are rejected, so
+    // every value is equally likely. That stripe is shorter than the span, so a low word at or
+    // above the span is accepted at once: the modulo is worked out only on the rare draw that
+    // lands below the span, and the accepted draws are the same as testing every one.
+    std::uint64_t m = (NextBits() >> 32) * span;
+    if ((m & 0xffffffffULL) < span) {
+        const std::uint64_t stripe = ((1ULL << 32) - span) % span;
+        while ((m & 0xffffffffULL) < stripe)
+            m = (NextBits() >> 32) * span;
     }
+    return static_cast<int>(static_cast<std::int64_t>(minInclusive) +
+                            static_cast<std::int64_t>(m >> 32));
 }
 
 float Random::Fraction(float minInclusive, float maxInclusive) {
