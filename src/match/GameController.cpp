@@ -173,7 +173,7 @@ void GameController::initialCard() {
 
 void GameController::DealFlight(int flight) {
     if (flight == kDealFlights) return FinishDeal();
-    if (!table->WatchesDealFlights()) {
+    if (!table->ShowsCards()) {
         Timers().After((kDealFlights - flight) * SecondsToMicros(kFlightGap), this,
                        [this] { FinishDeal(); });
         return;

@@ -57,7 +57,8 @@ class GameController final : public Behaviour {
     std::array<CardId, 4> currentStack{};
     std::array<std::int32_t, 4> teamPoint{};
     std::array<std::int32_t, 4> teamBag{};
-    std::vector<Card> stackCard;  // the card objects of the current trick in play order
+    std::vector<Card> stackCard;  // the card objects of the current trick in play order (none
+                                  // when the table shows no cards)
     std::int32_t currentPlayer = 0;
     std::int32_t roundCount = 0;
     std::int32_t numberCardsOfEachPlayer = 13;

@@ -44,11 +44,7 @@ void PlayerController::Update() {
 }
 
 void PlayerController::PlayCardWithID(CardId id) {
-    for (const Card& c : deckList)
-        if (c.cardId == id) {
-            TouchCard(id);
-            return;
-        }
+    if (playerDeck.Has(id)) TouchCard(id);
 }
 
 CurrentCard PlayerController::LedSuit() const {
@@ -87,16 +83,19 @@ void PlayerController::PlayCard(CardId value) {
         g.table->PlayBreakOnAnim();
     }
 
-    // The card object leaves the hand for the trick.
-    // The card objects lie in hand order, so the card's place in the hand finds its object.
-    auto& objects = deckList;
-    auto object = objects.begin() + std::min(hand.IndexOf(value), objects.size());
-    if (object == objects.end() || object->cardId != value)
-        object = std::find_if(objects.begin(), objects.end(),
-                              [value](const Card& c) { return c.cardId == value; });
-    Card& played = g.stackCard.emplace_back(object != objects.end() ? *object : Card::Of(value));
-    if (object != objects.end()) objects.erase(object);
-    played.MoveToCenter(cardPos);
+    if (g.table->ShowsCards()) {
+        // The card object leaves the hand for the trick. The objects lie in hand order, so the
+        // card's place in the hand finds its object.
+        auto& objects = deckList;
+        auto object = objects.begin() + std::min(hand.IndexOf(value), objects.size());
+        if (object == objects.end() || object->cardId != value)
+            object = std::find_if(objects.begin(), objects.end(),
+                                  [value](const Card& c) { return c.cardId == value; });
+        Card& played =
+            g.stackCard.emplace_back(object != objects.end() ? *object : Card::Of(value));
+        if (object != objects.end()) objects.erase(object);
+        played.MoveToCenter(cardPos);
+    }
     g.table->OnCardPlayed(playerId, value);
     StackACard(value);
 }
@@ -121,19 +120,25 @@ void PlayerController::StackACard(CardId value) {
 void PlayerController::InitialCard() {
     GameController& g = *game;
     trick = 0;
+    // A new hand arms the turn check again: the human's last turn check may have found no card
+    // (it won the last trick) and was never answered by a play.
+    canPlay = true;
     const int size = static_cast<int>(playerDeck.size());
     const int upperRow = size - (IsNoFace(g.gameMode) ? 6 : 7);
     const bool faceUp = !isAI && !IsBlindBid(g.gameMode);
-    deckList.assign(playerDeck.size(), Card{});
-    int i = 0;
-    for (const CardId id : playerDeck) {
-        Card& c = deckList[static_cast<std::size_t>(i)];
-        c.cardId = id;
-        c.order = i;
-        c.isUpperLine = !isAI && i < upperRow;
-        c.faceUp = faceUp;
-        c.touchable = !isAI;
-        ++i;
+    deckList.clear();
+    if (g.table->ShowsCards()) {
+        deckList.resize(playerDeck.size());
+        int i = 0;
+        for (const CardId id : playerDeck) {
+            Card& c = deckList[static_cast<std::size_t>(i)];
+            c.cardId = id;
+            c.order = i;
+            c.isUpperLine = !isAI && i < upperRow;
+            c.faceUp = faceUp;
+            c.touchable = !isAI;
+            ++i;
+        }
     }
     // The tutorial presets the computer seats' bids.
     if (isAI && !g.TutorialMatch()) Bid(g.ComputerBid(playerId));

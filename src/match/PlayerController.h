@@ -29,7 +29,8 @@ class PlayerController {
     bool isAI = false;
     CurrentCard currentCard = CurrentCard::Any;
     AILevel aiLevel = AILevel::Lv1;  // strength of the seat's computer player
-    std::vector<Card> deckList;      // the card objects of the hand, in hand order
+    std::vector<Card> deckList;      // the card objects of the hand, in hand order (none when
+                                     // the table shows no cards)
     std::int32_t lastPoint = 0;
     Vec3 position;  // where the seat sits; swept tricks fly here
     bool canPlay = true;
@@ -49,7 +50,7 @@ class PlayerController {
     void StackACard(CardId value);
     // The touch entry of one of this seat's card objects (also a computer's chosen card).
     void TouchCard(CardId cardId);
-    // Touches the seat's card object `id`, if it has one.
+    // Touches the seat's card `id`, if the seat holds it (how a chosen card is played).
     void PlayCardWithID(CardId id);
 
     void InitialCard();
