@@ -193,8 +193,8 @@ void GameController::DealCard() {
     if (!tutorialMatch_) {
         for (PlayerController& p : listPlayer)
             p.playerDeck = {};
-        const auto n = static_cast<std::size_t>(numberCardsOfEachPlayer);
-        while (Player(3).playerDeck.size() < n && !deckCard.empty()) {
+        // One card to each seat a pass, each drawn from what is left of the deck.
+        for (int pass = 0; pass < numberCardsOfEachPlayer && !deckCard.empty(); ++pass) {
             for (PlayerController& p : listPlayer) {
                 const int pick = random_.Int(0, static_cast<int>(deckCard.size()));
                 p.playerDeck.Add(deckCard[static_cast<std::size_t>(pick)]);

@@ -11,7 +11,7 @@
 namespace spades {
 
 namespace {
-constexpr double kMinPlayGap = 0.1;  // seconds between two play attempts of one seat
+constexpr Micros kMinPlayGap = SecondsToMicros(0.1);  // between two play attempts of one seat
 }  // namespace
 
 void PlayerController::Reset() {
@@ -20,7 +20,7 @@ void PlayerController::Reset() {
     trick = bid = bag = point = lastPoint = 0;
     currentCard = CurrentCard::Any;
     canPlay = true;
-    lastPlay = -1e9;
+    lastPlay = kNoPlay;
 }
 
 bool PlayerController::IsLeader() const {
@@ -67,14 +67,14 @@ void PlayerController::TouchCard(CardId cardId) {
 
 void PlayerController::PlayCard(CardId value) {
     GameController& g = *game;
-    const double now = g.Now();
+    const Micros now = g.Loop().Time();
     if (now - lastPlay < kMinPlayGap) return;
-    currentCard = CheckCard();
-    lastPlay = now;
-    if (g.currentPlayer != playerId || playerDeck.empty() || g.state != GameState::Play) return;
     const CardMask hand = playerDeck;
-    if (!hand.Has(value)) return;
     const CurrentCard led = LedSuit();
+    currentCard = TrickRules::SuitToFollow(hand, led);
+    lastPlay = now;
+    if (g.currentPlayer != playerId || hand.empty() || g.state != GameState::Play) return;
+    if (!hand.Has(value)) return;
     // A refused lead still names the led suit; the next accepted lead names it again.
     if (led == CurrentCard::Any) g.FindingApprox(value);
     if (!TrickRules::IsLegal(hand, led, g.breakOn, value)) return;

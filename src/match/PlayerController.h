@@ -9,6 +9,7 @@
 
 #include "match/Card.h"
 #include "match/CardMask.h"
+#include "platform/Clock.h"
 #include "vocab/AILevel.h"
 #include "vocab/GameMode.h"
 
@@ -34,7 +35,8 @@ class PlayerController {
     std::int32_t lastPoint = 0;
     Vec3 position;  // where the seat sits; swept tricks fly here
     bool canPlay = true;
-    double lastPlay = -1e9;  // game seconds of the last play attempt
+    static constexpr Micros kNoPlay = -SecondsToMicros(1e9);
+    Micros lastPlay = kNoPlay;  // game time of the last play attempt
 
     GameController* game = nullptr;
 
