@@ -168,16 +168,17 @@ void GameController::initialCard() {
     numberCardsOfEachPlayer = noFace ? 10 : 13;
     dealing = true;
     table->PlayShuffleAnim();
-    Timers().After(kShuffleTime, this, [this] { DealFlight(0); });
+    if (table->ShowsCards()) {
+        Timers().After(kShuffleTime, this, [this] { DealFlight(0); });
+        return;
+    }
+    // Nothing shows the flights: the hands come after the shuffle and all their time at once.
+    Timers().After(SecondsToMicros(kShuffleTime) + kDealFlights * SecondsToMicros(kFlightGap), this,
+                   [this] { FinishDeal(); });
 }
 
 void GameController::DealFlight(int flight) {
     if (flight == kDealFlights) return FinishDeal();
-    if (!table->ShowsCards()) {
-        Timers().After((kDealFlights - flight) * SecondsToMicros(kFlightGap), this,
-                       [this] { FinishDeal(); });
-        return;
-    }
     table->OnDealFlight(flight % 4);
     Timers().After(kFlightGap, this, [this, flight] { DealFlight(flight + 1); });
 }
