@@ -13,10 +13,4 @@ void Random::Seed(std::uint64_t seed) {
         word = SplitMix(seed);
 }
 
-float Random::Fraction(float minInclusive, float maxInclusive) {
-    const double u = UnitFromBits(NextBits());
-    return static_cast<float>(minInclusive +
-                              (static_cast<double>(maxInclusive) - minInclusive) * u);
-}
-
 }  // namespace spades

@@ -37,8 +37,8 @@ class Random {
     std::array<std::uint64_t, 4> s_{};
 };
 
-// The next word and the whole-number draw are defined here, inlined where the deal and the
-// computer players draw.
+// The draws are defined here, inlined where the deal, the computer players and the move
+// delays draw.
 inline std::uint64_t Random::NextBits() {
     const std::uint64_t result = std::rotl(s_[1] * 5, 7) * 9;
     const std::uint64_t t = s_[1] << 17;
@@ -68,6 +68,12 @@ inline int Random::Int(int minInclusive, int maxExclusive) {
     }
     return static_cast<int>(static_cast<std::int64_t>(minInclusive) +
                             static_cast<std::int64_t>(m >> 32));
+}
+
+inline float Random::Fraction(float minInclusive, float maxInclusive) {
+    const double u = UnitFromBits(NextBits());
+    return static_cast<float>(minInclusive +
+                              (static_cast<double>(maxInclusive) - minInclusive) * u);
 }
 
 }  // namespace spades
