@@ -45,7 +45,9 @@ class TableHooks {
     virtual void OnCardPlayed(int /*seat*/, CardId /*card*/) {}
     virtual void OnTrickWon(int /*winner*/) {}
     virtual void OnTrickCleared(int /*winner*/) {}
-    virtual void OnHumanTurn() {}          // the human's turn has begun (once a turn, hints shown)
+    // The human's turn check has run (once a turn, after the hints); it runs too for the winner
+    // of a round's last trick, who then holds no card.
+    virtual void OnHumanTurn() {}
     virtual void OnHumanCardsChanged() {}  // tint, face or layout of the human's cards
     virtual void OnRoundScored() {}
 };
