@@ -125,12 +125,8 @@ int main(int argc, char** argv) {
         if (!log) return Usage("--log '" + logPath + "': write failed");
     }
 
-    if (json) {
-        std::cout << summary.ToJson().dump() << "\n";
-        std::cerr << "matches/second "
-                  << static_cast<long long>(seconds > 0 ? options.matches / seconds : 0) << "\n";
-    } else {
-        std::cout << summary.ToText(seconds);
-    }
+    std::cout << (json ? summary.ToJson(options).dump() + "\n" : summary.ToText());
+    std::cerr << "matches/second "
+              << static_cast<long long>(seconds > 0 ? options.matches / seconds : 0) << "\n";
     return summary.errors ? 1 : 0;
 }

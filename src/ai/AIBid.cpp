@@ -14,19 +14,26 @@ namespace spades {
 namespace EFN = ExtensionForNumber;
 
 namespace {
-constexpr int kHeart = 0, kSpade = 3;
+constexpr int kSpade = 3;
 
-// Cards of the hand among the top k of suit (0..3): the identifiers above
-// base + 13 - k - offset and below base + 14, the windows lowered by `offset` in No Face.
-int Top(CardMask hand, int suit, int k, int offset = 0) {
-    const int base = 13 * suit;
-    return static_cast<int>((hand & CardMask::Between(base + 13 - k - offset, base + 14)).size());
+// The top k of the hearts (identifiers 14-k-offset .. 13), the window lowered by `offset` in
+// No Face. Every suit's window is this one moved up 13 identifiers a suit.
+std::uint64_t HeartWindow(int k, int offset) {
+    return CardMask::Between(13 - k - offset, 14).Bits();
 }
+// Cards of the hand among the top k of suit (0..3).
+int Top(CardMask hand, int suit, int k, int offset = 0) {
+    return static_cast<int>(
+        (hand & CardMask::FromBits(HeartWindow(k, offset) << (13 * suit))).size());
+}
+// The same over the three side suits, and over all four: one mask of their windows, counted once.
 int TopSide(CardMask hand, int k, int offset = 0) {
-    return Top(hand, kHeart, k, offset) + Top(hand, 1, k, offset) + Top(hand, 2, k, offset);
+    const std::uint64_t w = HeartWindow(k, offset);
+    return static_cast<int>((hand & CardMask::FromBits(w | w << 13 | w << 26)).size());
 }
 int TopAll(CardMask hand, int k, int offset = 0) {
-    return TopSide(hand, k, offset) + Top(hand, kSpade, k, offset);
+    const std::uint64_t w = HeartWindow(k, offset);
+    return static_cast<int>((hand & CardMask::FromBits(w | w << 13 | w << 26 | w << 39)).size());
 }
 
 // A bid drawn from a table: the first row whose upper r bound is not below r gives the bid.

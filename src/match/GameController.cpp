@@ -168,16 +168,17 @@ void GameController::initialCard() {
     numberCardsOfEachPlayer = noFace ? 10 : 13;
     dealing = true;
     table->PlayShuffleAnim();
-    Timers().After(kShuffleTime, this, [this] { DealFlight(0); });
+    if (table->ShowsCards()) {
+        Timers().After(kShuffleTime, this, [this] { DealFlight(0); });
+        return;
+    }
+    // Nothing shows the flights: the hands come after the shuffle and all their time at once.
+    Timers().After(SecondsToMicros(kShuffleTime) + kDealFlights * SecondsToMicros(kFlightGap), this,
+                   [this] { FinishDeal(); });
 }
 
 void GameController::DealFlight(int flight) {
     if (flight == kDealFlights) return FinishDeal();
-    if (!table->WatchesDealFlights()) {
-        Timers().After((kDealFlights - flight) * SecondsToMicros(kFlightGap), this,
-                       [this] { FinishDeal(); });
-        return;
-    }
     table->OnDealFlight(flight % 4);
     Timers().After(kFlightGap, this, [this, flight] { DealFlight(flight + 1); });
 }
@@ -194,8 +195,8 @@ void GameController::DealCard() {
     if (!tutorialMatch_) {
         for (PlayerController& p : listPlayer)
             p.playerDeck = {};
-        const auto n = static_cast<std::size_t>(numberCardsOfEachPlayer);
-        while (Player(3).playerDeck.size() < n && !deckCard.empty()) {
+        // One card to each seat a pass, each drawn from what is left of the deck.
+        for (int pass = 0; pass < numberCardsOfEachPlayer && !deckCard.empty(); ++pass) {
             for (PlayerController& p : listPlayer) {
                 const int pick = random_.Int(0, static_cast<int>(deckCard.size()));
                 p.playerDeck.Add(deckCard[static_cast<std::size_t>(pick)]);

@@ -64,7 +64,8 @@ class GameController final : public Behaviour {
     std::array<CardId, 4> currentStack{};
     std::array<std::int32_t, 4> teamPoint{};
     std::array<std::int32_t, 4> teamBag{};
-    std::vector<Card> stackCard;  // the card objects of the current trick in play order
+    std::vector<Card> stackCard;  // the card objects of the current trick in play order (none
+                                  // when the table shows no cards)
     // This round's cards in play order, the current trick's included: what every seat has
     // seen. Emptied by the deal.
     std::vector<SeatCard> roundPlays;

@@ -11,7 +11,7 @@
 namespace spades {
 
 namespace {
-constexpr double kMinPlayGap = 0.1;  // seconds between two play attempts of one seat
+constexpr Micros kMinPlayGap = SecondsToMicros(0.1);  // between two play attempts of one seat
 }  // namespace
 
 void PlayerController::Reset() {
@@ -20,7 +20,7 @@ void PlayerController::Reset() {
     trick = bid = bag = point = lastPoint = 0;
     currentCard = CurrentCard::Any;
     canPlay = true;
-    lastPlay = -1e9;
+    lastPlay = kNoPlay;
 }
 
 bool PlayerController::IsLeader() const {
@@ -44,11 +44,7 @@ void PlayerController::Update() {
 }
 
 void PlayerController::PlayCardWithID(CardId id) {
-    for (const Card& c : deckList)
-        if (c.cardId == id) {
-            TouchCard(id);
-            return;
-        }
+    if (playerDeck.Has(id)) TouchCard(id);
 }
 
 CurrentCard PlayerController::LedSuit() const {
@@ -71,14 +67,14 @@ void PlayerController::TouchCard(CardId cardId) {
 
 void PlayerController::PlayCard(CardId value) {
     GameController& g = *game;
-    const double now = g.Now();
+    const Micros now = g.Loop().Time();
     if (now - lastPlay < kMinPlayGap) return;
-    currentCard = CheckCard();
-    lastPlay = now;
-    if (g.currentPlayer != playerId || playerDeck.empty() || g.state != GameState::Play) return;
     const CardMask hand = playerDeck;
-    if (!hand.Has(value)) return;
     const CurrentCard led = LedSuit();
+    currentCard = TrickRules::SuitToFollow(hand, led);
+    lastPlay = now;
+    if (g.currentPlayer != playerId || hand.empty() || g.state != GameState::Play) return;
+    if (!hand.Has(value)) return;
     // A refused lead still names the led suit; the next accepted lead names it again.
     if (led == CurrentCard::Any) g.FindingApprox(value);
     if (!TrickRules::IsLegal(hand, led, g.breakOn, value)) return;
@@ -87,16 +83,19 @@ void PlayerController::PlayCard(CardId value) {
         g.table->PlayBreakOnAnim();
     }
 
-    // The card object leaves the hand for the trick.
-    // The card objects lie in hand order, so the card's place in the hand finds its object.
-    auto& objects = deckList;
-    auto object = objects.begin() + std::min(hand.IndexOf(value), objects.size());
-    if (object == objects.end() || object->cardId != value)
-        object = std::find_if(objects.begin(), objects.end(),
-                              [value](const Card& c) { return c.cardId == value; });
-    Card& played = g.stackCard.emplace_back(object != objects.end() ? *object : Card::Of(value));
-    if (object != objects.end()) objects.erase(object);
-    played.MoveToCenter(cardPos);
+    if (g.table->ShowsCards()) {
+        // The card object leaves the hand for the trick. The objects lie in hand order, so the
+        // card's place in the hand finds its object.
+        auto& objects = deckList;
+        auto object = objects.begin() + std::min(hand.IndexOf(value), objects.size());
+        if (object == objects.end() || object->cardId != value)
+            object = std::find_if(objects.begin(), objects.end(),
+                                  [value](const Card& c) { return c.cardId == value; });
+        Card& played =
+            g.stackCard.emplace_back(object != objects.end() ? *object : Card::Of(value));
+        if (object != objects.end()) objects.erase(object);
+        played.MoveToCenter(cardPos);
+    }
     g.table->OnCardPlayed(playerId, value);
     StackACard(value);
 }
@@ -122,19 +121,25 @@ void PlayerController::StackACard(CardId value) {
 void PlayerController::InitialCard() {
     GameController& g = *game;
     trick = 0;
+    // A new hand arms the turn check again: the human's last turn check may have found no card
+    // (it won the last trick) and was never answered by a play.
+    canPlay = true;
     const int size = static_cast<int>(playerDeck.size());
     const int upperRow = size - (IsNoFace(g.gameMode) ? 6 : 7);
     const bool faceUp = !isAI && !IsBlindBid(g.gameMode);
-    deckList.assign(playerDeck.size(), Card{});
-    int i = 0;
-    for (const CardId id : playerDeck) {
-        Card& c = deckList[static_cast<std::size_t>(i)];
-        c.cardId = id;
-        c.order = i;
-        c.isUpperLine = !isAI && i < upperRow;
-        c.faceUp = faceUp;
-        c.touchable = !isAI;
-        ++i;
+    deckList.clear();
+    if (g.table->ShowsCards()) {
+        deckList.resize(playerDeck.size());
+        int i = 0;
+        for (const CardId id : playerDeck) {
+            Card& c = deckList[static_cast<std::size_t>(i)];
+            c.cardId = id;
+            c.order = i;
+            c.isUpperLine = !isAI && i < upperRow;
+            c.faceUp = faceUp;
+            c.touchable = !isAI;
+            ++i;
+        }
     }
     // The tutorial presets the computer seats' bids.
     if (isAI && !g.TutorialMatch()) Bid(g.ComputerBid(playerId));

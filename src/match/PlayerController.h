@@ -9,6 +9,7 @@
 
 #include "match/Card.h"
 #include "match/CardMask.h"
+#include "platform/Clock.h"
 #include "vocab/AILevel.h"
 #include "vocab/GameMode.h"
 
@@ -29,11 +30,13 @@ class PlayerController {
     bool isAI = false;
     CurrentCard currentCard = CurrentCard::Any;
     AILevel aiLevel = AILevel::Lv1;  // strength of the seat's computer player
-    std::vector<Card> deckList;      // the card objects of the hand, in hand order
+    std::vector<Card> deckList;      // the card objects of the hand, in hand order (none when
+                                     // the table shows no cards)
     std::int32_t lastPoint = 0;
     Vec3 position;  // where the seat sits; swept tricks fly here
     bool canPlay = true;
-    double lastPlay = -1e9;  // game seconds of the last play attempt
+    static constexpr Micros kNoPlay = -SecondsToMicros(1e9);
+    Micros lastPlay = kNoPlay;  // game time of the last play attempt
 
     GameController* game = nullptr;
 
@@ -49,7 +52,7 @@ class PlayerController {
     void StackACard(CardId value);
     // The touch entry of one of this seat's card objects (also a computer's chosen card).
     void TouchCard(CardId cardId);
-    // Touches the seat's card object `id`, if it has one.
+    // Touches the seat's card `id`, if the seat holds it (how a chosen card is played).
     void PlayCardWithID(CardId id);
 
     void InitialCard();

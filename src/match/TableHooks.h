@@ -34,15 +34,19 @@ class TableHooks {
 
     // Announcements, for motion and sound.
     virtual void PlayShuffleAnim() {}
-    // A table that shows nothing of the deal's 32 card flights says so: the deal then waits
-    // their whole time at once instead of announcing each (the hands come at the same moment).
-    virtual bool WatchesDealFlights() const { return true; }
+    // A table that shows no cards (the simulator's) says so: the deal then waits its 32 card
+    // flights' whole time at once instead of announcing each (the hands come at the same
+    // moment), and the seats keep no card objects. The rules read only the card masks, so a
+    // match goes the same either way.
+    virtual bool ShowsCards() const { return true; }
     virtual void OnDealFlight(int /*seat*/) {}
     virtual void OnHandsDealt() {}  // hands sorted and card objects made; seats about to bid
     virtual void PlayBreakOnAnim() {}
     virtual void OnCardPlayed(int /*seat*/, CardId /*card*/) {}
     virtual void OnTrickWon(int /*winner*/) {}
     virtual void OnTrickCleared(int /*winner*/) {}
+    // The human's turn check has run (once a turn, after the hints); it runs too for the winner
+    // of a round's last trick, who then holds no card.
     virtual void OnHumanTurn() {}
     virtual void OnHumanCardsChanged() {}  // tint, face or layout of the human's cards
     virtual void OnRoundScored() {}

@@ -143,13 +143,6 @@ bool Scheduler::IsRunning(RoutineId id) const {
            (slots_[slot].generation & 0x7fffffffu) == generation && !slots_[slot].stopRequested;
 }
 
-void Scheduler::Insert(const Wake& w) {
-    // Latest first: the newest wake-up goes behind every one due no later than it.
-    queue_.push_back(w);
-    for (std::size_t i = queue_.size() - 1; i > 0 && queue_[i - 1].at <= w.at; --i)
-        std::swap(queue_[i - 1], queue_[i]);
-}
-
 void Scheduler::Sleep(std::uint32_t slot, Micros wait) {
     Insert(MakeWake(slot, slots_[slot].generation, wait));
 }
@@ -176,14 +169,6 @@ void Scheduler::Advance(Micros dt) {
             Resume(slot);
         }
     }
-}
-
-std::optional<Micros> Scheduler::NextWake() {
-    while (!queue_.empty()) {
-        if (Live(queue_.back())) return queue_.back().at;
-        queue_.pop_back();
-    }
-    return std::nullopt;
 }
 
 }  // namespace spades

@@ -56,8 +56,15 @@ class Scheduler {
     Micros Now() const { return now_; }
     void Advance(Micros dt);
 
-    // Earliest pending wake-up; drops the entries of stopped routines on the way.
-    std::optional<Micros> NextWake();
+    // Earliest pending wake-up; drops the entries of stopped routines on the way. Defined
+    // here, like Insert, because a virtual run asks after every frame.
+    std::optional<Micros> NextWake() {
+        while (!queue_.empty()) {
+            if (Live(queue_.back())) return queue_.back().at;
+            queue_.pop_back();
+        }
+        return std::nullopt;
+    }
     std::size_t Running() const { return running_ + timers_; }
 
   private:
@@ -91,7 +98,13 @@ class Scheduler {
         w.generation = generation;
         return w;
     }
-    void Insert(const Wake& w);
+    // Every timer and every routine's wait comes through here, mostly into an empty queue.
+    void Insert(const Wake& w) {
+        // Latest first: the newest wake-up goes behind every one due no later than it.
+        queue_.push_back(w);
+        for (std::size_t i = queue_.size() - 1; i > 0 && queue_[i - 1].at <= w.at; --i)
+            std::swap(queue_[i - 1], queue_[i]);
+    }
     void Sleep(std::uint32_t slot, Micros wait);
     void Resume(std::uint32_t slot);
     void Free(std::uint32_t slot);

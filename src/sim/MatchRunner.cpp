@@ -113,9 +113,22 @@ double Summary::MeanRounds() const {
     return matches ? static_cast<double>(rounds) / matches : 0.0;
 }
 
-Json Summary::ToJson() const {
+Json Summary::ToJson(const SimOptions& run) const {
     const bool partnership = IsPartnership(mode);
+    Json arguments = Json::object();
+    arguments["mode"] = std::string(ModeName(run.mode));
+    arguments["human"] = run.human.Name();
+    Json bots = Json::array();
+    for (const SeatPlayer& player : run.bots)
+        bots.push_back(player.Name());
+    arguments["bots"] = std::move(bots);
+    arguments["target"] = run.target;
+    arguments["limitRound"] = run.limitRound;
+    arguments["seed"] = run.seed;
+    arguments["matches"] = run.matches;
+
     Json j = Json::object();
+    j["arguments"] = std::move(arguments);
     j["mode"] = std::string(ModeName(mode));
     j["matches"] = matches;
     j["errors"] = errors;
@@ -133,23 +146,26 @@ Json Summary::ToJson() const {
     return j;
 }
 
-std::string Summary::ToText(double seconds) const {
+std::string Summary::ToText() const {
     const bool partnership = IsPartnership(mode);
+    // Every value starts in the same column.
     std::string out;
-    out += fmt::format("mode              {}\n", ModeName(mode));
-    out += fmt::format("matches played    {}\n", matches);
-    if (errors) out += fmt::format("errors            {}\n", errors);
-    out += fmt::format("{} wins     {} ({:.1f}%)\n", partnership ? "side 0" : "seat 0", wins,
-                       matches ? 100.0 * wins / matches : 0.0);
-    out += fmt::format("draws             {}\n", draws);
-    out += partnership ? "wins by side     " : "wins by seat     ";
+    const auto line = [&out](std::string_view label, const std::string& value) {
+        out += fmt::format("{:<18}{}\n", label, value);
+    };
+    line("mode", std::string(ModeName(mode)));
+    line("matches played", std::to_string(matches));
+    if (errors) line("errors", std::to_string(errors));
+    line(partnership ? "side 0 wins" : "seat 0 wins",
+         fmt::format("{} ({:.1f}%)", wins, matches ? 100.0 * wins / matches : 0.0));
+    line("draws", std::to_string(draws));
+    std::string bySide;
     for (int i = 0; i < (partnership ? 2 : 4); ++i)
-        out += fmt::format(" {}", winsBySide[static_cast<std::size_t>(i)]);
-    out += "\n";
-    out += fmt::format("mean rounds       {:.2f}\n", MeanRounds());
-    out += fmt::format("nil bids          {} made, {} failed\n", nilMade, nilFailed);
-    out += fmt::format("bag penalties     {}\n", bagPenalties);
-    out += fmt::format("matches/second    {:.0f}\n", seconds > 0 ? matches / seconds : 0.0);
+        bySide += fmt::format("{}{}", i ? " " : "", winsBySide[static_cast<std::size_t>(i)]);
+    line(partnership ? "wins by side" : "wins by seat", bySide);
+    line("mean rounds", fmt::format("{:.2f}", MeanRounds()));
+    line("nil bids", fmt::format("{} made, {} failed", nilMade, nilFailed));
+    line("bag penalties", std::to_string(bagPenalties));
     return out;
 }
 

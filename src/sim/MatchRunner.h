@@ -53,8 +53,11 @@ struct Summary {
 
     void Add(const MatchRecord& record);
     double MeanRounds() const;
-    Json ToJson() const;
-    std::string ToText(double seconds) const;
+    // The summary as one JSON object, opened by the arguments of the run (mode, strengths,
+    // target, round limit, seed, matches), so a saved summary says how it was made.
+    Json ToJson(const SimOptions& run) const;
+    // The summary as a two-column table.
+    std::string ToText() const;
 };
 
 }  // namespace spades

@@ -7,12 +7,10 @@ namespace spades {
 SimTable::SimTable(GameController& game, MatchRecord& record, bool recordRounds, int roundLimit)
     : game_(game), record_(record), recordRounds_(recordRounds), roundLimit_(roundLimit) {
     game_.table = this;
-    game_.Loop().Add(this);
 }
 
 SimTable::~SimTable() {
     game_.Loop().Routines().StopAll(this);
-    game_.Loop().Remove(this);
 }
 
 void SimTable::MatchStarted() {
@@ -34,19 +32,13 @@ void SimTable::EnableBidPanel() {
     });
 }
 
-void SimTable::Update() {
-    if (moving_ || finished_) return;
-    const PlayerController& human = game_.Player(0);
-    if (game_.currentPlayer != 0 || game_.state != GameState::Play || human.playerDeck.empty())
-        return;
-    moving_ = true;
-    game_.Loop().Routines().After(game_.Rng().Fraction(0.15f, 1.0f), this, [this] { HumanMove(); });
-}
-
-void SimTable::HumanMove() {
-    game_.Player(0).PlayCardWithID(game_.ComputerCard(0));
-    moving_ = false;
-    game_.Loop().RequestFrame();
+void SimTable::OnHumanTurn() {
+    // The winner of a round's last trick is on turn with no card left until the next deal.
+    if (game_.Player(0).playerDeck.empty()) return;
+    // The card comes after the same move delay as a computer seat's.
+    game_.Loop().Routines().After(game_.Rng().Fraction(0.15f, 1.0f), this, [this] {
+        game_.Player(0).PlayCardWithID(game_.ComputerCard(0));
+    });
 }
 
 void SimTable::EnableStatusPanel() {

@@ -224,6 +224,29 @@ TEST(MatchFlow, TrickPauseLastsExactlyOneSecondAndTheWinnerLeads) {
     EXPECT_EQ(w.game.currentStack, (std::array<CardId, 4>{}));
 }
 
+// The winner of a round's last trick is on turn with no card left until the next deal; the
+// human's turn check finds no card there, and the next round's first turn still begins (hints
+// and all).
+TEST(MatchFlow, WinningTheLastTrickTakesNothingFromTheNextRoundsFirstTurn) {
+    MatchWorld w;
+    w.Open(GameMode::ClassicSolo);
+    w.Advance(kDealt);
+    HumanBids(w, 1);
+    // The round's last trick instead, led by the human with the ace of spades.
+    w.SetTrick(GameMode::ClassicSolo, {{kAceOfSpades}, {1}, {2}, {3}}, 0, {});
+    w.game.Player(0).TouchCard(kAceOfSpades);
+    w.Advance(3 * 1.0 + GameController::kTrickPause + GameController::kPanelDelay);
+    ASSERT_EQ(w.table.roundsScored, 1);
+    EXPECT_EQ(w.table.trickWinners.back(), 0);
+    w.game.NewRound();
+    w.Advance(GameController::kRoundGap + kDealt);
+    HumanBids(w, 1);
+    const int turnsBefore = w.table.humanTurns;
+    w.Advance(0);
+    EXPECT_EQ(w.game.currentPlayer, 0);  // the winner leads
+    EXPECT_EQ(w.table.humanTurns, turnsBefore + 1);
+}
+
 TEST(MatchFlow, FlashModeEndsAfterItsRoundLimit) {
     MatchWorld w(3);
     w.game.kind.eventProfile.currencyReward_1 = 1;

@@ -17,7 +17,7 @@ namespace spades::test {
 
 struct RecordingTable : TableHooks {
     int bidPanels = 0, statusPanels = 0, deadPanels = 0, breakAnims = 0, flights = 0;
-    int handsDealt = 0, roundsScored = 0;
+    int handsDealt = 0, roundsScored = 0, humanTurns = 0;
     std::vector<int> trickWinners;
     void EnableBidPanel() override { ++bidPanels; }
     void EnableStatusPanel() override { ++statusPanels; }
@@ -27,6 +27,7 @@ struct RecordingTable : TableHooks {
     void OnHandsDealt() override { ++handsDealt; }
     void OnTrickWon(int winner) override { trickWinners.push_back(winner); }
     void OnRoundScored() override { ++roundsScored; }
+    void OnHumanTurn() override { ++humanTurns; }
 };
 
 struct MatchWorld {
