@@ -3,6 +3,7 @@
 // features: the fakes of FakeCloud.h, push messages and a rewarded video that raise their
 // events when the test says, and an analytics sink, a notification scheduler and a browser
 // that record what they are asked. The sound manager comes from the test's own world.
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -55,8 +56,11 @@ class FakeAnalytics final : public AnalyticsSink {
     }
 };
 
+// Records what is scheduled; the test says when one falls due.
 class FakeNotifications final : public LocalNotifications {
   public:
+    explicit FakeNotifications(ReplyQueue& replies) : LocalNotifications(replies) {}
+
     std::vector<std::pair<int, LocalNotification>> scheduled;  // still scheduled
     std::vector<int> cancelled;
     int cancelAlls = 0;
@@ -72,6 +76,13 @@ class FakeNotifications final : public LocalNotifications {
     void CancelAll() override {
         ++cancelAlls;
         scheduled.clear();
+    }
+    void FallDue(int id) {
+        const auto it = std::find_if(scheduled.begin(), scheduled.end(),
+                                     [id](const auto& s) { return s.first == id; });
+        if (it == scheduled.end()) return;
+        Due({it->first, it->second});
+        scheduled.erase(it);
     }
 
   private:
@@ -96,7 +107,8 @@ struct FakeServices {
           files(replies),
           signIn(replies),
           push(replies),
-          video(replies) {}
+          video(replies),
+          notifications(replies) {}
     FakeServices(const FakeServices&) = delete;
     FakeServices& operator=(const FakeServices&) = delete;
 
