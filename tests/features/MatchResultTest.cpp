@@ -299,6 +299,15 @@ TEST(MatchResult, ALostSecretLevelLocksForTheLossTimeWithItsReminder) {
     // Leaving the lost match for the menu locks nothing more.
     w.result.LeaveMatch();
     EXPECT_EQ(w.Reminders().size(), 1u);
+    // A second secret level lost an hour later has its own lock and its own reminder.
+    w.profiles.clock.Advance(1h);
+    w.Entry(3).isSecret = true;
+    w.Campaign(3);
+    ASSERT_EQ(w.End({100, 300, 90, 250}), ResultPanel::LoseSolo);
+    EXPECT_EQ(w.Entry(3).timeLock, w.Now(2.5));
+    EXPECT_NE(w.Entry(3).timeLock, w.Entry(2).timeLock);
+    EXPECT_EQ(w.Reminders(),
+              (std::vector<std::string>{kSecretReminder + " 9000", kSecretReminder + " 9000"}));
 }
 
 TEST(MatchResult, OnlyTheFirstWinOfASecretLevelSetsItsWinLock) {

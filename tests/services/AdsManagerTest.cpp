@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "platform/services/SponsoredVideo.h"
 #include "profile/ProfileWorld.h"
 #include "support/FakeServices.h"
 
@@ -129,6 +130,40 @@ TEST(AdsManager, AGrantThatAsksForTheNextVideoKeepsItsFlag) {
     EXPECT_TRUE(w.ads.x2RewardLuckyWheel);
     EXPECT_FALSE(w.ads.x2EventSnowMan);
     EXPECT_EQ(w.fakes.video.shows, 2);
+}
+
+// The same through the sponsored video a player has today: its panel closed after the video
+// ran to its end pays the ticket, closed before it pays nothing, and a new video loads.
+TEST(AdsManager, TheSponsoredVideoPaysItsTicketOnlyWhenItRanToItsEnd) {
+    VirtualClock frameClock;
+    FrameLoop loop{frameClock};
+    ReplyQueue replies{loop};
+    FixedWallClock clock{MakeDateTime(2024, 3, 17, 10, 0, 0)};
+    Random random(3);
+    SponsoredVideo video(replies, loop, clock, random, {1, 0, 15});
+    AdsManager ads(video, "app", "unit");
+    int tickets = 0, panels = 0;
+    const auto grant = ads.OnGranted(AdBonus::Ticket, [&] { ++tickets; });
+    const auto panel = video.SubscribeShown([&](const SponsoredVideoShown&) { ++panels; });
+    const auto after = [&](std::chrono::milliseconds dt) {
+        clock.Advance(dt);
+        loop.Frame();
+        replies.Deliver();
+    };
+    for (const bool toTheEnd : {true, false}) {
+        EXPECT_FALSE(ads.ShowFor(AdBonus::Ticket)) << "still loading";
+        after(std::chrono::seconds(1));
+        ASSERT_TRUE(ads.ShowFor(AdBonus::Ticket));
+        replies.Deliver();
+        after(toTheEnd ? std::chrono::seconds(15) : std::chrono::seconds(3));
+        video.PanelClosed();
+        replies.Deliver();
+        EXPECT_FALSE(ads.watchAdsForTicket);
+    }
+    EXPECT_EQ(panels, 2);
+    EXPECT_EQ(tickets, 1);
+    after(std::chrono::seconds(1));
+    EXPECT_TRUE(ads.IsLoaded());
 }
 
 }  // namespace
