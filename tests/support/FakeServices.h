@@ -3,7 +3,6 @@
 // features: the fakes of FakeCloud.h, push messages and a rewarded video that raise their
 // events when the test says, and an analytics sink, a notification scheduler and a browser
 // that record what they are asked. The sound manager comes from the test's own world.
-#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -56,7 +55,6 @@ class FakeAnalytics final : public AnalyticsSink {
     }
 };
 
-// Records what is scheduled; the test says when one falls due.
 class FakeNotifications final : public LocalNotifications {
   public:
     explicit FakeNotifications(ReplyQueue& replies) : LocalNotifications(replies) {}
@@ -76,13 +74,6 @@ class FakeNotifications final : public LocalNotifications {
     void CancelAll() override {
         ++cancelAlls;
         scheduled.clear();
-    }
-    void FallDue(int id) {
-        const auto it = std::find_if(scheduled.begin(), scheduled.end(),
-                                     [id](const auto& s) { return s.first == id; });
-        if (it == scheduled.end()) return;
-        Due({it->first, it->second});
-        scheduled.erase(it);
     }
 
   private:
