@@ -47,8 +47,14 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
       dailyCourse(store, wallClock),
       game(loop, random, store, computers.Players()),
       audio(audioPlayer, store, loop, game._scene),
-      localServices(replies, serviceRandom, wallClock),
-      services(localServices.Bundle(audio)) {
+      localServices(replies, loop, serviceRandom, wallClock, writer, options.dataDir,
+                    LoadSponsoredVideoSettings(AssetDir() + "/settings.json")),
+      services(localServices.Bundle(audio)),
+      analytics(services.analytics),
+      notifications(services.notifications),
+      ads(services.video, "spades-local", "sponsored-video"),
+      result(game, data, dailyCourse, store, wallClock,
+             {analytics, notifications, ads, services.cloud}) {
     if (data.IsFirstRun()) data.SetUpFirstRun();
     game.dataManager = &data;
     game.nilBonus = MatchSettings::Load(AssetDir() + "/settings.json").nilBonus;
@@ -81,7 +87,7 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
 
 Application::~Application() {
     // Closing the app on the table counts as a loss for the timed features.
-    if (game.OnApplicationQuit()) dailyCourse.LockAfterLoss();
+    result.LeaveMatch();
     // The table's controllers point at the match controller, which goes before the scenes.
     scenes.UnloadActive();
 }
@@ -133,6 +139,7 @@ void Application::OnSceneLoaded(std::string_view scene) {
             leftMatch_ = true;
         game.kind.forceTutorial = false;  // a replayed tutorial is played once
     }
+    if (scene == SceneNames::MainScene) result.NewMatch();
     game.OnSceneLoaded(scene);
     audio.SoundInit();
     // A scene change is a natural pause: what was saved so far goes to disk now.

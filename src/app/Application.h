@@ -15,6 +15,7 @@
 
 #include "ai/ComputerSeats.h"
 #include "features/DailyCourse.h"
+#include "features/MatchResult.h"
 #include "match/GameController.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
@@ -27,9 +28,12 @@
 #include "platform/SceneManager.h"
 #include "profile/CloudBackup.h"
 #include "profile/DataManager.h"
+#include "services/AdsManager.h"
+#include "services/AnalyticsManager.h"
 #include "services/AppServices.h"
 #include "services/AudioManager.h"
 #include "services/LocalServices.h"
+#include "services/NotifManager.h"
 #include "ui/BackKeyStack.h"
 
 namespace spades {
@@ -91,6 +95,11 @@ class Application {
     AudioManager audio;
     LocalServices localServices;
     AppServices services;
+    AnalyticsManager analytics;
+    NotifManager notifications;
+    AdsManager ads;
+    // The end of every match the table plays, and the loss of one left when the app closes.
+    MatchResult result;
     LevelProfile freeMatch;
     // How the autoplay driver presses a point of the design screen: straight into the scene
     // manager, or (in the window) as a mouse click through the window's own input path.

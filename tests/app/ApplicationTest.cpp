@@ -135,15 +135,15 @@ TEST(Application, ServiceAnswersArriveInALaterFrame) {
             got.push_back(s.value.is_string() ? s.value.get<std::string>() : "?");
         });
     });
-    const auto heard = w.app.services.video.Subscribe([&](VideoEvent e) {
-        got.push_back(e == VideoEvent::FailedToLoad ? "no video" : "video?");
-    });
-    w.app.services.video.Load("rewarded");
+    // A notification due at once is raised by the frame's check and heard a frame later.
+    const auto heard = w.app.services.notifications.SubscribeDue(
+        [&](const DueNotification& d) { got.push_back(d.notification.title); });
+    w.app.services.notifications.Schedule({"due", "now", "bell", kWhite, 0});
     EXPECT_TRUE(got.empty());
     w.app.Frame();
-    EXPECT_EQ(got, (std::vector<std::string>{"set", "no video"}));
+    EXPECT_EQ(got, std::vector<std::string>{"set"});
     w.app.Frame();
-    EXPECT_EQ(got.back(), "Winter");
+    EXPECT_EQ(got, (std::vector<std::string>{"set", "Winter", "due"}));
 }
 
 TEST(Application, TheBackKeyOnTheTableGoesToTheTableNeverToTheMenu) {
