@@ -43,6 +43,7 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
       store(options.dataDir / std::string(kStateFileName), writer, wallClock),
       data(options.dataDir, store, wallClock, cloud, writer,
            LoadCatalogues(std::filesystem::path(AssetDir()) / "catalog")),
+      campaign(data),
       dailyCourse(store, wallClock),
       game(loop, random, store, computers.Players()),
       audio(audioPlayer, store, loop, game._scene),

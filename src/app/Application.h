@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "ai/ComputerSeats.h"
+#include "campaign/Campaign.h"
 #include "features/DailyCourse.h"
 #include "match/GameController.h"
 #include "platform/Audio.h"
@@ -47,6 +48,9 @@ struct AppOptions {
     std::optional<MatchRequest> match;  // open this match at once (the tutorial stays pending)
     bool tutorial = false;              // open the tutorial at once, even when completed
     bool autoplay = false;              // seat 0 is played through simulated pointer presses
+    // The first menu opens with the campaign map, or with this level's popup (0: none).
+    bool openMap = false;
+    std::int32_t openLevel = 0;
 };
 
 class Application {
@@ -84,6 +88,9 @@ class Application {
     FileKeyValueStore store;
     NoCloudBackup cloud;
     DataManager data;
+    // Made right after the profile owner: it syncs a loaded save with the campaign content and
+    // gives a first run's profile the campaign list.
+    Campaign campaign;
     DailyCourse dailyCourse;
     GameController game;
     AudioManager audio;
