@@ -122,6 +122,7 @@ void Application::PlayMatch(const MatchRequest& request, bool allowTutorial) {
     freeMatch = p;
     game.kind.levelProfile = freeMatch;
     game.kind.campaignIndex = -1;
+    game.kind.hasItemToUnlock = false;  // a campaign popup seen before sets it
     if (game._scene == SceneNames::MainMenu || game._scene == SceneNames::MainScene)
         scenes.LoadScene(SceneNames::MainScene);
 }

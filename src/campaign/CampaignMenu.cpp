@@ -12,7 +12,7 @@ namespace {
 constexpr float kBarHeight = 110;
 constexpr float kBarY = kDesignHeight / 2 - kBarHeight / 2;
 constexpr Color kMapGround{0.09f, 0.25f, 0.24f, 1};
-constexpr Color kBarTint{0.05f, 0.09f, 0.14f, 0.96f};
+constexpr Color kBarTint{0.05f, 0.09f, 0.14f, 1};
 
 }  // namespace
 

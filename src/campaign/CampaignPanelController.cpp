@@ -122,7 +122,7 @@ void CampaignPanelController::Build(Node& root) {
     label.text->fontSize = 32;
 
     if (secret_) {
-        popupWaiting = &Group(root, "popupWaiting");
+        popupWaiting = &Group(root, "popupWaiting", {0, -100});
         Bold(AddText(*popupWaiting, "won", "You won this level!", {0, 250}, {460, 40}, 28));
         AddText(*popupWaiting, "wait", "It opens again in", {0, 180}, {460, 36}, 22);
         counterText = &Bold(AddText(*popupWaiting, "counterText", "", {0, 110}, {460, 64}, 52));
