@@ -73,7 +73,7 @@ void CampaignPanelController::Build(Node& root) {
     for (std::size_t i = 0; i < 3; ++i) {
         const float x = 155.0f * (static_cast<float>(i) - 1);
         Node& panel =
-            AddPicture(main, "bot" + std::to_string(i + 1), "ui/panel", {x, 118}, {146, 200});
+            AddPicture(main, "bot" + std::to_string(i + 1), "ui/panel", {x, 108}, {146, 200});
         AddPicture(panel, "ring", "ui/circle", {0, 44}, {92, 92}).color = kShade;
         AddPicture(panel, "avatar", "", {0, 44}, {84, 84});
         AddText(panel, "name", "", {0, -26}, {138, 48}, 17);
