@@ -44,6 +44,7 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
       store(options.dataDir / std::string(kStateFileName), writer, wallClock),
       data(options.dataDir, store, wallClock, cloud, writer,
            LoadCatalogues(std::filesystem::path(AssetDir()) / "catalog")),
+      campaign(data),
       dailyCourse(store, wallClock),
       game(loop, random, store, computers.Players()),
       audio(audioPlayer, store, loop, game._scene),
@@ -128,6 +129,7 @@ void Application::PlayMatch(const MatchRequest& request, bool allowTutorial) {
     freeMatch = p;
     game.kind.levelProfile = freeMatch;
     game.kind.campaignIndex = -1;
+    game.kind.hasItemToUnlock = false;  // a campaign popup seen before sets it
     if (game._scene == SceneNames::MainMenu || game._scene == SceneNames::MainScene)
         scenes.LoadScene(SceneNames::MainScene);
 }

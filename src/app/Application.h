@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "ai/ComputerSeats.h"
+#include "campaign/Campaign.h"
 #include "features/DailyCourse.h"
 #include "features/MatchResult.h"
 #include "match/GameController.h"
@@ -52,6 +53,9 @@ struct AppOptions {
     bool tutorial = false;              // open the tutorial at once, even when completed
     bool autoplay = false;              // seat 0 is played through simulated pointer presses
     bool autoplayFast = false;          // ... without pausing to read the panels
+    // The first menu opens with the campaign map, or with this level's popup (0: none).
+    bool openMap = false;
+    std::int32_t openLevel = 0;
 };
 
 class Application {
@@ -90,6 +94,9 @@ class Application {
     FileKeyValueStore store;
     NoCloudBackup cloud;
     DataManager data;
+    // Made right after the profile owner: it syncs a loaded save with the campaign content and
+    // gives a first run's profile the campaign list.
+    Campaign campaign;
     DailyCourse dailyCourse;
     GameController game;
     AudioManager audio;

@@ -3,8 +3,10 @@
 #include <cctype>
 
 #include "app/Application.h"
+#include "campaign/CampaignMenu.h"
 #include "ui/NodeKit.h"
 #include "ui/PopupHost.h"
+#include "vocab/SceneNames.h"
 
 namespace spades {
 
@@ -60,6 +62,10 @@ class MenuHub {
                                 [this] { app_.PlayMatch(request); });
         play.color = {0.18f, 0.62f, 0.30f, 1};
         play.Find("label")->text->fontSize = 34;
+        Node& campaign = MenuButton(ui, "CampaignButton", "CAMPAIGN", {0, -330}, {300, 70},
+                                    [&popups] { popups.Open(kCampaignMapPopup); });
+        campaign.color = {0.78f, 0.52f, 0.12f, 1};
+        campaign.Find("label")->text->fontSize = 28;
         Show();
     }
 
@@ -184,6 +190,13 @@ void BuildMainMenuScene(Scene& scene, Application& app) {
     popups.Register(std::string(kPlayersPopup), [&hub](Node& popupRoot, PopupHost& host) {
         return std::make_unique<PlayersPopup>(popupRoot, host, hub);
     });
+    RegisterCampaignPopups(popups, {app.campaign, app.game, app.scenes, app.loop, app.backKeys});
+    // Back from a campaign level, the map shows again, on that level.
+    const bool firstMenu = app.game._scene == SceneNames::Start;
+    if (firstMenu && app.options.openLevel != 0)
+        EnableCampaign(popups, app.data, app.options.openLevel);
+    else if (app.game.kind.campaignIndex >= 0 || (firstMenu && app.options.openMap))
+        popups.Open(kCampaignMapPopup);
 }
 
 }  // namespace spades

@@ -45,7 +45,12 @@ enum class Ui {
     Pause,
     Spade,
     Shadow,
-    Halo
+    Halo,
+    Node,
+    NodeLocked,
+    Lock,
+    Check,
+    Chest
 };
 
 struct UiEntry {
@@ -53,21 +58,17 @@ struct UiEntry {
     Ui ui;
     PictureSize size;
 };
-constexpr std::array<UiEntry, 14> kUi{{
-    {"white", Ui::White, {8, 8}},
-    {"panel", Ui::Panel, {96, 96}},
-    {"button", Ui::Button, {192, 64}},
-    {"circle", Ui::Circle, {64, 64}},
-    {"ring", Ui::Ring, {128, 128}},
-    {"marker", Ui::Marker, {48, 48}},
-    {"pointer", Ui::Pointer, {48, 64}},
-    {"coin", Ui::Coin, {48, 48}},
-    {"crystal", Ui::Crystal, {48, 48}},
-    {"star", Ui::Star, {48, 48}},
-    {"pause", Ui::Pause, {48, 48}},
-    {"spade", Ui::Spade, {128, 128}},
-    {"shadow", Ui::Shadow, {128, 128}},
-    {"halo", Ui::Halo, {128, 128}},
+constexpr std::array<UiEntry, 19> kUi{{
+    {"white", Ui::White, {8, 8}},       {"panel", Ui::Panel, {96, 96}},
+    {"button", Ui::Button, {192, 64}},  {"circle", Ui::Circle, {64, 64}},
+    {"ring", Ui::Ring, {128, 128}},     {"marker", Ui::Marker, {48, 48}},
+    {"pointer", Ui::Pointer, {48, 64}}, {"coin", Ui::Coin, {48, 48}},
+    {"crystal", Ui::Crystal, {48, 48}}, {"star", Ui::Star, {48, 48}},
+    {"pause", Ui::Pause, {48, 48}},     {"spade", Ui::Spade, {128, 128}},
+    {"shadow", Ui::Shadow, {128, 128}}, {"halo", Ui::Halo, {128, 128}},
+    {"node", Ui::Node, {128, 128}},     {"node_locked", Ui::NodeLocked, {128, 128}},
+    {"lock", Ui::Lock, {48, 48}},       {"check", Ui::Check, {48, 48}},
+    {"chest", Ui::Chest, {48, 48}},
 }};
 
 struct Parsed {
@@ -1018,6 +1019,35 @@ void DrawAvatar(Canvas& c, Ink ink, std::string_view slug) {
         Rgba{1, 1, 1, 0.9f});
 }
 
+// A padlock of `k` times its 48-unit size with its body centred at (cx, cy): the shackle's
+// distance, then the body's.
+float SdShackle(float x, float y, float cx, float cy, float k) {
+    const float arc = std::max(std::abs(raster::Length(x - cx, y - cy + 12 * k) - 9 * k) - 3 * k,
+                               y - (cy - 12 * k));
+    const float legs =
+        std::min(raster::SdSegment(x, y, cx - 9 * k, cy - 12 * k, cx - 9 * k, cy, 3 * k),
+                 raster::SdSegment(x, y, cx + 9 * k, cy - 12 * k, cx + 9 * k, cy, 3 * k));
+    return std::min(arc, legs);
+}
+float SdLockBody(float x, float y, float cx, float cy, float k) {
+    return raster::SdRoundRect(x, y, cx, cy, 15 * k, 11 * k, 3 * k);
+}
+void DrawPadlock(Canvas& c, float cx, float cy, float k, Rgba shackle, Rgba body, Rgba hole) {
+    c.Fill(
+        cx - 16 * k, cy - 26 * k, cx + 16 * k, cy + 12 * k,
+        [=](float x, float y) { return SdShackle(x, y, cx, cy, k); }, shackle);
+    c.Fill(
+        cx - 16 * k, cy - 12 * k, cx + 16 * k, cy + 12 * k,
+        [=](float x, float y) { return SdLockBody(x, y, cx, cy, k); }, body);
+    c.Fill(
+        cx - 4 * k, cy - 5 * k, cx + 4 * k, cy + 7 * k,
+        [=](float x, float y) {
+            return std::min(raster::SdCircle(x, y, cx, cy - 1 * k, 3 * k),
+                            raster::SdSegment(x, y, cx, cy, cx, cy + 5 * k, 1.4f * k));
+        },
+        hole);
+}
+
 void DrawUi(Canvas& c, Ink ink, Ui ui) {
     const float pixel = 1.0f / c.PixelsPerUnit();
     const PictureSize size = [ui] {
@@ -1172,6 +1202,65 @@ void DrawUi(Canvas& c, Ink ink, Ui ui) {
                     return Rgba{1, 1, 1, std::max(rim, 0.85f * glow)};
                 });
             break;
+        case Ui::Node:
+        case Ui::NodeLocked: {
+            // A medallion lit from above: a darker rim, a bright edge inside it, the face.
+            const auto sd = [](float x, float y) { return raster::SdCircle(x, y, 64, 64, 62); };
+            c.Fill(0, 0, w, h, sd, [](float x, float y) {
+                const float r = raster::Length(x - 64, y - 64);
+                const float light = 1 - 0.2f * raster::Clamp01((y - 16) / 100);
+                const float rim = SmoothStep(49, 51, r);
+                const float edge = 1 - SmoothStep(1, 2.5f, std::abs(r - 47));
+                const float v = light * (1 - 0.3f * rim) * (1 - 0.12f * edge);
+                return Rgba{v, v, v, 1};
+            });
+            if (ui == Ui::NodeLocked) {
+                c.Fill(
+                    76, 76, 126, 126,
+                    [](float x, float y) { return raster::SdCircle(x, y, 101, 101, 24); },
+                    Rgba{0.16f, 0.16f, 0.16f, 1});
+                DrawPadlock(c, 101, 106, 0.85f, Rgba{0.9f, 0.9f, 0.9f, 1}, white,
+                            Rgba{0.16f, 0.16f, 0.16f, 1});
+            }
+            break;
+        }
+        case Ui::Lock:
+            DrawPadlock(c, 24, 31, 1, Rgba{0.85f, 0.85f, 0.85f, 1}, white,
+                        Rgba{0.35f, 0.35f, 0.35f, 1});
+            break;
+        case Ui::Check:
+            c.Fill(
+                0, 0, w, h,
+                [](float x, float y) {
+                    return std::min(raster::SdSegment(x, y, 9, 25, 19, 35, 4.5f),
+                                    raster::SdSegment(x, y, 19, 35, 39, 12, 4.5f));
+                },
+                white);
+            break;
+        case Ui::Chest: {
+            // A lid over a box, two bands and a clasp.
+            c.Fill(
+                0, 0, w, h,
+                [](float x, float y) { return raster::SdRoundRect(x, y, 24, 31, 20, 12, 2.5f); },
+                [](float x, float) {
+                    const bool band = std::abs(x - 13) < 2.5f || std::abs(x - 35) < 2.5f;
+                    const float v = band ? 0.6f : 0.82f;
+                    return Rgba{v, v, v, 1};
+                });
+            c.Fill(
+                0, 0, w, h,
+                [](float x, float y) { return raster::SdRoundRect(x, y, 24, 15, 20, 7, 6); },
+                [](float x, float) {
+                    const bool band = std::abs(x - 13) < 2.5f || std::abs(x - 35) < 2.5f;
+                    const float v = band ? 0.78f : 1.0f;
+                    return Rgba{v, v, v, 1};
+                });
+            c.Fill(
+                0, 0, w, h,
+                [](float x, float y) { return raster::SdRoundRect(x, y, 24, 22, 4.5f, 5, 1.5f); },
+                Rgba{0.45f, 0.45f, 0.45f, 1});
+            break;
+        }
         case Ui::Shadow:
             c.Fill(
                 0, 0, w, h, [](float, float) { return -100.0f; },
