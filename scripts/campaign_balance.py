@@ -274,6 +274,9 @@ def measure_all(sim, configs, human, matches, seed, jobs, cache=None):
         futures = {pool.submit(run_sim, sim, mode, bots, target, human, matches, seed): key
                    for key, mode, bots, target in todo}
         for done, future in enumerate(concurrent.futures.as_completed(futures), 1):
+            if future.exception() is not None:
+                pool.shutdown(cancel_futures=True)  # stop at the first failed run
+                raise future.exception()
             results[futures[future]] = future.result()
             if cache is not None:
                 cache[futures[future]] = results[futures[future]]
@@ -826,7 +829,11 @@ def main(argv):
         parser.error("--matches must be positive and --jobs between 1 and 8")
     if not os.access(args.sim, os.X_OK):
         parser.error(f"no simulator at {args.sim}")
-    return design_campaign(args) if args.command == "design" else measure_campaign(args)
+    try:
+        return design_campaign(args) if args.command == "design" else measure_campaign(args)
+    except RuntimeError as error:  # a simulator run that failed: say which, and stop
+        print(f"campaign-balance: {error}", file=sys.stderr)
+        return 2
 
 
 if __name__ == "__main__":
