@@ -19,6 +19,7 @@
 
 #include "CommandLine.h"
 #include "app/Application.h"
+#include "app/FramePacer.h"
 #include "app/FrameStats.h"
 #include "app/sdl/SdlAudio.h"
 #include "app/sdl/SdlClient.h"
@@ -42,6 +43,16 @@ bool IsPngName(const std::string& file) {
     return ext == ".png";
 }
 
+// User and system time of the whole process so far.
+double CpuSeconds() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    const auto seconds = [](const timeval& t) {
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) / 1e6;
+    };
+    return seconds(usage.ru_utime) + seconds(usage.ru_stime);
+}
+
 double Millis(Steady::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
@@ -51,10 +62,10 @@ double Millis(Steady::duration d) {
 int main(int argc, char** argv) {
     const auto processStart = Steady::now();
     CLI::App cli{"Spades: one player against three computer players."};
-    std::string dataDir, mode, bots = "Lv3,Lv3,Lv3", screenshot;
-    double speed = 1, at = -1;
+    std::string dataDir, mode, bots = "Lv3,Lv3,Lv3", screenshot, window = "540x960";
+    double speed = 1, at = -1, maxFps = -1;
     std::uint64_t seed = 0;
-    bool autoplay = false, tutorial = false, framesReport = false;
+    bool autoplay = false, autoplayFast = false, tutorial = false, framesReport = false;
     cli.add_option("--data-dir", dataDir, "Folder of the profile and settings");
     cli.add_option("--match", mode,
                    "Start a match of this mode at once, by name (case and spaces ignored, e.g. "
@@ -62,21 +73,34 @@ int main(int argc, char** argv) {
                        ModeNameList());
     cli.add_option("--bots", bots, "Strengths of computer players 1-3, e.g. Lv3,Lv3,Lv3");
     cli.add_flag("--tutorial", tutorial, "Start the tutorial at once");
-    cli.add_flag("--autoplay", autoplay, "Seat 0 plays itself through pointer presses");
+    cli.add_flag("--autoplay", autoplay,
+                 "Seat 0 plays itself through pointer presses, pausing on each panel as a "
+                 "reader would; without --match or --tutorial it presses PLAY on the menu; "
+                 "exits once that match ended and its table was left");
+    cli.add_flag("--autoplay-fast", autoplayFast, "--autoplay without the reading pauses");
     cli.add_option("--speed", speed, "Game time multiplier");
+    cli.add_option("--max-fps", maxFps,
+                   "Frames a second at most (default: the display's refresh, or 60 where there "
+                   "is none; 0: as many as the machine can, for tests)");
     cli.add_option("--seed", seed, "Seed of the deals and draws (0: from the time)");
     cli.add_option("--screenshot", screenshot,
                    "Write a PNG (FILE.png) of the frame at --at seconds and exit");
     cli.add_option("--at", at, "Game seconds of the screenshot");
-    cli.add_flag("--frames-report", framesReport, "Print frame-time median and 99th percentile");
+    cli.add_option("--window", window, "Window size in pixels, e.g. 1080x2340");
+    cli.add_flag("--frames-report", framesReport,
+                 "On exit print the frame-time median and 99th percentile, the start-up times, "
+                 "the CPU time per second of play and the peak memory");
     if (const auto code = cli::Parse(cli, argc, argv, "spades")) return *code;
 
     AppOptions options;
-    options.autoplay = autoplay;
+    options.autoplay = autoplay || autoplayFast;
+    options.autoplayFast = autoplayFast;
     options.tutorial = tutorial;
     options.seed =
         seed ? seed : static_cast<std::uint64_t>(Steady::now().time_since_epoch().count());
     if (!(speed > 0 && speed <= 1000)) return Usage("--speed must be above 0 and at most 1000");
+    if (maxFps != -1 && !(maxFps == 0 || (maxFps >= 1 && maxFps <= 1000)))
+        return Usage("--max-fps must be 0 or from 1 to 1000");
     if (!screenshot.empty() && at < 0) return Usage("--screenshot needs --at SECONDS (0 or more)");
     if (screenshot.empty() && at >= 0) return Usage("--at needs --screenshot FILE");
     if (!screenshot.empty() && !IsPngName(screenshot))
@@ -91,6 +115,13 @@ int main(int argc, char** argv) {
         options.match = MatchRequest{*m, std::get<std::array<AILevel, 3>>(b)};
     }
     if (options.match && tutorial) return Usage("--match and --tutorial exclude each other");
+    ClientOptions windowOptions;
+    char rest = 0;
+    if (std::sscanf(window.c_str(), "%dx%d%c", &windowOptions.width, &windowOptions.height,
+                    &rest) != 2 ||
+        windowOptions.width < 90 || windowOptions.height < 160 || windowOptions.width > 8192 ||
+        windowOptions.height > 8192)
+        return Usage("--window must be WIDTHxHEIGHT pixels, e.g. 1080x2340");
     std::string problem;
     const auto folder = PrepareDataDir(dataDir, problem);
     if (!folder) {
@@ -115,7 +146,7 @@ int main(int argc, char** argv) {
 
     SdlAudio audio;
     Application app(clock, audio, options);
-    SdlClient client(app.scenes, ClientOptions{});
+    SdlClient client(app.scenes, windowOptions);
     if (!client.Ok()) return 1;
     if (client.Offscreen())
         std::fprintf(stderr, "spades: no display; running offscreen, nothing is shown\n");
@@ -124,6 +155,12 @@ int main(int argc, char** argv) {
     app.Start();
 
     FrameStats stats;
+    // At the display's refresh (a renderer waiting for it makes the pacer's sleep short); a
+    // screenshot run steps as fast as it can.
+    const bool paced = !fixedStep && maxFps != 0;
+    FramePacer pacer(maxFps > 0 ? maxFps : client.RefreshRate());
+    const auto loopStart = Steady::now();
+    const double cpuAtStart = CpuSeconds();
     std::optional<double> firstFrameMs, firstMenuMs;
     int code = 0;
     bool shot = false;
@@ -137,10 +174,10 @@ int main(int argc, char** argv) {
             shot = true;
             break;
         }
-        client.Draw();
-        client.Present();
+        client.DrawIfChanged();
         stats.Record(
             std::chrono::duration_cast<std::chrono::microseconds>(Steady::now() - t0).count());
+        if (paced) pacer.Wait();
         if (!firstFrameMs) firstFrameMs = Millis(Steady::now() - processStart);
         const bool menuFirst = !options.match && !options.tutorial;
         if (menuFirst && !firstMenuMs && app.scenes.ActiveName() == SceneNames::MainMenu)
@@ -155,6 +192,10 @@ int main(int argc, char** argv) {
         std::printf("%s\n", stats.Summary().c_str());
         if (firstFrameMs) std::printf("start to first frame: %.1f ms\n", *firstFrameMs);
         if (firstMenuMs) std::printf("start to first menu frame: %.1f ms\n", *firstMenuMs);
+        const double wall = std::chrono::duration<double>(Steady::now() - loopStart).count();
+        if (wall > 0)
+            std::printf("cpu: %.0f ms per second of play\n",
+                        1000.0 * (CpuSeconds() - cpuAtStart) / wall);
         rusage usage{};
         getrusage(RUSAGE_SELF, &usage);
         std::printf("peak resident memory: %.1f MB\n",

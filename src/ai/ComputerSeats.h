@@ -10,8 +10,11 @@ namespace spades {
 
 class ComputerSeats {
   public:
-    explicit ComputerSeats(Random& random)
-        : seats_{AI(random), AI(random), AI(random), AI(random)} {}
+    explicit ComputerSeats(Random& random) : ComputerSeats(random, random) {}
+    // Seat 0's player drawing from a generator apart from the match's (the window's autoplay,
+    // which may ask it at any moment without shifting the match's draws).
+    ComputerSeats(Random& seatZero, Random& others)
+        : seats_{AI(seatZero), AI(others), AI(others), AI(others)} {}
     ComputerSeats(const ComputerSeats&) = delete;
     ComputerSeats& operator=(const ComputerSeats&) = delete;
 

@@ -40,6 +40,7 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
       backKeys(loop, scenes),
       random(options.seed),
       serviceRandom(options.seed ^ 0x5e41ce5eed5ULL),
+      seatZeroRandom(options.seed ^ 0xa07091a4ULL),
       store(options.dataDir / std::string(kStateFileName), writer, wallClock),
       data(options.dataDir, store, wallClock, cloud, writer,
            LoadCatalogues(std::filesystem::path(AssetDir()) / "catalog")),
@@ -75,7 +76,7 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
     });
     scenes.AddSceneLoaded([this](std::string_view name) { OnSceneLoaded(name); });
     scenes.AddClickListener([this] { audio.PlayClickSound(); });
-    if (options.autoplay) autoPlayer_ = std::make_unique<AutoPlayer>(*this);
+    if (options.autoplay) autoPlayer_ = std::make_unique<AutoPlayer>(*this, options.autoplayFast);
 }
 
 Application::~Application() {
@@ -127,8 +128,9 @@ void Application::PlayMatch(const MatchRequest& request, bool allowTutorial) {
 
 void Application::OnSceneLoaded(std::string_view scene) {
     if (scene == SceneNames::MainMenu) {
-        if ((options.match || options.tutorial) && game._scene == SceneNames::MainScene)
-            leftCommandLineMatch_ = true;
+        // The tutorial played on a first run is not the match an autoplay run came for.
+        if (game._scene == SceneNames::MainScene && (!game.TutorialMatch() || options.tutorial))
+            leftMatch_ = true;
         game.kind.forceTutorial = false;  // a replayed tutorial is played once
     }
     game.OnSceneLoaded(scene);
@@ -138,7 +140,7 @@ void Application::OnSceneLoaded(std::string_view scene) {
 }
 
 bool Application::Finished() const {
-    return scenes.QuitRequested() || (options.autoplay && leftCommandLineMatch_);
+    return scenes.QuitRequested() || (options.autoplay && leftMatch_);
 }
 
 }  // namespace spades

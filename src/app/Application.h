@@ -47,6 +47,7 @@ struct AppOptions {
     std::optional<MatchRequest> match;  // open this match at once (the tutorial stays pending)
     bool tutorial = false;              // open the tutorial at once, even when completed
     bool autoplay = false;              // seat 0 is played through simulated pointer presses
+    bool autoplayFast = false;          // ... without pausing to read the panels
 };
 
 class Application {
@@ -60,8 +61,8 @@ class Application {
     void Start();
     // One frame; true when the frame asked for another at the same moment.
     bool Frame() { return loop.Frame(); }
-    // The player quit, or a match opened from the command line has ended and its table was
-    // left.
+    // The player quit, or (autoplay) a match has ended and its table was left: the one opened
+    // from the command line, or the one PLAY opened on the menu.
     bool Finished() const;
     // Every match the application opens goes through here: the free-match profile is filled
     // with the mode, the strengths and three distinct computer players, then the table opens.
@@ -76,7 +77,8 @@ class Application {
     // The services draw from a stream of their own, so asking them never shifts a match's
     // deals and draws.
     Random serviceRandom;
-    ComputerSeats computers{random};
+    Random seatZeroRandom;
+    ComputerSeats computers{seatZeroRandom, random};
     // Writes the profile and the key-value file in the background; flushed at every scene
     // change, and drained when the application goes (it is destroyed after them).
     FileWriter writer;
@@ -101,7 +103,7 @@ class Application {
 
     std::unique_ptr<AutoPlayer> autoPlayer_;
     bool allowTutorial_ = true;
-    bool leftCommandLineMatch_ = false;
+    bool leftMatch_ = false;  // a match (not the pending tutorial) ended and its table was left
 };
 
 }  // namespace spades

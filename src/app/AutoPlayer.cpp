@@ -5,6 +5,7 @@
 
 #include "app/Application.h"
 #include "match/BidRules.h"
+#include "match/MatchView.h"
 #include "vocab/SceneNames.h"
 
 namespace spades {
@@ -12,17 +13,35 @@ namespace spades {
 namespace {
 constexpr double kActionGap = 0.25;
 
+// How long a person reads each panel before pressing on, in game seconds.
+constexpr double kReadBidPanel = 1.5;
+constexpr double kReadPanel = 2.5;   // round status, tutorial hints
+constexpr double kReadResult = 3.0;  // the end of a match
+constexpr double kReadMenu = 1.0;
+
+struct ForwardButton {
+    const char* name;
+    double read;
+};
+
 // Buttons that move a match on, in the order they are looked for.
-constexpr std::array<const char*, 7> kForwardButtons = {
-    "TutorialContinue",   "ContinuePlayButton", "TeamContinuePlayButton", "ContinueButton",
-    "TeamContinueButton", "BackToMenuButton",   "TutorialDoneButton"};
+constexpr std::array<ForwardButton, 7> kForwardButtons = {{{"TutorialContinue", kReadPanel},
+                                                           {"ContinuePlayButton", kReadPanel},
+                                                           {"TeamContinuePlayButton", kReadPanel},
+                                                           {"ContinueButton", kReadResult},
+                                                           {"TeamContinueButton", kReadResult},
+                                                           {"BackToMenuButton", kReadResult},
+                                                           {"TutorialDoneButton", kReadResult}}};
 
 bool Pressable(const Node* n) {
     return n && n->ActiveInHierarchy() && (!n->button || n->button->interactable);
 }
+
+// A bid decision and a card decision on the same hand are different decisions.
+constexpr std::uint64_t kBidDecision = 1;
 }  // namespace
 
-AutoPlayer::AutoPlayer(Application& app) : app_(app) {
+AutoPlayer::AutoPlayer(Application& app, bool fast) : app_(app), fast_(fast) {
     app_.loop.Add(this);
 }
 
@@ -31,18 +50,28 @@ AutoPlayer::~AutoPlayer() {
     app_.loop.Remove(this);
 }
 
-Routine AutoPlayer::Cooldown() {
-    co_await WaitForSeconds{kActionGap};
+Routine AutoPlayer::Wait(double seconds) {
+    co_await WaitForSeconds{seconds};
 }
 
 void AutoPlayer::Press(const Node& node) {
     app_.pressAt(node.WorldPosition());
     ++presses_;
-    cooldown_ = app_.loop.Routines().Start(Cooldown(), this);
+    reading_ = nullptr;
+    cooldown_ = app_.loop.Routines().Start(Wait(kActionGap), this);
 }
 
-int AutoPlayer::ChooseBid() const {
+void AutoPlayer::PressAfterReading(const Node& node, double readSeconds) {
+    // Still on screen after its reading time (the wait ran out): on with it.
+    if (fast_ || reading_ == &node) return Press(node);
+    reading_ = &node;
+    cooldown_ = app_.loop.Routines().Start(Wait(readSeconds), this);
+}
+
+int AutoPlayer::PlannedBid() {
     GameController& g = app_.game;
+    const std::uint64_t key = g.Player(0).playerDeck.Bits() << 1 | kBidDecision;
+    if (plannedFor_ == key) return planned_;
     const AllowedBids allowed =
         AllowedHumanBids(g.gameMode, g.Player(0).playerDeck, g.TutorialMatch());
     const int wanted = g.ComputerBid(0);
@@ -51,27 +80,52 @@ int AutoPlayer::ChooseBid() const {
         if (allowed[static_cast<std::size_t>(b)] &&
             (best < 0 || std::abs(b - wanted) < std::abs(best - wanted)))
             best = b;
+    plannedFor_ = key;
+    planned_ = best;
     return best;
 }
 
-void AutoPlayer::Update() {
+int AutoPlayer::PlannedCard() {
+    GameController& g = app_.game;
+    const std::uint64_t key = g.Player(0).playerDeck.Bits() << 1;
+    if (plannedFor_ != key) {
+        plannedFor_ = key;
+        planned_ = g.ComputerCard(0);
+    }
+    return planned_;
+}
+
+void AutoPlayer::UpdateMenu() {
+    if (app_.Finished()) return;
+    if (const Node* play = app_.scenes.Find("PlayButton"); Pressable(play))
+        PressAfterReading(*play, kReadMenu);
+}
+
+void AutoPlayer::UpdateTable() {
     GameController& g = app_.game;
     SceneManager& scenes = app_.scenes;
-    if (g._scene != SceneNames::MainScene || scenes.LoadPending()) return;
-    if (app_.loop.Routines().IsRunning(cooldown_)) return;
-    for (const char* name : kForwardButtons)
-        if (const Node* b = scenes.Find(name); Pressable(b)) return Press(*b);
+    for (const auto& [name, read] : kForwardButtons)
+        if (const Node* b = scenes.Find(name); Pressable(b)) return PressAfterReading(*b, read);
     if (const Node* panel = scenes.Find("BidPanel"); panel && panel->ActiveInHierarchy()) {
-        const int bid = ChooseBid();
+        const int bid = PlannedBid();
         if (const Node* b = scenes.Find("Bid" + std::to_string(bid)); bid >= 0 && Pressable(b))
-            Press(*b);
+            PressAfterReading(*b, kReadBidPanel);
         return;
     }
+    reading_ = nullptr;
     if (g.currentPlayer != 0 || g.state != GameState::Play || g.Player(0).playerDeck.empty())
         return;
-    const CardId card = g.ComputerCard(0);
+    const CardId card = PlannedCard();
     if (const Node* n = scenes.Find("Card" + std::to_string(card)); n && n->ActiveInHierarchy())
         Press(*n);
+}
+
+void AutoPlayer::Update() {
+    if (app_.scenes.LoadPending() || app_.loop.Routines().IsRunning(cooldown_)) return;
+    if (app_.game._scene == SceneNames::MainScene)
+        UpdateTable();
+    else if (app_.game._scene == SceneNames::MainMenu)
+        UpdateMenu();
 }
 
 }  // namespace spades

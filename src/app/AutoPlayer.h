@@ -1,8 +1,15 @@
 #pragma once
 // The --autoplay driver: seat 0 is played by the computer routine, but every bid, card and
 // panel button is pressed through the pointer at the place it is drawn, so hit-testing and
-// layout are exercised exactly as a player's taps would (in the window, as mouse clicks). It acts
-// at most every quarter second of game time, which leaves the table time to answer each press.
+// layout are exercised exactly as a player's taps would (in the window, as mouse clicks). On
+// the menu it presses PLAY. It waits on each panel about as long as a person reads it (bid
+// panel, round status, result, tutorial hints) unless told to be fast, and acts at most every
+// quarter second of game time, which leaves the screen time to answer each press.
+//
+// Each bid and card is chosen once, when the decision comes up, by seat 0's computer player,
+// which draws from a generator of its own: how many frames pass before a press lands changes
+// nothing in the match.
+#include <cstdint>
 #include <string>
 
 #include "platform/FrameLoop.h"
@@ -15,7 +22,8 @@ class Node;
 
 class AutoPlayer final : public Behaviour {
   public:
-    explicit AutoPlayer(Application& app);
+    // `fast`: no reading pauses, only the quarter-second gap between presses.
+    AutoPlayer(Application& app, bool fast);
     ~AutoPlayer() override;
     AutoPlayer(const AutoPlayer&) = delete;
     AutoPlayer& operator=(const AutoPlayer&) = delete;
@@ -24,13 +32,24 @@ class AutoPlayer final : public Behaviour {
     int Presses() const { return presses_; }
 
   private:
+    // Presses `node` once it has been on screen for `readSeconds` of game time.
+    void PressAfterReading(const Node& node, double readSeconds);
     void Press(const Node& node);
-    int ChooseBid() const;
-    Routine Cooldown();
+    void UpdateMenu();
+    void UpdateTable();
+    int PlannedBid();
+    int PlannedCard();
+    Routine Wait(double seconds);
 
     Application& app_;
+    const bool fast_;
     RoutineId cooldown_ = 0;
     int presses_ = 0;
+    // The panel button being read (the wait in `cooldown_` is its reading time).
+    const Node* reading_ = nullptr;
+    // The decision taken for the hand it was taken on (bits of the hand, bid or play).
+    std::uint64_t plannedFor_ = 0;
+    int planned_ = -1;
 };
 
 }  // namespace spades

@@ -1,5 +1,7 @@
 #include "table_ui/BidPanel.h"
 
+#include <algorithm>
+
 #include "match/BidRules.h"
 #include "match/GameController.h"
 #include "ui/NodeKit.h"
@@ -7,29 +9,32 @@
 namespace spades {
 
 namespace {
-constexpr int kColumns = 5;
-constexpr Vec2 kButtonSize{86, 70};
-constexpr float kGap = 96;
+// Four buttons a row (the last row two, centred), in a panel that fits between the side
+// seats, so the hand and every seat's numbers stay readable while the player counts.
+constexpr int kColumns = 4;
+constexpr Vec2 kButtonSize{58, 54};
+constexpr float kPitchX = 64, kPitchY = 62;
+constexpr float kTopRowY = 78;
 }  // namespace
 
-Node& BuildBidPanel(Node& parent) {
+Node& BuildBidPanel(Node& parent, Vec2 at) {
     Node& panel = parent.AddChild("BidPanel");
     panel.layer = Layer::Control;
-    panel.position = {0, 40};
-    panel.size = {520, 330};
+    panel.position = at;
+    panel.size = {268, 306};
     panel.picture = "ui/panel";
-    panel.color = kWindowTint;
+    panel.color = {kWindowTint.r, kWindowTint.g, kWindowTint.b, 0.94f};
     panel.raycastTarget = true;
     panel.SetActive(false);
     for (int i = 0; i < kBidButtons; ++i) {
         const int row = i / kColumns, column = i % kColumns;
-        // The last row of four is centred under the rows of five.
-        const int inRow = row < 2 ? kColumns : kBidButtons - 2 * kColumns;
-        const float x = kGap * (static_cast<float>(column) - static_cast<float>(inRow - 1) / 2);
+        const int inRow = std::min(kColumns, kBidButtons - row * kColumns);
+        const float x = kPitchX * (static_cast<float>(column) - static_cast<float>(inRow - 1) / 2);
         AddButton(panel, "Bid" + std::to_string(i), std::to_string(i),
-                  {x, 100 - 100 * static_cast<float>(row)}, kButtonSize, nullptr);
+                  {x, kTopRowY - kPitchY * static_cast<float>(row)}, kButtonSize, nullptr);
     }
-    Node& fx = AddPicture(panel, "bidFX", "ui/ring", {0, 0}, {106, 90});
+    AddText(panel, "title", "YOUR BID", {0, 128}, {240, 28}, 20).text->bold = true;
+    Node& fx = AddPicture(panel, "bidFX", "ui/ring", {0, 0}, {76, 72});
     fx.SetActive(false);
     return panel;
 }

@@ -19,7 +19,7 @@ void LayRow(const std::vector<Card*>& row, float y0, float z0) {
         }
         const auto k = static_cast<float>(std::min(i, n - 1 - i));
         const auto fi = static_cast<float>(i);
-        const float y = y0 + kHandArch * k - 3.5f * k * (k + 1);
+        const float y = y0 + kHandArch * k - kHandArchBend * k * (k + 1);
         c.MoveCard({kHandCardGap * (fi - mid), y, z0 - 0.05f * fi});
         c.rotation = kHandLean - (2 * kHandLean / static_cast<float>(n - 1)) * fi;
     }

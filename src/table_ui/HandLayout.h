@@ -7,12 +7,15 @@
 
 namespace spades {
 
-// Spacing of the fan in design units and its lean at the outer cards, in degrees.
-inline constexpr float kHandCardGap = 80;
-inline constexpr float kHandArch = 25;
-inline constexpr float kHandLean = 20;
-inline constexpr float kUpperRowRise = 230;
-inline constexpr float kLowerRowRise = 100;
+// The fan's measures are given in table units; one table unit is kHandScale design units, so
+// a lower row of seven cards keeps every corner on the 540-unit-wide screen.
+inline constexpr float kHandScale = 0.8f;
+inline constexpr float kHandCardGap = 80 * kHandScale;
+inline constexpr float kHandArch = 25 * kHandScale;
+inline constexpr float kHandArchBend = 3.5f * kHandScale;
+inline constexpr float kHandLean = 20;  // degrees at the outer cards
+inline constexpr float kUpperRowRise = 230 * kHandScale;
+inline constexpr float kLowerRowRise = 100 * kHandScale;
 
 // Lays out the shown cards of `hand` relative to the seat's y: with more than 6 cards the
 // upper row holds the cards marked isUpperLine, otherwise every card joins the upper row.

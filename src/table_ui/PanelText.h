@@ -1,13 +1,21 @@
 #pragma once
 // Texts shared by the round status panel, the pause panel and the table: computer players'
 // short names, the match title, the score change of a round, the target line and the round
-// counter in its place.
+// counter in its place; the colours of labels and score rows.
 #include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "platform/Color.h"
+
 namespace spades {
+
+// Labels beside numbers ("pts", "TARGET", column heads): quieter than the numbers.
+inline constexpr Color kCaptionText{0.72f, 0.8f, 0.86f, 1};
+// Bands behind every other score row; the player's own row in the player's blue.
+inline constexpr Color kRowBand{1, 1, 1, 0.05f};
+inline constexpr Color kOwnRowBand{0.3f, 0.55f, 1, 0.16f};
 
 class GameController;
 class Node;

@@ -21,36 +21,40 @@ void SetCells(Node& row, std::string name, std::int32_t points, std::int32_t bag
 PausePanelNodes BuildPausePanel(Node& parent, const std::string& name, bool team,
                                 const std::string& prefix) {
     PausePanelNodes n;
-    Node& panel = AddModalPanel(parent, name, 0.6f, {0, 10}, {480, 660});
+    Node& panel = AddModalPanel(parent, name, 0.6f, {0, -15}, {536, 630});
     n.panel = &panel;
-    AddText(panel, "title", "PAUSED", {0, 300}, {300, 40}, 32).text->bold = true;
-    n.levelText = &AddText(panel, "levelText", "", {0, 255}, {420, 36}, 24);
-    Node& header = AddRow(panel, "header", 205, 30, kPauseCellX, kPauseCellWidth);
+    AddText(panel, "title", "PAUSED", {0, 262}, {300, 40}, 32).text->bold = true;
+    n.levelText = &AddText(panel, "levelText", "", {0, 222}, {420, 32}, 22);
+    Node& header = AddRow(panel, "header", 178, 28, kPauseCellX, kPauseCellWidth);
     header.Child(1)->SetText("Points");
     header.Child(2)->SetText("Bags");
-    if (team) {
-        for (std::size_t s = 0; s < 2; ++s)
-            n.teamScore[s] =
-                &AddRow(panel, "team" + std::to_string(s + 1) + "Score",
-                        150 - 80 * static_cast<float>(s), 60, kPauseCellX, kPauseCellWidth);
-    } else {
-        for (std::size_t i = 0; i < 4; ++i)
-            n.playerScore[i] =
-                &AddRow(panel, "player" + std::to_string(i + 1) + "Score",
-                        160 - 52 * static_cast<float>(i), 44, kPauseCellX, kPauseCellWidth);
+    for (std::size_t i = 1; i < 3; ++i)
+        header.Child(i)->color = kCaptionText;
+    // Rows fill one band in either variant.
+    const std::size_t rows = team ? 2 : 4;
+    const float pitch = 208.0f / static_cast<float>(rows);
+    for (std::size_t r = 0; r < rows; ++r) {
+        const float y = 160 - pitch * (static_cast<float>(r) + 0.5f);
+        if (r % 2 == 0)
+            AddPicture(panel, "band" + std::to_string(r), "ui/white", {0, y}, {480, pitch - 4})
+                .color = r == 0 ? kOwnRowBand : kRowBand;
+        Node& row = AddRow(panel, (team ? "team" : "player") + std::to_string(r + 1) + "Score", y,
+                           pitch - 4, kPauseCellX, kPauseCellWidth);
+        (team ? n.teamScore[r] : n.playerScore[r]) = &row;
     }
-    n.targetPoint = &AddPicture(panel, "targetPoint", "", {0, -45}, {220, 60});
-    n.targetPointText = &AddText(*n.targetPoint, "targetPointText", "", {0, 0}, {220, 60}, 22);
-    n.flashModeGameCount = &AddText(panel, "flashModeGameCount", "", {0, -45}, {220, 40}, 24);
-    n.avatarIcon = &AddPicture(panel, "avatarIcon", "", {-120, -130}, {72, 72});
-    n.cardicon = &AddPicture(panel, "cardicon", "", {0, -130}, {72, 72});
-    n.boardIcon = &AddPicture(panel, "boardIcon", "", {120, -130}, {72, 72});
+    n.targetPoint = &AddPicture(panel, "targetPoint", "", {0, -85}, {220, 60});
+    AddText(*n.targetPoint, "targetCaption", "TARGET", {0, 24}, {220, 16}, 12).color = kCaptionText;
+    n.targetPointText = &AddText(*n.targetPoint, "targetPointText", "", {0, -6}, {220, 48}, 20);
+    n.flashModeGameCount = &AddText(panel, "flashModeGameCount", "", {0, -85}, {220, 40}, 24);
+    n.avatarIcon = &AddPicture(panel, "avatarIcon", "", {-110, -160}, {64, 64});
+    n.cardicon = &AddPicture(panel, "cardicon", "", {0, -160}, {64, 64});
+    n.boardIcon = &AddPicture(panel, "boardIcon", "", {110, -160}, {64, 64});
     n.resumeButton =
-        &AddButton(panel, prefix + "ResumeButton", "RESUME", {0, -212}, {220, 58}, nullptr);
+        &AddButton(panel, prefix + "ResumeButton", "RESUME", {0, -232}, {220, 56}, nullptr);
     n.restartButton =
-        &AddButton(panel, prefix + "RestartButton", "RESTART", {-110, -280}, {190, 52}, nullptr);
+        &AddButton(panel, prefix + "RestartButton", "RESTART", {-110, -294}, {190, 48}, nullptr);
     n.quitButton =
-        &AddButton(panel, prefix + "QuitButton", "MENU", {110, -280}, {190, 52}, nullptr);
+        &AddButton(panel, prefix + "QuitButton", "MENU", {110, -294}, {190, 48}, nullptr);
     return n;
 }
 

@@ -10,6 +10,8 @@ namespace {
 constexpr std::array<float, 6> kStatusCellX{-170, -65, 0, 65, 135, 205};
 constexpr std::array<float, 6> kStatusCellWidth{150, 60, 60, 60, 80, 60};
 constexpr std::array<const char*, 6> kHeaders{"", "Bid", "Tricks", "Bags", "Points", "+/-"};
+// The rows of either variant fill the same band, so the buttons sit right under them.
+constexpr float kRowsTop = 118, kRowsHeight = 236;
 
 void SetCells(Node& row, const std::array<std::string, 6>& values) {
     for (std::size_t i = 0; i < values.size(); ++i)
@@ -20,33 +22,40 @@ void SetCells(Node& row, const std::array<std::string, 6>& values) {
 StatusPanelNodes BuildStatusPanel(Node& parent, const std::string& name, bool team,
                                   const std::string& prefix) {
     StatusPanelNodes n;
-    Node& panel = AddModalPanel(parent, name, 0.55f, {0, 20}, {500, 620});
+    // Under the seat across the top, whose numbers stay whole in view above it, and over the
+    // side seats' whole plates.
+    Node& panel = AddModalPanel(parent, name, 0.55f, {0, 0}, {536, 600});
     n.panel = &panel;
-    n.levelText = &AddText(panel, "levelText", "", {0, 290}, {440, 40}, 30);
+    n.levelText = &AddText(panel, "levelText", "", {0, 262}, {440, 40}, 30);
     n.levelText->text->bold = true;
-    n.targetPoint = &AddPicture(panel, "targetPoint", "", {0, 238}, {220, 60});
-    n.targetPointText = &AddText(*n.targetPoint, "targetPointText", "", {0, 0}, {220, 60}, 22);
-    n.flashModeGameCount = &AddText(panel, "flashModeGameCount", "", {0, 238}, {220, 40}, 24);
-    Node& header = AddRow(panel, "header", 185, 30, kStatusCellX, kStatusCellWidth, 18);
-    for (std::size_t i = 0; i < kHeaders.size(); ++i)
+    n.targetPoint = &AddPicture(panel, "targetPoint", "", {0, 205}, {220, 60});
+    AddText(*n.targetPoint, "targetCaption", "TARGET", {0, 24}, {220, 16}, 12).color = kCaptionText;
+    n.targetPointText = &AddText(*n.targetPoint, "targetPointText", "", {0, -6}, {220, 48}, 20);
+    n.flashModeGameCount = &AddText(panel, "flashModeGameCount", "", {0, 205}, {220, 40}, 24);
+    Node& header = AddRow(panel, "header", 145, 30, kStatusCellX, kStatusCellWidth, 18);
+    for (std::size_t i = 0; i < kHeaders.size(); ++i) {
         header.Child(i)->SetText(kHeaders[i]);
-    if (team) {
-        for (std::size_t s = 0; s < 2; ++s)
-            n.teamScore[s] =
-                &AddRow(panel, "team" + std::to_string(s + 1) + "Score",
-                        110 - 120 * static_cast<float>(s), 100, kStatusCellX, kStatusCellWidth, 18);
-    } else {
-        for (std::size_t i = 0; i < 4; ++i)
-            n.playerObject[i] =
-                &AddRow(panel, "player" + std::to_string(i + 1) + "Object",
-                        125 - 62 * static_cast<float>(i), 56, kStatusCellX, kStatusCellWidth, 18);
+        header.Child(i)->color = kCaptionText;
+    }
+    const std::size_t rows = team ? 2 : 4;
+    const float pitch = kRowsHeight / static_cast<float>(rows);
+    for (std::size_t r = 0; r < rows; ++r) {
+        const float y = kRowsTop - pitch * (static_cast<float>(r) + 0.5f);
+        // A band behind every other row, the player's own row in the player's colour.
+        if (r % 2 == 0)
+            AddPicture(panel, "band" + std::to_string(r), "ui/white", {0, y}, {500, pitch - 4})
+                .color = r == 0 ? kOwnRowBand : kRowBand;
+        Node& row = AddRow(
+            panel, (team ? "team" : "player") + std::to_string(r + 1) + (team ? "Score" : "Object"),
+            y, pitch - 4, kStatusCellX, kStatusCellWidth, 18);
+        (team ? n.teamScore[r] : n.playerObject[r]) = &row;
     }
     n.continueButton =
-        &AddButton(panel, prefix + "ContinueButton", "CONTINUE", {0, -195}, {230, 64}, nullptr);
-    n.continuePlayButton = &AddButton(panel, prefix + "ContinuePlayButton", "NEXT ROUND", {0, -195},
-                                      {230, 64}, nullptr);
+        &AddButton(panel, prefix + "ContinueButton", "CONTINUE", {0, -170}, {230, 60}, nullptr);
+    n.continuePlayButton = &AddButton(panel, prefix + "ContinuePlayButton", "NEXT ROUND", {0, -170},
+                                      {230, 60}, nullptr);
     n.restartButton =
-        &AddButton(panel, prefix + "StatusRestartButton", "RESTART", {0, -262}, {180, 52}, nullptr);
+        &AddButton(panel, prefix + "StatusRestartButton", "RESTART", {0, -240}, {180, 50}, nullptr);
     return n;
 }
 

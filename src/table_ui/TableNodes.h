@@ -18,8 +18,8 @@ struct TableNodes {
     Node* team1PointMaximized = nullptr;
     Node* team2PointMaximized = nullptr;
     Node* tutorialText = nullptr;
-    // Seat pictures; the third child of each one's parent is the seat's leader marker and the
-    // second child of the picture its background.
+    // Seat pictures; the third child of each one's parent is the seat's leader marker, the
+    // first child of the picture its turn glow and the second its background.
     std::array<Node*, 4> avatarList{};
     Node* breakOnAnimation = nullptr;
     Node* bidFX = nullptr;
@@ -51,6 +51,7 @@ struct TableNodes {
     Node* flights = nullptr;    // card backs flying out while dealing
     Node* resultBar = nullptr;  // the final panel's title and way back to the menu
     Node* resultTitle = nullptr;
+    Node* pauseButton = nullptr;  // waits while the round is dealt
 };
 
 }  // namespace spades

@@ -6,6 +6,7 @@
 #include "platform/Assets.h"
 #include "platform/SceneManager.h"
 #include "table_ui/BidPanel.h"
+#include "table_ui/PanelText.h"
 #include "table_ui/PausePanelController.h"
 #include "table_ui/StatusPanelController.h"
 #include "table_ui/TableTutorial.h"
@@ -20,19 +21,26 @@ namespace spades {
 
 namespace {
 
-// Seat pictures clockwise from the human at the bottom; the team layout leaves room for the
-// partnership score table at the top.
-constexpr std::array<Vec2, 4> kSoloSeats{{{-205, -70}, {-200, 110}, {0, 300}, {200, 110}}};
-constexpr std::array<Vec2, 4> kTeamSeats{{{-205, -70}, {-200, 110}, {0, 282}, {200, 110}}};
-// Where each seat's card lies in the trick.
-constexpr std::array<Vec2, 4> kTrickSpots{{{0, -40}, {-90, 60}, {0, 160}, {90, 60}}};
+// ---- the layout, in design units (origin at the screen's centre, y up) ----
+// The human's picture sits at the bottom, just over the hand; the others clockwise from the
+// left, the one across at the top. Both layouts seat everyone alike: the partnership score
+// table lives under the target box, out of the seats' way.
+constexpr std::array<Vec2, 4> kSeats{{{0, -80}, {-204, 140}, {0, 420}, {204, 140}}};
+// Where each seat's card lies in the trick, around the trick's centre.
+constexpr Vec2 kTrickCentre{0, 135};
+constexpr std::array<Vec2, 4> kTrickSpots{{{0, 34}, {-92, 135}, {0, 236}, {92, 135}}};
 // The human's seat sits at the bottom edge: the hand's rows rise from it and taken tricks
 // fly there.
-constexpr float kHumanSeatY = -470;
-// Start of each seat's column of score, bid and bag texts, from its picture.
-constexpr std::array<Vec2, 4> kInfoOffset{{{82, 18}, {0, -76}, {82, 18}, {0, -76}}};
-constexpr float kInfoLine = 24;
-constexpr Vec2 kAvatarSize{76, 76};
+constexpr float kHumanSeatY = -476;
+// Every seat alike: picture, name under it, then a plate of labelled numbers.
+constexpr Vec2 kAvatarSize{70, 70};
+constexpr float kAvatarDisc = 84;
+constexpr float kNameY = -55;
+constexpr float kInfoWidth = 128;
+constexpr float kLine1Y = -78, kLine2Y = -100;
+constexpr float kValueSize = 15, kCaptionSize = 12;
+constexpr Color kPlateTint{0.03f, 0.06f, 0.09f, 0.5f};
+constexpr Color kTurnGlow{1, 0.8f, 0.28f, 1};
 
 Node& Group(Node& parent, std::string name, Layer layer = Layer::Control) {
     Node& n = parent.AddChild(std::move(name));
@@ -44,75 +52,138 @@ std::string SeatName(std::size_t i, const char* what) {
     return "player" + std::to_string(i + 1) + what;
 }
 
+Vec2 Plus(Vec2 a, Vec2 b) {
+    return {a.x + b.x, a.y + b.y};
+}
+
+// A number of a seat's plate, bold and flush right against its label.
+Node& AddValue(Node& parent, std::string name, Vec2 at, float width) {
+    Node& n = AddText(parent, std::move(name), "", at, {width, 20}, kValueSize, TextAlign::Right);
+    n.text->bold = true;
+    return n;
+}
+
+Node& AddCaption(Node& parent, std::string name, std::string label, Vec2 at, float width,
+                 TextAlign align = TextAlign::Left) {
+    Node& n =
+        AddText(parent, std::move(name), std::move(label), at, {width, 16}, kCaptionSize, align);
+    n.color = kCaptionText;
+    return n;
+}
+
 void BuildSeats(Node& root, TableNodes& n) {
     n.avatarSoloPos = &Group(root, "avatarSoloPos");
     n.avatarTeamPos = &Group(root, "avatarTeamPos");
     for (std::size_t i = 0; i < 4; ++i) {
-        Group(*n.avatarSoloPos, "pos" + std::to_string(i)).position = kSoloSeats[i];
-        Group(*n.avatarTeamPos, "pos" + std::to_string(i)).position = kTeamSeats[i];
+        Group(*n.avatarSoloPos, "pos" + std::to_string(i)).position = kSeats[i];
+        Group(*n.avatarTeamPos, "pos" + std::to_string(i)).position = kSeats[i];
     }
     n.avatarSoloPos->SetActive(false);
     n.avatarTeamPos->SetActive(false);
     for (std::size_t i = 0; i < 4; ++i) {
         Node& seat = Group(root, "seat" + std::to_string(i + 1), Layer::World);
-        seat.position = kSoloSeats[i];
+        seat.position = kSeats[i];
         Node& avatar =
             AddPicture(seat, SeatName(i, "Avatar"), "", {0, 0}, kAvatarSize, Layer::World);
         avatar.z = 30;
-        Node& frame = AddPicture(avatar, "frame", "ui/ring", {0, 0}, {84, 84}, Layer::World);
-        frame.z = 29.5f;
-        Node& background =
-            AddPicture(avatar, "background", "ui/circle", {0, 0}, {92, 92}, Layer::World);
+        // Whose turn it is: a glow around the disc, behind it.
+        Node& turn = AddPicture(avatar, "turn", "ui/halo", {0, 0}, {124, 124}, Layer::World);
+        turn.z = 30.6f;
+        turn.color = kTurnGlow;
+        turn.SetActive(false);
+        Node& background = AddPicture(avatar, "background", "ui/circle", {0, 0},
+                                      {kAvatarDisc, kAvatarDisc}, Layer::World);
         background.z = 30.5f;  // behind the picture
         background.color = i == 0 ? kAllyBackground : kEnemyBackground;
-        AddText(seat, SeatName(i, "Name"), i == 0 ? "You" : "", {0, -50}, {130, 24}, 18);
-        Node& marker = AddPicture(seat, "leader", "ui/marker", {30, 30}, {26, 26});
+        Node& name = AddText(seat, SeatName(i, "Name"), i == 0 ? "You" : "", {0, kNameY},
+                             {kInfoWidth, 20}, 16);
+        name.text->bold = true;
+        Node& marker = AddPicture(seat, "leader", "ui/marker", {31, 33}, {26, 26});
         marker.color = kLeaderColor;
         marker.SetActive(false);
         n.avatarList[i] = &avatar;
     }
 }
 
-Node& AddInfo(Node& parent, std::string name, std::size_t seat, int line, Vec2 anchor) {
-    const Vec2 at{anchor.x + kInfoOffset[seat].x,
-                  anchor.y + kInfoOffset[seat].y - kInfoLine * static_cast<float>(line)};
-    return AddText(parent, std::move(name), "", at, {90, 24}, 20);
+// The plate under a seat's name, `lines` high, behind its numbers.
+void AddPlate(Node& parent, std::size_t seat, int lines) {
+    const float height = 22.0f * static_cast<float>(lines);
+    const Vec2 at = Plus(kSeats[seat], {0, kLine1Y + 11 - height / 2});
+    AddWindow(parent, SeatName(seat, "Plate"), at, {kInfoWidth, height}).color = kPlateTint;
+}
+
+// "won/bid 2/4": the tricks taken over the bid, labelled.
+Node& AddBidLine(Node& parent, std::size_t seat, const char* name, float y) {
+    const Vec2 a = kSeats[seat];
+    AddCaption(parent, SeatName(seat, "BidCaption"), "won/bid", Plus(a, {-30, y}), 60);
+    return AddValue(parent, SeatName(seat, name), Plus(a, {32, y}), 56);
 }
 
 void BuildSoloUI(Node& root, TableNodes& n) {
     n.soloUI = &Group(root, "soloUI");
     for (std::size_t i = 0; i < 4; ++i) {
-        n.playerPoint[i] = &AddInfo(*n.soloUI, SeatName(i, "Point"), i, 0, kSoloSeats[i]);
-        n.playerBid[i] = &AddInfo(*n.soloUI, SeatName(i, "Bid"), i, 1, kSoloSeats[i]);
-        n.playerBag[i] = &AddInfo(*n.soloUI, SeatName(i, "Bag"), i, 2, kSoloSeats[i]);
-        n.playerBag[i]->text->fontSize = 16;
+        const Vec2 a = kSeats[i];
+        AddPlate(*n.soloUI, i, 2);
+        // "120 pts  3 bags"
+        n.playerPoint[i] = &AddValue(*n.soloUI, SeatName(i, "Point"), Plus(a, {-38, kLine1Y}), 44);
+        AddCaption(*n.soloUI, SeatName(i, "PointCaption"), "pts", Plus(a, {-1, kLine1Y}), 22);
+        n.playerBag[i] = &AddValue(*n.soloUI, SeatName(i, "Bag"), Plus(a, {21, kLine1Y}), 18);
+        AddCaption(*n.soloUI, SeatName(i, "BagCaption"), "bags", Plus(a, {48, kLine1Y}), 30);
+        n.playerBid[i] = &AddBidLine(*n.soloUI, i, "Bid", kLine2Y);
     }
 }
 
+// The partnership score table: children 0-2 the large view (labels, minimise; side 0's and
+// side 1's points, each with its bags), 3-5 the small one.
 void BuildTeamUI(Node& root, TableNodes& n, UIHandler*& handler) {
     n.teamUI = &Group(root, "teamUI");
-    for (std::size_t i = 0; i < 4; ++i)
-        n.playerBidTeam[i] = &AddInfo(*n.teamUI, SeatName(i, "BidTeam"), i, 1, kTeamSeats[i]);
+    for (std::size_t i = 0; i < 4; ++i) {
+        AddPlate(*n.teamUI, i, 1);
+        n.playerBidTeam[i] = &AddBidLine(*n.teamUI, i, "BidTeam", kLine1Y);
+    }
     Node& table = Group(*n.teamUI, "teamPointTable");
     n.teamPointTable = &table;
-    // Large view: children 0-2.
-    Node& large = AddWindow(table, "large", {0, 405}, {260, 100});
-    AddText(large, "us", "US", {-65, 32}, {100, 24}, 16);
-    AddText(large, "them", "THEM", {65, 32}, {100, 24}, 16);
-    AddButton(large, "MinimizeButton", "-", {112, 32}, {30, 30},
+    constexpr float us = -226, them = -146;
+    Node& large = AddWindow(table, "large", {-186, 338}, {160, 84});
+    AddCaption(large, "us", "US", {us + 186, 26}, 70, TextAlign::Center);
+    AddCaption(large, "them", "THEM", {them + 186, 26}, 70, TextAlign::Center);
+    AddButton(large, "MinimizeButton", "-", {92, 26}, {24, 24},
               [&handler] { handler->MinimizedTable(); });
-    n.team1PointMaximized = &AddText(table, "team1PointMaximized", "0", {-65, 405}, {110, 34}, 28);
-    n.team1Bag = &AddText(*n.team1PointMaximized, "team1Bag", "0", {0, -30}, {110, 22}, 16);
-    n.team2PointMaximized = &AddText(table, "team2PointMaximized", "0", {65, 405}, {110, 34}, 28);
-    n.team2Bag = &AddText(*n.team2PointMaximized, "team2Bag", "0", {0, -30}, {110, 22}, 16);
-    // Small view: children 3-5.
-    Node& small = AddWindow(table, "small", {0, 432}, {200, 46});
-    AddButton(small, "MaximizeButton", "+", {85, 0}, {30, 30},
+    const auto side = [&](std::string name, float x, Node*& bag, std::string bagName) -> Node* {
+        Node& points = AddText(table, std::move(name), "0", {x, 336}, {76, 30}, 24);
+        points.text->bold = true;
+        bag = &AddText(points, std::move(bagName), "0", {-8, -28}, {24, 16}, 13, TextAlign::Right);
+        bag->text->bold = true;
+        AddCaption(points, "bagCaption", "bags", {21, -28}, 30);
+        return &points;
+    };
+    n.team1PointMaximized = side("team1PointMaximized", us, n.team1Bag, "team1Bag");
+    n.team2PointMaximized = side("team2PointMaximized", them, n.team2Bag, "team2Bag");
+    Node& small = AddWindow(table, "small", {-186, 352}, {160, 56});
+    AddCaption(small, "us", "US", {us + 186, 14}, 70, TextAlign::Center);
+    AddCaption(small, "them", "THEM", {them + 186, 14}, 70, TextAlign::Center);
+    AddButton(small, "MaximizeButton", "+", {92, 12}, {24, 24},
               [&handler] { handler->MaximizedTable(); });
-    n.team1PointMinimized = &AddText(table, "team1PointMinimized", "0", {-45, 432}, {80, 30}, 22);
-    n.team2PointMinimized = &AddText(table, "team2PointMinimized", "0", {40, 432}, {80, 30}, 22);
+    n.team1PointMinimized = &AddText(table, "team1PointMinimized", "0", {us, 342}, {76, 26}, 20);
+    n.team2PointMinimized = &AddText(table, "team2PointMinimized", "0", {them, 342}, {76, 26}, 20);
+    for (Node* points : {n.team1PointMinimized, n.team2PointMinimized})
+        points->text->bold = true;
     for (std::size_t i = 3; i < 6; ++i)
         table.Child(i)->SetActive(false);
+}
+
+// Target score or round counter in the top left corner.
+void BuildTargetBox(Node& root, TableNodes& n) {
+    constexpr Vec2 at{-217, 430};
+    AddWindow(root, "targetBox", at, {98, 80});
+    n.targetPoint = &Group(root, "targetPoint");
+    n.targetPoint->position = at;
+    AddCaption(*n.targetPoint, "targetCaption", "TARGET", {0, 25}, 90, TextAlign::Center);
+    n.targetPointText = &AddText(*n.targetPoint, "targetPointText", "", {0, -9}, {90, 48}, 19);
+    n.targetPointText->text->bold = true;
+    n.flashModeGameCount = &AddText(root, "flashModeGameCount", "", at, {90, 64}, 17);
+    n.flashModeGameCount->text->bold = true;
+    n.flashModeGameCount->SetActive(false);
 }
 
 Node& PlaceholderPanel(Node& root, std::string name) {
@@ -129,26 +200,37 @@ std::optional<TutorialContent> TutorialToPlay(const TableContext& c) {
     return content;
 }
 
+// A hint over the seat across, between the target box and the buttons, so both stay in view;
+// it takes the presses that land on it.
+Node& AddHintStrip(Node& parent, std::string text) {
+    constexpr Vec2 at{16, 385};
+    Node& strip = AddWindow(parent, "strip", at, {356, 166});
+    strip.raycastTarget = true;
+    strip.color.a = 1;
+    return AddText(parent, "text", std::move(text), at, {340, 150}, 17);
+}
+
 Node& BuildTutorialCanvas(Node& root, const TutorialContent* content, TableNodes& n,
                           UIHandler*& handler) {
     Node& canvas = Group(root, "TutorialCanvas");
     canvas.SetActive(false);
     Group(canvas, "tutorialAnimate");
     Node& opening = Group(canvas, "openingMessage");
-    AddWindow(opening, "window", {0, 60}, {460, 340});
-    AddText(opening, "text", content ? content->openingText : "", {0, 110}, {420, 220}, 22);
-    Node& next = AddButton(opening, "TutorialContinue", "CONTINUE", {0, -60}, {220, 60}, nullptr);
+    // As wide as the screen: the side seats' plates do not peek out from under it.
+    AddWindow(opening, "window", kTrickCentre, {536, 340}).color.a = 1;
+    AddText(opening, "text", content ? content->openingText : "", Plus(kTrickCentre, {0, 50}),
+            {460, 220}, 22);
+    Node& next = AddButton(opening, "TutorialContinue", "CONTINUE", Plus(kTrickCentre, {0, -120}),
+                           {220, 60}, nullptr);
     next.button->onClick = [&handler, &next] {
         next.SetActive(false);
         handler->NextTutorial();
     };
     Node& bidding = Group(canvas, "biddingHint");
-    // Hints lie over the top of the table: the score row and pause do nothing in the tutorial.
-    AddWindow(bidding, "strip", {0, 400}, {528, 140});
-    AddText(bidding, "text", content ? content->biddingText : "", {0, 400}, {500, 124}, 21);
+    AddHintStrip(bidding, content ? content->biddingText : "");
     Node& play = Group(canvas, "playHint");
-    AddWindow(play, "strip", {0, 400}, {528, 140});
-    n.tutorialText = &AddText(play, "tutorialText", "", {0, 400}, {500, 124}, 21);
+    n.tutorialText = &AddHintStrip(play, "");
+    n.tutorialText->name = "tutorialText";
     n.tutorialPointer = &AddPicture(play, "tutorialPointer", "ui/pointer", {0, 0}, {48, 64});
     bidding.SetActive(false);
     play.SetActive(false);
@@ -168,18 +250,19 @@ void BuildTableScene(Scene& scene, const TableContext& c) {
         const auto s = static_cast<std::size_t>(i);
         game.Player(i).cardPos = {kTrickSpots[s].x, kTrickSpots[s].y, 0};
         game.Player(i).position =
-            i == 0 ? Vec3{0, kHumanSeatY, 0} : Vec3{kSoloSeats[s].x, kSoloSeats[s].y, 0};
+            i == 0 ? Vec3{0, kHumanSeatY, 0} : Vec3{kSeats[s].x, kSeats[s].y, 0};
     }
 
     n.board = &AddPicture(root, "board", "", {0, 0}, {kDesignWidth, kDesignHeight}, Layer::World);
     n.board->z = 1000;
     BuildSeats(root, n);
     n.cardDeck = &Group(root, "cardDeck", Layer::World);
+    n.cardDeck->position = kTrickCentre;
     AddPicture(*n.cardDeck, "shadow", "ui/shadow", {4, -4}, {100, 138}, Layer::World).z = 51;
     n.cardDeck->Child(0)->color = {0, 0, 0, 0.4f};
     AddPicture(*n.cardDeck, "back", "", {0, 0}, kCardSize, Layer::World).z = 50;
     n.cardDeck->SetActive(false);
-    n.shuffleAnim = &AddPicture(root, "shuffleAnim", "", {0, 0}, kCardSize, Layer::World);
+    n.shuffleAnim = &AddPicture(root, "shuffleAnim", "", kTrickCentre, kCardSize, Layer::World);
     n.shuffleAnim->z = 45;
     n.shuffleAnim->SetActive(false);
     n.cards = &Group(root, "cards", Layer::World);
@@ -187,21 +270,19 @@ void BuildTableScene(Scene& scene, const TableContext& c) {
 
     BuildSoloUI(root, n);
     BuildTeamUI(root, n, handler);
-    n.targetPoint = &AddWindow(root, "targetPoint", {-195, 425}, {120, 70});
-    n.targetPointText = &AddText(*n.targetPoint, "targetPointText", "", {0, 0}, {110, 64}, 22);
-    n.flashModeGameCount = &AddText(root, "flashModeGameCount", "", {-195, 425}, {120, 64}, 20);
-    n.flashModeGameCount->SetActive(false);
-    n.breakOnAnimation = &AddPicture(root, "breakOnAnimation", "", {0, 60}, {160, 160});
+    BuildTargetBox(root, n);
+    n.breakOnAnimation = &AddPicture(root, "breakOnAnimation", "", kTrickCentre, {160, 160});
     n.breakOnAnimation->SetActive(false);
 
-    n.panel = &AddBackdrop(root, "panel", {0, 0, 0, 0.25f});
+    // Clear: it only keeps presses from the table while the round is dealt and bid.
+    n.panel = &AddBackdrop(root, "panel", {0, 0, 0, 0});
     n.panel->SetActive(false);
-    Node& pause = AddButton(root, "PauseButton", "", {235, 435}, {56, 56},
-                            [&handler] { handler->EnablePausePanel(); });
-    pause.picture = "ui/pause";
-    AddButton(root, "StatusButton", "SCORE", {222, 372}, {88, 44},
+    n.pauseButton = &AddButton(root, "PauseButton", "", {242, 446}, {48, 48},
+                               [&handler] { handler->EnablePausePanel(); });
+    n.pauseButton->picture = "ui/pause";
+    AddButton(root, "StatusButton", "SCORE", {234, 397}, {68, 36},
               [&handler] { handler->OpenStatusPanel(); });
-    n.bidPanel = &BuildBidPanel(root);
+    n.bidPanel = &BuildBidPanel(root, kTrickCentre);
     n.bidFX = n.bidPanel->Child(n.bidPanel->ChildCount() - 1);
 
     const auto content = TutorialToPlay(c);
@@ -211,9 +292,9 @@ void BuildTableScene(Scene& scene, const TableContext& c) {
     const StatusPanelNodes teamStatus = BuildStatusPanel(root, "statusPanelTeam", true, "Team");
     n.resultBar = &Group(root, "resultBar");
     // Inside the status window, between the score rows and the button.
-    n.resultTitle = &AddText(*n.resultBar, "resultTitle", "", {0, -128}, {400, 56}, 42);
+    n.resultTitle = &AddText(*n.resultBar, "resultTitle", "", {0, -165}, {400, 52}, 40);
     n.resultTitle->text->bold = true;
-    AddButton(*n.resultBar, "BackToMenuButton", "MENU", {0, -195}, {240, 64},
+    AddButton(*n.resultBar, "BackToMenuButton", "MENU", {0, -238}, {240, 60},
               [&handler] { handler->LeaveFinishedMatch(); });
     n.resultBar->SetActive(false);
     const PausePanelNodes soloPause = BuildPausePanel(root, "soloPausePanel", false, "");

@@ -10,14 +10,16 @@
 
 #include "match/TutorialScript.h"
 #include "platform/Scene.h"
+#include "table_ui/HandLayout.h"
 
 namespace spades {
 
 class SceneManager;
 struct TutorialContent;
 
-// Units from a card's centre to the pointer, along the card's up direction.
-inline constexpr float kPointerLift = 210;
+// 210 table units (as the hand measures them) from a card's centre to the pointer, along the
+// card's up direction.
+inline constexpr float kPointerLift = 210 * kHandScale;
 // The pointer's centre stays this far inside the screen's side edges (the outer cards of a
 // row lean out, and their lifted pointer would leave the screen).
 inline constexpr float kPointerMaxX = kDesignWidth / 2 - 30;

@@ -223,6 +223,7 @@ void UIHandler::SetCampaign() {
     SetCard();
     SetAvatar();
     SetPointText();
+    SetBagText();  // the tutorial's round starts later: its plates are filled from the start
     if (!game_.TutorialMatch()) SetShuffleAnim();
     nodes.targetPointText->SetText(TargetLine(game_.targetPoint));
 }
@@ -307,7 +308,8 @@ void UIHandler::CompleteTutotial() {
 }
 
 void UIHandler::EnablePausePanel() {
-    if (game_.TutorialMatch()) return;
+    // The deal runs on its own clock: the table's pause button waits for it like the back key.
+    if (game_.TutorialMatch() || game_.dealing) return;
     if (ui_.soloPausePanel.Shown() || ui_.teamPausePanel.Shown()) return;
     (IsPartnership(game_.gameMode) ? ui_.teamPausePanel : ui_.soloPausePanel).Open();
 }
@@ -379,7 +381,8 @@ void UIHandler::PlayBreakOnAnim() {
 
 void UIHandler::OnDealFlight(int seat) {
     Sound(SoundEffect::Dealing);
-    Node& f = AddPicture(*nodes.flights, "flight", back_, {0, 0}, kCardSize, Layer::World);
+    Node& f = AddPicture(*nodes.flights, "flight", back_, nodes.cardDeck->position, kCardSize,
+                         Layer::World);
     f.z = 40;
     const Vec3 to = game_.Player(seat).position;
     flights_.push_back({&f, {to.x, to.y}});
@@ -440,6 +443,7 @@ Node& UIHandler::CardNode(CardId id) {
 }
 
 void UIHandler::OnHandsDealt() {
+    trickWinner_ = -1;
     nodes.cards->DestroyChildren();
     cardNodes_ = {};
     sweeping_.clear();
@@ -462,7 +466,12 @@ void UIHandler::OnCardPlayed(int seat, CardId card) {
     loop_.RequestFrame();
 }
 
+void UIHandler::OnTrickWon(int winner) {
+    trickWinner_ = winner;
+}
+
 void UIHandler::OnTrickCleared(int /*winner*/) {
+    trickWinner_ = -1;
     Sound(SoundEffect::ClearStack);
     // The engine drops its trick objects right after this; the sweep is ours to finish.
     sweeping_.insert(sweeping_.end(), game_.stackCard.begin(), game_.stackCard.end());
@@ -499,10 +508,16 @@ void UIHandler::StepCards() {
     bool moving = false;
     for (int s = 0; s < 4; ++s)
         for (Card& c : game_.Player(s).deckList) {
+            const bool fresh = !cardNodes_[static_cast<std::size_t>(c.cardId)].get();
             Node& n = CardNode(c.cardId);
             if (s != 0) {
                 n.SetActive(false);  // computer hands stay hidden until played
                 continue;
+            }
+            if (fresh) {
+                // A dealt card first shows at the seat's edge and rises into the fan.
+                const Vec3 seat = game_.Player(0).position;
+                c.current = {c.position.x, seat.y, c.position.z};
             }
             moving |= StepCard(c);
             Sync(n, c, 0, c.touchable);
@@ -528,6 +543,25 @@ void UIHandler::StepCards() {
     if (moving) loop_.RequestFrame();
 }
 
+int UIHandler::TurnSeat() const {
+    if (endMatch) return -1;
+    if (ui_.bidPanel.Shown()) return 0;
+    // Between tricks the winner is the one to lead.
+    if (game_.state != GameState::Play) return trickWinner_;
+    const int seat = game_.currentPlayer;
+    return game_.Player(seat).playerDeck.empty() ? -1 : seat;
+}
+
+void UIHandler::ShowTurn() {
+    const int turn = TurnSeat();
+    for (std::size_t i = 0; i < 4; ++i) {
+        Node& glow = *nodes.avatarList[i]->Child(0);
+        const bool shown = static_cast<int>(i) == turn;
+        if (shown && !glow.active()) glow.PlayEffect("turn", true);
+        glow.SetActive(shown);
+    }
+}
+
 void UIHandler::Update() {
     const double now = loop_.TimeSeconds();
     const double dt = now - lastTime_;
@@ -535,7 +569,9 @@ void UIHandler::Update() {
     StepCards();
     StepFlights(dt);
     ShowBidFx();
+    ShowTurn();
     nodes.cardDeck->SetActive(game_.dealing);
+    nodes.pauseButton->color.a = game_.dealing || game_.TutorialMatch() ? 0.4f : 1;
     for (Node* fx : {nodes.shuffleAnim, nodes.breakOnAnimation})
         if (fx->active() && !fx->effect.playing) fx->SetActive(false);
 }

@@ -78,6 +78,7 @@ class UIHandler final : public TableHooks, public Behaviour {
     void OnHandsDealt() override;
     void PlayBreakOnAnim() override;
     void OnCardPlayed(int seat, CardId card) override;
+    void OnTrickWon(int winner) override;
     void OnTrickCleared(int winner) override;
     void OnHumanCardsChanged() override;
     void OnRoundScored() override;
@@ -116,6 +117,10 @@ class UIHandler final : public TableHooks, public Behaviour {
     void StepCards();
     void StepFlights(double dt);
     void ShowBidFx();
+    // The seat whose turn it is, or -1 (dealing, between rounds, after the match): the one
+    // bidding, the one to play, and between tricks the trick's winner, who leads next.
+    int TurnSeat() const;
+    void ShowTurn();  // the glow on that seat's picture
     void WriteBidText(int seat);
     void Sound(SoundEffect effect);
 
@@ -134,6 +139,7 @@ class UIHandler final : public TableHooks, public Behaviour {
     std::vector<Card> sweeping_;         // a cleared trick flying to its winner
     std::vector<Flight> flights_;
     RoutineId resetBidRoutine_ = 0;
+    int trickWinner_ = -1;  // from the trick's fourth card until it is swept
     bool shuffleReady_ = false;
     bool tutorialStarted_ = false;
     double lastTime_ = 0;

@@ -66,7 +66,8 @@ Node& AddModalPanel(Node& parent, std::string name, float dim, Vec2 windowAt, Ve
     panel.layer = Layer::Control;
     panel.SetActive(false);
     AddBackdrop(panel, "backdrop", {0, 0, 0, dim});
-    AddWindow(panel, "window", windowAt, windowSize);
+    // Opaque: the table under a modal panel must not show through its rows.
+    AddWindow(panel, "window", windowAt, windowSize).color.a = 1;
     return panel;
 }
 

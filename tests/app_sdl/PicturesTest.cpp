@@ -99,6 +99,34 @@ TEST_F(PicturesTest, FaceHasRoundedCornersIndexAndMiddle) {
     EXPECT_GT(diff / (18 * 36), 20.0);
 }
 
+// Jack, queen and king show a figure, not a letter: a busy picture in the suit's colour with
+// gold, the same upside down as upright, and each rank its own.
+TEST_F(PicturesTest, CourtCardsShowATurnedFigure) {
+    const auto gold = [](Pixel p) { return p.a > 200 && p.r > 200 && p.g > 140 && p.b < 110; };
+    for (const int suit : {0, 3}) {
+        std::vector<Surface> courts;
+        for (const int rank : {10, 11, 12}) {
+            const int card = 13 * suit + rank;
+            SCOPED_TRACE(card);
+            courts.push_back(Draw("cards/classic_blue_faces/" + std::to_string(card), 192, 268));
+            const SDL_Surface* s = courts.back().get();
+            EXPECT_GT(Count(s, gold, 48, 24, 144, 244), 400);
+            EXPECT_GT(Count(s, suit == 0 ? IsRed : IsInk, 48, 24, 144, 244), 2000);
+            // The lower half is the upper one turned half a circle.
+            double diff = 0;
+            int n = 0;
+            for (int y = 24; y < 134; ++y)
+                for (int x = 48; x < 144; ++x, ++n) {
+                    const Pixel a = At(s, x, y), b = At(s, 191 - x, 267 - y);
+                    diff += std::abs(a.r - b.r) + std::abs(a.g - b.g) + std::abs(a.b - b.b);
+                }
+            EXPECT_LT(diff / n, 6.0);
+        }
+        EXPECT_GT(MeanDifference(courts[0].get(), courts[1].get()), 4.0);
+        EXPECT_GT(MeanDifference(courts[1].get(), courts[2].get()), 4.0);
+    }
+}
+
 TEST_F(PicturesTest, EveryFaceOfADeckIsDifferent) {
     std::vector<Surface> faces;
     for (int card = 1; card <= 52; ++card) {
@@ -276,9 +304,9 @@ TEST_F(PicturesTest, DesignSizes) {
 }
 
 TEST_F(PicturesTest, InterfacePiecesAreWhiteForTinting) {
-    const char* names[] = {"ui/white",   "ui/panel",  "ui/button",  "ui/circle",
-                           "ui/ring",    "ui/marker", "ui/pointer", "ui/coin",
-                           "ui/crystal", "ui/star",   "ui/pause",   "ui/spade"};
+    const char* names[] = {"ui/white",  "ui/panel",   "ui/button", "ui/circle",  "ui/ring",
+                           "ui/marker", "ui/pointer", "ui/coin",   "ui/crystal", "ui/star",
+                           "ui/pause",  "ui/spade",   "ui/halo"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(Pictures::Knows(name));

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "app_sdl/SdlTestSupport.h"
 
 namespace spades {
@@ -58,10 +60,13 @@ TEST_F(SdlAudioTest, EffectsPlayOnTheirOwnChannelsAndStop) {
 }
 
 TEST_F(SdlAudioTest, SilentWithoutADevice) {
-    // Stop the audio the suite started and point SDL at a driver that does not exist.
+    // Stop the audio the suite started and point SDL at a driver that does not exist. An
+    // SDL_AUDIODRIVER in the environment beats a hint of normal priority, so both override.
     const Uint32 wasInit = SDL_WasInit(SDL_INIT_AUDIO);
     if (wasInit) SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "no_such_driver");
+    const char* driver = SDL_GetHint(SDL_HINT_AUDIODRIVER);
+    const std::string before = driver ? driver : "dummy";
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, "no_such_driver", SDL_HINT_OVERRIDE);
     {
         SdlAudio audio;
         EXPECT_FALSE(audio.IsOpen());
@@ -72,7 +77,7 @@ TEST_F(SdlAudioTest, SilentWithoutADevice) {
         audio.StopTrack(MusicTrack::Menu);
         EXPECT_FALSE(audio.IsPlaying(MusicTrack::Menu));
     }
-    SDL_SetHint(SDL_HINT_AUDIODRIVER, "dummy");
+    SDL_SetHintWithPriority(SDL_HINT_AUDIODRIVER, before.c_str(), SDL_HINT_OVERRIDE);
     if (wasInit) {
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_AUDIO), 0);
     }

@@ -35,33 +35,46 @@ std::uint32_t Pixel(const SDL_Surface* s, int x, int y) {
 }
 
 TEST(Screenshot, ATableFrameIsWrittenAsAFullSizeNonBlankPicture) {
-    TempDir dir;
-    const fs::path png = dir.path / "table.png";
-    const std::string command =
-        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" SPADES_GAME_BINARY "' --data-dir '" +
-        dir.path.string() +
-        "' --match ClassicSolo --bots Lv3,Lv3,Lv3 --seed 5 --autoplay --screenshot '" +
-        png.string() + "' --at 16";
-    ASSERT_EQ(std::system(command.c_str()), 0);
-    SDL_Surface* raw = IMG_Load(png.string().c_str());
-    ASSERT_NE(raw, nullptr) << IMG_GetError();
-    SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB24, 0);
-    SDL_FreeSurface(raw);
-    ASSERT_NE(shot, nullptr);
-    EXPECT_EQ(shot->w, 540);
-    EXPECT_EQ(shot->h, 960);
-    std::set<std::uint32_t> colours;
-    int light = 0;  // card faces of the hand along the bottom
-    for (int y = 0; y < shot->h; y += 2)
-        for (int x = 0; x < shot->w; x += 2) {
-            const std::uint32_t p = Pixel(shot, x, y);
-            colours.insert(p);
-            if (y > 700 && ((p & 0xFF) > 230 && ((p >> 8) & 0xFF) > 230 && (p >> 16) > 230))
-                ++light;
-        }
-    SDL_FreeSurface(shot);
-    EXPECT_GT(colours.size(), 500u);  // a drawn table, not a cleared frame
-    EXPECT_GT(light, 2000);           // at 16 s the hand is dealt and face up
+    struct Case {
+        const char* window;
+        int width, height, bandRows;  // a tall window shows 9:16 with bands above and below
+    };
+    for (const Case c : {Case{"540x960", 540, 960, 0}, Case{"1080x2340", 1080, 2340, 210}}) {
+        SCOPED_TRACE(c.window);
+        TempDir dir;
+        const fs::path png = dir.path / "table.png";
+        const std::string command =
+            "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" SPADES_GAME_BINARY
+            "' --data-dir '" +
+            dir.path.string() +
+            "' --match ClassicSolo --bots Lv3,Lv3,Lv3 --seed 5 --autoplay --screenshot '" +
+            png.string() + "' --at 16 --window " + c.window;
+        ASSERT_EQ(std::system(command.c_str()), 0);
+        SDL_Surface* raw = IMG_Load(png.string().c_str());
+        ASSERT_NE(raw, nullptr) << IMG_GetError();
+        SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB24, 0);
+        SDL_FreeSurface(raw);
+        ASSERT_NE(shot, nullptr);
+        EXPECT_EQ(shot->w, c.width);
+        EXPECT_EQ(shot->h, c.height);
+        const int scale = c.width / 540;
+        std::set<std::uint32_t> colours;
+        int light = 0, lit = 0;  // card faces of the hand along the bottom; anything in a band
+        for (int y = 0; y < shot->h; y += 2)
+            for (int x = 0; x < shot->w; x += 2) {
+                const std::uint32_t p = Pixel(shot, x, y);
+                colours.insert(p);
+                const bool band = y < c.bandRows || y >= shot->h - c.bandRows;
+                if (band) lit += p != 0;
+                if (!band && y > c.bandRows + 700 * scale &&
+                    ((p & 0xFF) > 230 && ((p >> 8) & 0xFF) > 230 && (p >> 16) > 230))
+                    ++light;
+            }
+        SDL_FreeSurface(shot);
+        EXPECT_GT(colours.size(), 500u);         // a drawn table, not a cleared frame
+        EXPECT_GT(light, 2000 * scale * scale);  // at 16 s the hand is dealt and face up
+        EXPECT_EQ(lit, 0);
+    }
 }
 
 }  // namespace

@@ -23,6 +23,9 @@ std::vector<Card> Hand(int n, int lowerRow = 7) {
     return hand;
 }
 
+// Between the two rows' heights over the seat.
+constexpr float kRowSplit = (kUpperRowRise + kLowerRowRise) / 2;
+
 TEST(HandLayout, RowsFanFromPlus20ToMinus20WithTheMiddleCardUpright) {
     struct Case {
         int cards, lowerRow, upper, lower;
@@ -39,7 +42,7 @@ TEST(HandLayout, RowsFanFromPlus20ToMinus20WithTheMiddleCardUpright) {
         std::vector<const Card*> upper, lower;
         for (const Card& x : hand) {
             EXPECT_TRUE(x.move);
-            (x.position.y > -470 + 200 ? upper : lower).push_back(&x);
+            (x.position.y > -470 + kRowSplit ? upper : lower).push_back(&x);
         }
         EXPECT_EQ(static_cast<int>(upper.size()), c.upper);
         EXPECT_EQ(static_cast<int>(lower.size()), c.lower);
@@ -49,7 +52,7 @@ TEST(HandLayout, RowsFanFromPlus20ToMinus20WithTheMiddleCardUpright) {
             EXPECT_FLOAT_EQ(row->front()->rotation, 20);
             EXPECT_FLOAT_EQ(row->back()->rotation, -20);
             EXPECT_FLOAT_EQ(row->front()->position.x, -row->back()->position.x);
-            EXPECT_FLOAT_EQ((*row)[1]->position.x - row->front()->position.x, 80);
+            EXPECT_FLOAT_EQ((*row)[1]->position.x - row->front()->position.x, kHandCardGap);
             if (n % 2 == 1) {
                 EXPECT_FLOAT_EQ((*row)[n / 2]->rotation, 0);
                 EXPECT_FLOAT_EQ((*row)[n / 2]->position.x, 0);
@@ -67,10 +70,11 @@ TEST(HandLayout, RowsFanFromPlus20ToMinus20WithTheMiddleCardUpright) {
 TEST(HandLayout, TheArchRisesTowardsTheMiddle) {
     auto hand = Hand(7);
     ArrangePlayerHand(hand, 0);
-    // k = 0, 1, 2, 3 from the outside in: 25k - 3.5k(k+1) above the row's base of 100.
+    // k = 0, 1, 2, 3 from the outside in: 25k - 3.5k(k+1) table units above the row's base of
+    // 100.
     const float expected[] = {100, 118, 129, 133, 129, 118, 100};
     for (std::size_t i = 0; i < hand.size(); ++i)
-        EXPECT_FLOAT_EQ(hand[i].position.y, expected[i]) << i;
+        EXPECT_FLOAT_EQ(hand[i].position.y, expected[i] * kHandScale) << i;
 }
 
 TEST(HandLayout, ASingleCardStandsUprightAtTheCentre) {
@@ -78,7 +82,7 @@ TEST(HandLayout, ASingleCardStandsUprightAtTheCentre) {
     hand[0].rotation = 12;
     ArrangePlayerHand(hand, -470);
     EXPECT_FLOAT_EQ(hand[0].position.x, 0);
-    EXPECT_FLOAT_EQ(hand[0].position.y, -470 + 230);
+    EXPECT_FLOAT_EQ(hand[0].position.y, -470 + 230 * kHandScale);
     EXPECT_FLOAT_EQ(hand[0].rotation, 0);
 }
 
@@ -87,8 +91,8 @@ TEST(HandLayout, HiddenCardsTakeNoPlace) {
     hand[1].hidden = true;
     ArrangePlayerHand(hand, 0);
     EXPECT_FALSE(hand[1].move);
-    EXPECT_FLOAT_EQ(hand[0].position.x, -80);
-    EXPECT_FLOAT_EQ(hand[3].position.x, 80);
+    EXPECT_FLOAT_EQ(hand[0].position.x, -kHandCardGap);
+    EXPECT_FLOAT_EQ(hand[3].position.x, kHandCardGap);
 }
 
 // On the table: every card of a dealt hand is on screen and its centre is where a touch
@@ -109,7 +113,7 @@ TEST(HandLayout, DealtHandsAreOnScreenAndEachCardCentreTouchesThatCard) {
             const Vec2 at = card.WorldPosition();
             EXPECT_LE(std::abs(at.x), kDesignWidth / 2);
             EXPECT_LE(std::abs(at.y) + kCardSize.y / 2, kDesignHeight / 2);
-            upper += at.y > w.game.Player(0).position.y + 200;
+            upper += at.y > w.game.Player(0).position.y + kRowSplit;
             for (const float dx : {-10.0f, 0.0f, 10.0f})
                 for (const float dy : {-10.0f, 0.0f, 10.0f})
                     EXPECT_EQ(w.scenes.WorldObjectAt({at.x + dx, at.y + dy}), &card) << id;

@@ -186,13 +186,13 @@ TEST(TableMatch, SoundsFollowTheDealThePlaysAndTheSweeps) {
     EXPECT_EQ(w.N("cards").ChildCount(), 0u);
 }
 
-TEST(TableMatch, DealingFlightsGoFromTheCentreToEachSeatAndVanish) {
+TEST(TableMatch, DealingFlightsGoFromTheDeckToEachSeatAndVanish) {
     TableWorld w(23);
     w.Open(GameMode::ClassicSolo);
     w.Advance(GameController::kShuffleTime);
     Node& flights = w.N("flights");
     ASSERT_EQ(flights.ChildCount(), 1u);  // the first flight, drawn where it starts
-    EXPECT_EQ(flights.Child(0)->position, (Vec2{0, 0}));
+    EXPECT_EQ(flights.Child(0)->position, w.N("cardDeck").position);
     EXPECT_EQ(flights.Child(0)->picture, "cards/classic_blue_back");
     // Frames of a sixtieth of a second: the card closes in on its seat, turning and fading.
     const Vec3 seat = w.game.Player(0).position;
@@ -208,6 +208,49 @@ TEST(TableMatch, DealingFlightsGoFromTheCentreToEachSeatAndVanish) {
     }
     w.Advance(test::kDealTime);
     EXPECT_EQ(flights.ChildCount(), 0u);
+}
+
+// At every moment of the bidding and the play one seat glows: the one bidding, the one to
+// play, and while a full trick lies on the table its winner, who leads next.
+TEST(TableMatch, TheSeatWhoseTurnItIsGlows) {
+    for (const GameMode mode : {GameMode::ClassicSolo, GameMode::MirrorTeam}) {
+        SCOPED_TRACE(std::string(ModeName(mode)));
+        TableWorld w(12);
+        w.Open(mode);
+        const auto glowing = [&] {
+            std::vector<int> seats;
+            for (int i = 0; i < 4; ++i)
+                if (w.N("player" + std::to_string(i + 1) + "Avatar").Child(0)->active())
+                    seats.push_back(i);
+            return seats;
+        };
+        int pauseGlow = -1, checked = 0;
+        bool dealt = false;
+        for (int step = 0; step < 100000; ++step) {
+            const auto seats = glowing();
+            if (w.game.dealing) {
+                EXPECT_TRUE(seats.empty());
+            } else if (w.Shown("BidPanel")) {
+                EXPECT_EQ(seats, std::vector<int>{0});
+            } else if (w.game.state == GameState::Play) {
+                EXPECT_EQ(seats, std::vector<int>{w.game.currentPlayer});
+                if (pauseGlow >= 0) {
+                    EXPECT_EQ(w.game.currentPlayer, pauseGlow);  // it leads
+                }
+                pauseGlow = -1;
+            } else if (w.game.stackCard.size() == 4) {
+                ASSERT_EQ(seats.size(), 1u);
+                pauseGlow = seats[0];
+            }
+            ++checked;
+            if (!w.TakeTurn()) w.Advance(0.02);
+            dealt |= !w.game.Player(0).playerDeck.empty();
+            if (dealt && w.game.Player(0).playerDeck.empty() && w.game.stackCard.empty()) break;
+        }
+        EXPECT_GT(checked, 200);
+        w.Advance(GameController::kTrickPause);
+        EXPECT_TRUE(glowing().empty());  // the round is over
+    }
 }
 
 TEST(TableMatch, SeatsShowTheirPicturesByTheSeatingRule) {

@@ -86,13 +86,18 @@ TEST(StatusPanel, RestartIsOfferedOnlyInOrdinaryCampaignMatches) {
 }
 
 TEST(PausePanel, StopsEveryTimedStepUntilClosed) {
-    enum class Phase { Dealing, ComputerTurn, TrickPause };
-    for (const Phase phase : {Phase::Dealing, Phase::ComputerTurn, Phase::TrickPause}) {
+    enum class Phase { RoundGap, ComputerTurn, TrickPause };
+    for (const Phase phase : {Phase::RoundGap, Phase::ComputerTurn, Phase::TrickPause}) {
         SCOPED_TRACE(static_cast<int>(phase));
         TableWorld w(41);
+        w.profile.targetPoint = 500;
         w.Open(GameMode::ClassicSolo);
-        if (phase == Phase::Dealing) {
-            w.Advance(2.5);
+        if (phase == Phase::RoundGap) {
+            // Between a round's end and the next deal.
+            PlayRound(w);
+            w.Tap("ContinuePlayButton");
+            w.Advance(1.0);
+            ASSERT_FALSE(w.game.dealing);
         } else {
             w.Deal();
             w.BidByTap(w.game.ComputerBid(0));
@@ -128,6 +133,28 @@ TEST(PausePanel, StopsEveryTimedStepUntilClosed) {
                            w.game.dealing != dealing || w.game.Player(0).playerDeck != hand;
         EXPECT_TRUE(moved);
     }
+}
+
+// The deal runs on its own: neither the pause button nor the back key stops it midway.
+TEST(PausePanel, TheButtonWaitsForTheDealToEnd) {
+    TableWorld w(41);
+    w.Open(GameMode::ClassicSolo);
+    for (const double at : {0.5, GameController::kShuffleTime + 0.01, test::kDealTime - 0.05}) {
+        SCOPED_TRACE(at);
+        w.Advance(at - w.loop.TimeSeconds());
+        ASSERT_TRUE(w.game.dealing);
+        w.Tap("PauseButton");
+        w.Table().BackButtonAndroid();
+        EXPECT_FALSE(w.Shown("soloPausePanel"));
+        EXPECT_EQ(w.loop.timeScale, 1.0f);
+        EXPECT_LT(w.N("PauseButton").color.a, 1.0f);  // drawn as waiting
+    }
+    w.Advance(test::kDealTime - w.loop.TimeSeconds());
+    EXPECT_FALSE(w.game.dealing);
+    EXPECT_TRUE(w.Shown("BidPanel"));  // dealt on time
+    EXPECT_EQ(w.N("PauseButton").color.a, 1.0f);
+    w.Tap("PauseButton");
+    EXPECT_TRUE(w.Shown("soloPausePanel"));
 }
 
 TEST(PausePanel, ShowsPointsBagsCosmeticsAndTheTarget) {

@@ -22,7 +22,7 @@ Node& Step(TableWorld& w, std::size_t child) {
     return *w.N("TutorialCanvas").Child(child);
 }
 
-// The pointer stands 210 units above the card along the card's own up direction, kept on
+// The pointer stands 210 table units above the card along the card's own up direction, kept on
 // the screen.
 void ExpectPointerOn(TableWorld& w, CardId id) {
     Node& card = w.CardNode(id);

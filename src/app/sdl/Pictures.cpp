@@ -10,6 +10,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "app/sdl/CourtFigures.h"
 #include "app/sdl/Raster.h"
 #include "match/Cards.h"
 
@@ -43,7 +44,8 @@ enum class Ui {
     Star,
     Pause,
     Spade,
-    Shadow
+    Shadow,
+    Halo
 };
 
 struct UiEntry {
@@ -51,7 +53,7 @@ struct UiEntry {
     Ui ui;
     PictureSize size;
 };
-constexpr std::array<UiEntry, 13> kUi{{
+constexpr std::array<UiEntry, 14> kUi{{
     {"white", Ui::White, {8, 8}},
     {"panel", Ui::Panel, {96, 96}},
     {"button", Ui::Button, {192, 64}},
@@ -65,6 +67,7 @@ constexpr std::array<UiEntry, 13> kUi{{
     {"pause", Ui::Pause, {48, 48}},
     {"spade", Ui::Spade, {128, 128}},
     {"shadow", Ui::Shadow, {128, 128}},
+    {"halo", Ui::Halo, {128, 128}},
 }};
 
 struct Parsed {
@@ -656,6 +659,55 @@ struct Ink {
     }
 };
 
+// Where the suit symbols of a number card lie, as on printed cards: three columns, symbols
+// in the lower half turned upside down.
+struct Pip {
+    float x, y;
+};
+std::vector<Pip> PipLayout(int rank) {
+    constexpr float l = 32, m = 48, r = 64;
+    constexpr float top = 26, bottom = 108, mid = (top + bottom) / 2;
+    constexpr float third = (bottom - top) / 3;
+    const Pip column[] = {{0, top}, {0, top + third}, {0, bottom - third}, {0, bottom}};
+    std::vector<Pip> pips;
+    const auto sides = [&](std::initializer_list<float> ys) {
+        for (const float y : ys) {
+            pips.push_back({l, y});
+            pips.push_back({r, y});
+        }
+    };
+    switch (rank) {
+        case 2:
+            pips = {{m, top}, {m, bottom}};
+            break;
+        case 3:
+            pips = {{m, top}, {m, mid}, {m, bottom}};
+            break;
+        case 4:
+        case 5:
+            sides({top, bottom});
+            if (rank == 5) pips.push_back({m, mid});
+            break;
+        case 6:
+        case 7:
+        case 8:
+            sides({top, mid, bottom});
+            if (rank >= 7) pips.push_back({m, (top + mid) / 2});
+            if (rank == 8) pips.push_back({m, (mid + bottom) / 2});
+            break;
+        default:  // 9 and 10: two columns of four
+            for (const Pip& p : column)
+                sides({p.y});
+            if (rank == 9) pips.push_back({m, mid});
+            if (rank == 10) {
+                pips.push_back({m, (column[0].y + column[1].y) / 2});
+                pips.push_back({m, (column[2].y + column[3].y) / 2});
+            }
+            break;
+    }
+    return pips;
+}
+
 void DrawFace(Canvas& c, Ink ink, std::string_view slug, int card) {
     const DeckStyle style = StyleOfDeck(slug);
     const CurrentCard suit = SuitOf(card);
@@ -667,32 +719,27 @@ void DrawFace(Canvas& c, Ink ink, std::string_view slug, int card) {
     // Corner tint behind each index.
     const Rgba tint = WithAlpha(style.accent, 0.13f);
     const auto patch = [](float cx, float cy) {
-        return [cx, cy](float x, float y) { return raster::SdRoundRect(x, y, cx, cy, 10, 19, 4); };
+        return
+            [cx, cy](float x, float y) { return raster::SdRoundRect(x, y, cx, cy, 10.5f, 21, 4); };
     };
-    c.Fill(2, 2, 25, 45, patch(13, 23), tint);
-    c.Fill(71, 89, 94, 132, patch(kCardW - 13, kCardH - 23), tint);
+    c.Fill(1, 1, 25, 47, patch(12.5f, 23.5f), tint);
+    c.Fill(71, 87, 95, 133, patch(kCardW - 12.5f, kCardH - 23.5f), tint);
 
+    // The index is what a fanned hand shows: large and bold.
     const std::string_view rank = RankText(position);
     const std::string_view symbol = SuitSymbol(suit);
-    const Mask& rankMask = ink.Get(rank, true, rank.size() > 1 ? 11.5f : 15, c);
-    const Mask& smallSuit = ink.Get(symbol, false, 11, c);
-    c.DrawMaskCentred(rankMask, 13, 13.5f, inkColor);
-    c.DrawMaskCentred(smallSuit, 13, 31, inkColor);
-    c.DrawMaskCentred(rankMask, kCardW - 13, kCardH - 13.5f, inkColor, true);
-    c.DrawMaskCentred(smallSuit, kCardW - 13, kCardH - 31, inkColor, true);
+    const Mask& rankMask = ink.Get(rank, true, rank.size() > 1 ? 12.5f : 17, c);
+    const Mask& smallSuit = ink.Get(symbol, false, 13, c);
+    c.DrawMaskCentred(rankMask, 12.5f, 14.5f, inkColor);
+    c.DrawMaskCentred(smallSuit, 12.5f, 34, inkColor);
+    c.DrawMaskCentred(rankMask, kCardW - 12.5f, kCardH - 14.5f, inkColor, true);
+    c.DrawMaskCentred(smallSuit, kCardW - 12.5f, kCardH - 34, inkColor, true);
 
-    if (position >= 10 && position <= 12) {  // J, Q, K: a framed letter and suit
-        const auto frame = [](float x, float y) {
-            return raster::SdRoundRect(x, y, kCardW / 2, kCardH / 2, 22, 40, 5);
-        };
-        const float pixel = 1.0f / c.PixelsPerUnit();
-        c.Fill(24, 25, 72, 109, frame, [&](float x, float y) {
-            const float inside = -frame(x, y);
-            return raster::Mix(WithAlpha(style.accent, 0.75f), WithAlpha(style.accent, 0.12f),
-                               SmoothStep(1.1f - pixel, 1.1f + pixel, inside));
-        });
-        c.DrawMaskCentred(ink.Get(rank, true, 30, c), kCardW / 2, 56, inkColor);
-        c.DrawMaskCentred(ink.Get(symbol, false, 22, c), kCardW / 2, 88, inkColor);
+    if (position >= 10 && position <= 12) {
+        const Court court = position == 10   ? Court::Jack
+                            : position == 11 ? Court::Queen
+                                             : Court::King;
+        DrawCourtFigure(c, court, ink.Get(symbol, false, 9, c), inkColor, style.accent);
     } else if (position == 13) {  // ace: one big suit, the ace of spades in a ring
         if (suit == CurrentCard::Spade) {
             c.Fill(
@@ -704,7 +751,11 @@ void DrawFace(Canvas& c, Ink ink, std::string_view slug, int card) {
         }
         c.DrawMaskCentred(ink.Get(symbol, false, 52, c), kCardW / 2, kCardH / 2, inkColor);
     } else {
-        c.DrawMaskCentred(ink.Get(symbol, false, 44, c), kCardW / 2, kCardH / 2, inkColor);
+        const int pips = position + 1;
+        const float size = pips <= 3 ? 20 : pips <= 8 ? 17 : 15;
+        const Mask& pip = ink.Get(symbol, false, size, c);
+        for (const Pip& p : PipLayout(pips))
+            c.DrawMaskCentred(pip, p.x, p.y, inkColor, p.y > kCardH / 2 + 1);
     }
 }
 
@@ -950,15 +1001,15 @@ void DrawAvatar(Canvas& c, Ink ink, std::string_view slug) {
             return std::max(std::abs(raster::SdCircle(x, y, 64, 68, 10)) - 1.6f, 72 - y);
         },
         raster::Shade(skin, 0.55f));
-    // Initials on a badge at the bottom.
+    // Initials on a badge at the bottom, wholly inside the round picture and its rim.
     const std::string initials = Initials(slug);
     if (!initials.empty()) {
         const float half = initials.size() > 1 ? 17 : 12;
         c.Fill(
-            64 - half - 1, 104, 64 + half + 1, 124,
-            [half](float x, float y) { return raster::SdRoundRect(x, y, 64, 114, half, 9, 9); },
+            64 - half - 1, 96, 64 + half + 1, 116,
+            [half](float x, float y) { return raster::SdRoundRect(x, y, 64, 106, half, 9, 9); },
             Rgba{0.08f, 0.08f, 0.12f, 0.72f});
-        c.DrawMaskCentred(ink.Get(initials, true, 11, c), 64, 114, kWhiteInk);
+        c.DrawMaskCentred(ink.Get(initials, true, 11, c), 64, 106, kWhiteInk);
     }
     c.Clip([](float x, float y) { return raster::SdCircle(x, y, 64, 64, 63); });
     c.Fill(
@@ -984,7 +1035,9 @@ void DrawUi(Canvas& c, Ink ink, Ui ui) {
             break;
         case Ui::Panel: {
             const auto sd = [](float x, float y) {
-                return raster::SdRoundRect(x, y, 48, 48, 47.5f, 47.5f, 16);
+                // To the very edge: stretched over a wide window, an inset would show what lies
+                // under.
+                return raster::SdRoundRect(x, y, 48, 48, 48, 48, 16);
             };
             c.Fill(0, 0, w, h, sd, [&](float x, float y) {
                 return raster::Mix(white, Rgba{0.9f, 0.9f, 0.9f, 1},
@@ -1108,6 +1161,16 @@ void DrawUi(Canvas& c, Ink ink, Ui ui) {
             break;
         case Ui::Spade:
             c.DrawMaskCentred(ink.Get("\u2660", false, 118, c), 64, 64, white);
+            break;
+        case Ui::Halo:  // a bright rim just outside a disc of radius 43, glowing outwards
+            c.Fill(
+                0, 0, w, h, [](float x, float y) { return raster::SdCircle(x, y, 64, 64, 63.5f); },
+                [](float x, float y) {
+                    const float d = raster::Length(x - 64, y - 64) - 46;
+                    const float rim = 1 - SmoothStep(2, 4, std::abs(d));
+                    const float glow = d > 0 ? std::exp(-d * d / 90) : 0;
+                    return Rgba{1, 1, 1, std::max(rim, 0.85f * glow)};
+                });
             break;
         case Ui::Shadow:
             c.Fill(

@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 
 namespace spades {
 namespace {
@@ -122,6 +123,7 @@ void SdlClient::Resized() {
     // Pictures were rasterised for the old scale.
     textures_->DropPictures();
     Prewarm(std::move(prewarmed_));
+    shown_ = 0;
 }
 
 void SdlClient::Prewarm(std::vector<std::string> names) {
@@ -214,6 +216,9 @@ bool SdlClient::PumpEvents() {
                     case SDL_WINDOWEVENT_SIZE_CHANGED:
                         Resized();
                         break;
+                    case SDL_WINDOWEVENT_EXPOSED:
+                        shown_ = 0;  // the window's pixels may be gone
+                        break;
                     default:
                         break;
                 }
@@ -242,9 +247,7 @@ Vec2 SdlClient::SizeOf(const Node& node) const {
     return {static_cast<float>(natural.width), static_cast<float>(natural.height)};
 }
 
-void SdlClient::Draw() {
-    if (!Ok()) return;
-    canvas_->Begin();
+void SdlClient::CollectFrame() {
     world_.clear();
     controls_.clear();
     order_ = 0;
@@ -255,6 +258,67 @@ void SdlClient::Draw() {
         if (x.node->z != y.node->z) return x.node->z > y.node->z;
         return x.order < y.order;
     });
+}
+
+std::uint64_t SdlClient::Signature() const {
+    std::uint64_t h = 0xcbf29ce484222325ULL;
+    const auto mix = [&h](std::uint64_t v) { h = (h ^ v) * 0x100000001b3ULL; };
+    const auto real = [&mix](float f) {
+        std::uint32_t bits = 0;
+        std::memcpy(&bits, &f, sizeof bits);
+        mix(bits);
+    };
+    const auto text = [&mix](const std::string& s) { mix(std::hash<std::string>{}(s)); };
+    for (const auto* list : {&world_, &controls_}) {
+        mix(list->size());
+        for (const Item& item : *list) {
+            const Node& n = *item.node;
+            if (n.effect.playing) return 0;
+            mix(reinterpret_cast<std::uintptr_t>(&n));
+            for (const float f : {item.world.a, item.world.b, item.world.c, item.world.d,
+                                  item.world.tx, item.world.ty, n.size.x, n.size.y, n.color.r,
+                                  n.color.g, n.color.b, n.color.a, n.fillAmount})
+                real(f);
+            text(n.picture);
+            if (n.text) {
+                text(n.text->value);
+                real(n.text->fontSize);
+                mix(static_cast<std::uint64_t>(n.text->bold) << 8 |
+                    static_cast<std::uint64_t>(n.text->align));
+            }
+        }
+    }
+    return h == 0 ? 1 : h;
+}
+
+int SdlClient::RefreshRate() const {
+    SDL_DisplayMode mode{};
+    if (!Offscreen() && window_ && SDL_GetWindowDisplayMode(window_, &mode) == 0 &&
+        mode.refresh_rate >= 30)
+        return mode.refresh_rate;
+    return 60;
+}
+
+bool SdlClient::DrawIfChanged() {
+    if (!Ok()) return false;
+    CollectFrame();
+    const std::uint64_t signature = Signature();
+    if (signature != 0 && signature == shown_) return false;
+    DrawCollected();
+    Present();
+    shown_ = signature;
+    return true;
+}
+
+void SdlClient::Draw() {
+    if (!Ok()) return;
+    CollectFrame();
+    DrawCollected();
+    shown_ = 0;
+}
+
+void SdlClient::DrawCollected() {
+    canvas_->Begin();
     for (const Item& item : world_)
         DrawNode(item);
     for (const Item& item : controls_)

@@ -11,13 +11,13 @@
 #include <string>
 #include <vector>
 
-#include "ui/CameraManager.h"
 #include "app/sdl/Canvas.h"
 #include "app/sdl/EffectPainter.h"
 #include "app/sdl/Pictures.h"
 #include "app/sdl/TextPainter.h"
 #include "app/sdl/TextureCache.h"
 #include "platform/SceneManager.h"
+#include "ui/CameraManager.h"
 
 namespace spades {
 
@@ -45,7 +45,12 @@ class SdlClient {
     // drawn, queued like a real click (the autoplay driver's pointer).
     void PushTap(Vec2 design);
     void Draw();
+    // Draws and presents the frame unless it would look exactly like the last one presented
+    // (nothing moved, nothing changed); true when it did. A still screen then costs no drawing.
+    bool DrawIfChanged();
     void Present();
+    // Frames a second of the window's display; 60 where it does not say (offscreen).
+    int RefreshRate() const;
     // Draws the frame and saves it as a PNG of the window's size.
     bool SaveScreenshot(const std::filesystem::path& file);
     // Rasterises pictures at their design size, so the first frames do not.
@@ -67,6 +72,12 @@ class SdlClient {
     };
 
     void Collect(Node& node, const Transform2D& parent);
+    // The draw list of the active scene, back to front.
+    void CollectFrame();
+    // A digest of everything the draw list would put on screen; 0 while an effect plays (its
+    // look changes with time).
+    std::uint64_t Signature() const;
+    void DrawCollected();
     void DrawNode(const Item& item);
     void DrawText(const Node& node, const NodeLook& look);
     Vec2 SizeOf(const Node& node) const;
@@ -77,8 +88,9 @@ class SdlClient {
 
     SceneManager& scenes_;
     ClientOptions options_;
-    Uint32 subsystems_ = 0;   // the SDL subsystems this client started
-    bool bakeTints_ = false;  // the software renderer tints by making tinted copies
+    Uint32 subsystems_ = 0;    // the SDL subsystems this client started
+    bool bakeTints_ = false;   // the software renderer tints by making tinted copies
+    std::uint64_t shown_ = 0;  // the signature of the frame on screen; 0: draw the next one
     SDL_Window* window_ = nullptr;
     SDL_Renderer* renderer_ = nullptr;
     Viewport viewport_;
