@@ -27,6 +27,7 @@
 #include "platform/Random.h"
 #include "platform/ReplyQueue.h"
 #include "platform/SceneManager.h"
+#include "platform/Settings.h"
 #include "profile/CloudBackup.h"
 #include "profile/DataManager.h"
 #include "services/AdsManager.h"
@@ -77,6 +78,8 @@ class Application {
     void PlayMatch(const MatchRequest& request, bool allowTutorial = true);
 
     const AppOptions options;
+    // The shipped settings (assets/settings.json), read once, here.
+    const Settings settings;
     FrameLoop loop;
     SceneManager scenes;
     ReplyQueue replies;
