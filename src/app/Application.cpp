@@ -55,6 +55,7 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
       analytics(services.analytics),
       notifications(services.notifications),
       ads(services.video, "spades-local", "sponsored-video"),
+      toast(clock, loop, scenes, services.notifications),
       result(game, data, dailyCourse, store, wallClock,
              {analytics, notifications, ads, services.cloud}) {
     if (data.IsFirstRun()) data.SetUpFirstRun();

@@ -37,6 +37,7 @@
 #include "services/LocalServices.h"
 #include "services/NotifManager.h"
 #include "ui/BackKeyStack.h"
+#include "ui/NotificationToast.h"
 
 namespace spades {
 
@@ -108,6 +109,8 @@ class Application {
     AnalyticsManager analytics;
     NotifManager notifications;
     AdsManager ads;
+    // A reminder that falls due while the game runs shows as a toast over any scene.
+    NotificationToast toast;
     // The end of every match the table plays, and the loss of one left when the app closes.
     MatchResult result;
     LevelProfile freeMatch;

@@ -177,6 +177,26 @@ TEST(Application, TakesItsNumbersFromTheShippedSettings) {
               1);
 }
 
+TEST(Application, AReminderDueWhileItRunsShowsAsAToastOverTheScene) {
+    AppWorld w;
+    w.app.Start();
+    w.RunUntil([&] { return w.app.scenes.ActiveName() == "MainMenu"; }, 5);
+    const Node& toast = w.Find("ToastPanel");
+    EXPECT_FALSE(toast.ActiveInHierarchy());
+    w.app.notifications.SendSecretCampaignNotification(0);
+    const auto frames = [&](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            w.clock.Advance(SecondsToMicros(1.0 / 60));
+            w.app.Frame();
+        }
+    };
+    frames(1);
+    ASSERT_TRUE(toast.ActiveInHierarchy());
+    EXPECT_EQ(w.Find("ToastPanel").Find("title")->Text(), "Secret campaign is ready");
+    frames(2 * NotificationToast::kSlideSeconds + NotificationToast::kShowSeconds);
+    EXPECT_FALSE(toast.ActiveInHierarchy());
+}
+
 TEST(Application, TheBackKeyOnTheTableGoesToTheTableNeverToTheMenu) {
     AppOptions o;
     o.match = MatchRequest{GameMode::ClassicSolo, {}};
