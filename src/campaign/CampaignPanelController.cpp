@@ -92,7 +92,8 @@ void CampaignPanelController::Build(Node& root) {
             AddPicture(main, "bot" + std::to_string(i + 1), "ui/panel", {x, 108}, {146, 200});
         AddPicture(panel, "ring", "ui/circle", {0, 44}, {92, 92}).color = kShade;
         AddPicture(panel, "avatar", "", {0, 44}, {84, 84});
-        AddText(panel, "name", "", {0, -26}, {138, 48}, 17);
+        // Room for three lines: a name of three words stands one to a line.
+        AddText(panel, "name", "", {0, -36}, {138, 64}, 17);
         AddPicture(panel, "barTrack", "ui/white", {0, -78}, {126, 16}).color = kShade;
         Node& bar = Group(panel, "difficultBar", {0, -78});
         for (int k = 0; k < kSegments; ++k)
