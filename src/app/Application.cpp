@@ -34,6 +34,7 @@ struct SubScene {
 
 Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOptions opts)
     : options(std::move(opts)),
+      settings(Settings::Load(AssetDir() + "/settings.json")),
       loop(clock),
       scenes(loop),
       replies(loop),
@@ -49,16 +50,18 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
       game(loop, random, store, computers.Players()),
       audio(audioPlayer, store, loop, game._scene),
       localServices(replies, loop, serviceRandom, wallClock, writer, options.dataDir,
-                    LoadSponsoredVideoSettings(AssetDir() + "/settings.json")),
+                    ReadSponsoredVideoSettings(settings)),
       services(localServices.Bundle(audio)),
       analytics(services.analytics),
       notifications(services.notifications),
       ads(services.video, "spades-local", "sponsored-video"),
+      toast(clock, loop, scenes, services.notifications),
       result(game, data, dailyCourse, store, wallClock,
              {analytics, notifications, ads, services.cloud}) {
     if (data.IsFirstRun()) data.SetUpFirstRun();
     game.dataManager = &data;
-    game.nilBonus = MatchSettings::Load(AssetDir() + "/settings.json").nilBonus;
+    data.ReadLockTimes(settings);
+    game.nilBonus = MatchSettings::Read(settings).nilBonus;
     SeatComputerPlayers(freeMatch);  // the tutorial's table, when it comes first
     game.kind.levelProfile = freeMatch;
 

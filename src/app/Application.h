@@ -27,6 +27,7 @@
 #include "platform/Random.h"
 #include "platform/ReplyQueue.h"
 #include "platform/SceneManager.h"
+#include "platform/Settings.h"
 #include "profile/CloudBackup.h"
 #include "profile/DataManager.h"
 #include "services/AdsManager.h"
@@ -36,6 +37,7 @@
 #include "services/LocalServices.h"
 #include "services/NotifManager.h"
 #include "ui/BackKeyStack.h"
+#include "ui/NotificationToast.h"
 
 namespace spades {
 
@@ -77,6 +79,8 @@ class Application {
     void PlayMatch(const MatchRequest& request, bool allowTutorial = true);
 
     const AppOptions options;
+    // The shipped settings (assets/settings.json), read once, here.
+    const Settings settings;
     FrameLoop loop;
     SceneManager scenes;
     ReplyQueue replies;
@@ -105,6 +109,8 @@ class Application {
     AnalyticsManager analytics;
     NotifManager notifications;
     AdsManager ads;
+    // A reminder that falls due while the game runs shows as a toast over any scene.
+    NotificationToast toast;
     // The end of every match the table plays, and the loss of one left when the app closes.
     MatchResult result;
     LevelProfile freeMatch;

@@ -1,6 +1,7 @@
 #include "campaign/CampaignPanelController.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <string>
 
 #include "campaign/CampaignRules.h"
@@ -23,14 +24,29 @@ Node& Group(Node& parent, std::string name, Vec2 at = {}) {
     return n;
 }
 
+constexpr float kPrizeGap = 150;
+constexpr float kItemGap = 96;
+
+// Spreads the shown nodes of a row evenly about its middle, `gap` apart.
+void CentreShown(std::initializer_list<Node*> row, float gap) {
+    const auto shown = std::count_if(row.begin(), row.end(), [](Node* n) { return n->active(); });
+    float x = -gap * static_cast<float>(shown - 1) / 2;
+    for (Node* n : row)
+        if (n->active()) {
+            n->position.x = x;
+            x += gap;
+        }
+}
+
 Node& Bold(Node& text) {
     text.text->bold = true;
     return text;
 }
 
-// A prize line: its icon and its amount; the amount's node is returned.
-Node& PrizeLine(Node& parent, std::string name, float x, std::string icon, Color tint) {
-    Node& line = Group(parent, name + "Line", {x, 0});
+// A prize line: its icon and its amount; the amount's node is returned. SetPrizes places the
+// lines it shows.
+Node& PrizeLine(Node& parent, std::string name, std::string icon, Color tint) {
+    Node& line = Group(parent, name + "Line");
     AddPicture(line, "icon", std::move(icon), {-34, 0}, {40, 40}).color = tint;
     return Bold(AddText(line, std::move(name), "", {40, 0}, {92, 40}, 26, TextAlign::Left));
 }
@@ -76,7 +92,8 @@ void CampaignPanelController::Build(Node& root) {
             AddPicture(main, "bot" + std::to_string(i + 1), "ui/panel", {x, 108}, {146, 200});
         AddPicture(panel, "ring", "ui/circle", {0, 44}, {92, 92}).color = kShade;
         AddPicture(panel, "avatar", "", {0, 44}, {84, 84});
-        AddText(panel, "name", "", {0, -26}, {138, 48}, 17);
+        // Room for three lines: a name of three words stands one to a line.
+        AddText(panel, "name", "", {0, -36}, {138, 64}, 17);
         AddPicture(panel, "barTrack", "ui/white", {0, -78}, {126, 16}).color = kShade;
         Node& bar = Group(panel, "difficultBar", {0, -78});
         for (int k = 0; k < kSegments; ++k)
@@ -93,15 +110,13 @@ void CampaignPanelController::Build(Node& root) {
     Bold(AddText(*requirePanel, "text", "", {-18, 0}, {250, 40}, 24));
 
     Node& prizes = Group(main, "prizes", {0, -120});
-    rewardGoldText = &PrizeLine(prizes, "rewardGoldText", -150, "ui/coin", kGold);
-    rewardCrystalText =
-        &PrizeLine(prizes, "rewardCrystalText", 0, "ui/crystal", {0.45f, 0.85f, 1, 1});
-    rewardChestText =
-        &PrizeLine(prizes, "rewardChestText", 150, "ui/chest", {0.9f, 0.62f, 0.3f, 1});
+    rewardGoldText = &PrizeLine(prizes, "rewardGoldText", "ui/coin", kGold);
+    rewardCrystalText = &PrizeLine(prizes, "rewardCrystalText", "ui/crystal", {0.45f, 0.85f, 1, 1});
+    rewardChestText = &PrizeLine(prizes, "rewardChestText", "ui/chest", {0.9f, 0.62f, 0.3f, 1});
 
     for (int i = 1; i <= 2; ++i) {
-        Node& holder = AddPicture(main, "itemHolder" + std::to_string(i), "ui/circle",
-                                  {i == 1 ? -48.0f : 48.0f, -205}, {84, 84});
+        Node& holder =
+            AddPicture(main, "itemHolder" + std::to_string(i), "ui/circle", {0, -205}, {84, 84});
         holder.color = kShade;
         (i == 1 ? itemicon_1 : itemicon_2) =
             &AddPicture(holder, "itemicon_" + std::to_string(i), "", {0, 0}, {70, 70});
@@ -197,8 +212,10 @@ void CampaignPanelController::SetPrizes(const LevelProfile& profile) {
     itemicon_1->picture.clear();
     itemicon_2->picture.clear();
     if (profile.difficultLevel == DifficultLevel::Easy) {
+        // A secret level's items wait for a win of that level just as an ordinary one's do.
         const auto unlockedHere = [&profile](const ItemBase& item) {
-            return item.conditionType == UnlockCondition::Level &&
+            return (item.conditionType == UnlockCondition::Level ||
+                    item.conditionType == UnlockCondition::LevelSecret) &&
                    item.amountOfUnlockRequire == profile.level;
         };
         for (const AvatarItem& a : owner.AvatarItemData)
@@ -210,6 +227,9 @@ void CampaignPanelController::SetPrizes(const LevelProfile& profile) {
     }
     itemicon_1->parent()->SetActive(!itemicon_1->picture.empty());
     itemicon_2->parent()->SetActive(!itemicon_2->picture.empty());
+    CentreShown({rewardGoldText->parent(), rewardCrystalText->parent(), rewardChestText->parent()},
+                kPrizeGap);
+    CentreShown({itemicon_1->parent(), itemicon_2->parent()}, kItemGap);
     context_.game.kind.hasItemToUnlock =
         !itemicon_1->picture.empty() || !itemicon_2->picture.empty();
 }

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "app/Application.h"
 #include "app/AutoPlayer.h"
+#include "platform/LogCapture.h"
+#include "platform/Storage.h"
+#include "platform/TempDir.h"
 #include "profile/StateKeys.h"
 
 namespace spades {
@@ -144,6 +148,53 @@ TEST(Application, ServiceAnswersArriveInALaterFrame) {
     EXPECT_EQ(got, std::vector<std::string>{"set"});
     w.app.Frame();
     EXPECT_EQ(got, (std::vector<std::string>{"set", "Winter", "due"}));
+}
+
+// The shipped settings are read once at start-up: the match's nil bonus and the secret
+// levels' two lock durations; a refused value leaves its default with one line.
+TEST(Application, TakesItsNumbersFromTheShippedSettings) {
+    test::TempDir assets;
+    for (const auto& entry : std::filesystem::directory_iterator(SPADES_ASSET_DIR))
+        if (entry.path().filename() != "settings.json")
+            std::filesystem::create_symlink(entry.path(), assets.path / entry.path().filename());
+    ASSERT_TRUE(WriteTextFileAtomic(assets.path / "settings.json",
+                                    R"({"nilBonus": 150, "secretCampaignLockTime": 3.5,
+                                        "secretCampaignWinLockTime": -24,
+                                        "sponsoredVideo": {"loadSeconds": 1.5, "failShare": 0.1,
+                                                           "videoSeconds": 15}})"));
+    ::setenv("SPADES_ASSETS", assets.path.c_str(), 1);
+    test::LogCapture log;
+    AppWorld w;
+    ::unsetenv("SPADES_ASSETS");
+    EXPECT_EQ(w.app.game.nilBonus, 150);
+    EXPECT_EQ(w.app.data.secretCampaignLockTime, 3.5f);
+    EXPECT_EQ(w.app.data.secretCampaignWinLockTime, 24.0f);  // its default
+    const auto lines = log.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) {
+                                return l.find("secretCampaignWinLockTime") != std::string::npos;
+                            }),
+              1);
+}
+
+TEST(Application, AReminderDueWhileItRunsShowsAsAToastOverTheScene) {
+    AppWorld w;
+    w.app.Start();
+    w.RunUntil([&] { return w.app.scenes.ActiveName() == "MainMenu"; }, 5);
+    const Node& toast = w.Find("ToastPanel");
+    EXPECT_FALSE(toast.ActiveInHierarchy());
+    w.app.notifications.SendSecretCampaignNotification(0);
+    const auto frames = [&](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            w.clock.Advance(SecondsToMicros(1.0 / 60));
+            w.app.Frame();
+        }
+    };
+    frames(1);
+    ASSERT_TRUE(toast.ActiveInHierarchy());
+    EXPECT_EQ(w.Find("ToastPanel").Find("title")->Text(), "Secret campaign is ready");
+    frames(2 * NotificationToast::kSlideSeconds + NotificationToast::kShowSeconds);
+    EXPECT_FALSE(toast.ActiveInHierarchy());
 }
 
 TEST(Application, TheBackKeyOnTheTableGoesToTheTableNeverToTheMenu) {

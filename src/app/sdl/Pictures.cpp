@@ -50,7 +50,8 @@ enum class Ui {
     NodeLocked,
     Lock,
     Check,
-    Chest
+    Chest,
+    Bell
 };
 
 struct UiEntry {
@@ -58,7 +59,7 @@ struct UiEntry {
     Ui ui;
     PictureSize size;
 };
-constexpr std::array<UiEntry, 19> kUi{{
+constexpr std::array<UiEntry, 20> kUi{{
     {"white", Ui::White, {8, 8}},       {"panel", Ui::Panel, {96, 96}},
     {"button", Ui::Button, {192, 64}},  {"circle", Ui::Circle, {64, 64}},
     {"ring", Ui::Ring, {128, 128}},     {"marker", Ui::Marker, {48, 48}},
@@ -68,7 +69,7 @@ constexpr std::array<UiEntry, 19> kUi{{
     {"shadow", Ui::Shadow, {128, 128}}, {"halo", Ui::Halo, {128, 128}},
     {"node", Ui::Node, {128, 128}},     {"node_locked", Ui::NodeLocked, {128, 128}},
     {"lock", Ui::Lock, {48, 48}},       {"check", Ui::Check, {48, 48}},
-    {"chest", Ui::Chest, {48, 48}},
+    {"chest", Ui::Chest, {48, 48}},     {"bell", Ui::Bell, {48, 48}},
 }};
 
 struct Parsed {
@@ -1259,6 +1260,27 @@ void DrawUi(Canvas& c, Ink ink, Ui ui) {
                 0, 0, w, h,
                 [](float x, float y) { return raster::SdRoundRect(x, y, 24, 22, 4.5f, 5, 1.5f); },
                 Rgba{0.45f, 0.45f, 0.45f, 1});
+            break;
+        }
+        case Ui::Bell: {
+            // A dome flaring into its skirt over a rim, the knob on top, the clapper below.
+            static const Point kSkirt[] = {{12, 20}, {36, 20}, {40, 34}, {8, 34}};
+            c.Fill(
+                0, 0, w, h,
+                [](float x, float y) {
+                    const float dome = raster::SdCircle(x, y, 24, 20, 12);
+                    const float skirt = raster::SdPolygon(x, y, kSkirt);
+                    const float rim = raster::SdRoundRect(x, y, 24, 35, 18, 2.5f, 2);
+                    const float knob = raster::SdCircle(x, y, 24, 7.5f, 3);
+                    return std::min({dome, skirt, rim, knob});
+                },
+                [](float, float y) {
+                    const float v = 1 - 0.22f * raster::Clamp01((y - 8) / 30);
+                    return Rgba{v, v, v, 1};
+                });
+            c.Fill(
+                16, 34, 32, 47,
+                [](float x, float y) { return raster::SdCircle(x, y, 24, 40.5f, 4); }, white);
             break;
         }
         case Ui::Shadow:
