@@ -151,7 +151,9 @@ TEST(CampaignScreens, AStarLevelShortOfStarsShowsItsRequirementInRedAndDoesNotPl
         w.TapPlay();
         EXPECT_EQ(w.tables, met ? 1 : 0);
         // A table that opened took the menu's scene, and its popup host, with it.
-        if (!met) EXPECT_TRUE(w.host->IsOpen(kCampaignPopup));
+        if (!met) {
+            EXPECT_TRUE(w.host->IsOpen(kCampaignPopup));
+        }
         EXPECT_EQ(w.game.kind.campaignIndex, met ? static_cast<std::int32_t>(kLevel4Easy) : -1);
     }
 }
