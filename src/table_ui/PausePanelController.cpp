@@ -113,6 +113,15 @@ void PausePanelController::Fill() {
                      game_.teamPoint[i], game_.teamBag[i]);
     }
 
+    ShowItems();
+
+    nodes_.targetPointText->SetText(TargetLine(game_.targetPoint));
+    ShowTargetOrRound(game_, *nodes_.targetPoint, *nodes_.flashModeGameCount,
+                      "Round " + std::to_string(game_.gameCount + 1) + "/" +
+                          std::to_string(game_.kind.eventProfile.limitRound));
+}
+
+void PausePanelController::ShowItems() {
     std::string avatar = "avatar/sam_porter", card = "cards/classic_blue_icon",
                 board = "boards/green_felt_icon";
     if (data_) {
@@ -125,11 +134,6 @@ void PausePanelController::Fill() {
     nodes_.avatarIcon->picture = avatar;
     nodes_.cardicon->picture = card;
     nodes_.boardIcon->picture = board;
-
-    nodes_.targetPointText->SetText(TargetLine(game_.targetPoint));
-    ShowTargetOrRound(game_, *nodes_.targetPoint, *nodes_.flashModeGameCount,
-                      "Round " + std::to_string(game_.gameCount + 1) + "/" +
-                          std::to_string(game_.kind.eventProfile.limitRound));
 }
 
 }  // namespace spades
