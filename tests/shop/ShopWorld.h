@@ -66,8 +66,8 @@ inline ItemCatalogues ShopCatalogues() {
 }
 
 struct ShopWorld {
-    ShopWorld() {
-        data = profiles.Make(ShopCatalogues());
+    explicit ShopWorld(ItemCatalogues catalogues = ShopCatalogues()) {
+        data = profiles.Make(std::move(catalogues));
         data->NewProfile();  // owns and uses the three starters
         data->InitialProfile();
         scenes.Register("MainMenu", [this](Scene& s) {
