@@ -6,6 +6,12 @@
 
 namespace spades {
 
+namespace {
+std::int32_t Balance(const PlayerData& profile, BuyCurrency currency) {
+    return currency == BuyCurrency::Coin ? profile.coin : profile.crystal;
+}
+}  // namespace
+
 bool IsOwned(const PlayerData& profile, std::int32_t id) {
     return std::any_of(profile.itemList.begin(), profile.itemList.end(),
                        [id](const ItemBase& owned) { return owned.id == id; });
@@ -46,10 +52,6 @@ std::string LockMessage(const ItemBase& item) {
             return "Only unlock in special mode";
     }
     return {};
-}
-
-std::int32_t Balance(const PlayerData& profile, BuyCurrency currency) {
-    return currency == BuyCurrency::Coin ? profile.coin : profile.crystal;
 }
 
 bool PurchaseItem(DataManager& data, const ItemBase& item, std::string_view currentEvent) {

@@ -20,11 +20,10 @@ bool IsOwned(const PlayerData& profile, std::int32_t id);
 bool CheckCondition(const ItemBase& item, const PlayerData& profile, std::string_view currentEvent);
 // "Need 30 stars to unlock", "Reach level 9 to unlock", ...
 std::string LockMessage(const ItemBase& item);
-// The balance an item is paid from: coins for Coin, crystals for anything else.
-std::int32_t Balance(const PlayerData& profile, BuyCurrency currency);
 
 // Buys the item through the profile owner (paid, owned, saved; not put into use) when it is
-// available, not yet owned and the balance covers its price; true when it was bought.
+// available, not yet owned and the balance covers its price (coins for a Coin price, crystals
+// for any other); true when it was bought.
 bool PurchaseItem(DataManager& data, const ItemBase& item, std::string_view currentEvent);
 
 }  // namespace spades

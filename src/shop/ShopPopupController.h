@@ -2,6 +2,7 @@
 // The shop popup of the main menu, "shop": the balances, three tabs (avatars, card designs,
 // boards) and the buttons that switch between them. Opening it logs "OpenShop" and shows the
 // tab last picked (avatars at first); its cells are made when their tab first shows.
+#include <array>
 #include <string_view>
 
 #include "platform/EventChannel.h"
@@ -19,7 +20,6 @@ class ShopPopupController final : public PopupController {
     void OnOpen() override;
     // Shows the tab of avatars, card designs or boards.
     void ShowTab(ItemType kind);
-    ItemType Tab() const { return tab_; }
 
     const ShopContext context;  // first: the tabs' cells refer to it
     ItemTabController<AvatarItem> avatarTab;
