@@ -1,7 +1,7 @@
 // spades: the game window. Plays on a portrait 540x960 window (resizable); the mouse is the
 // touch screen and Escape the device's back key. Test hooks that players like too:
 // --autoplay (seat 0 plays itself through pointer presses), --speed, --screenshot/--at,
-// --window, --open (the campaign map or a level's popup at start) and --frames-report.
+// --window, --open (the campaign map, a level's popup or the shop at start) and --frames-report.
 #include <cctype>
 #include <charconv>
 #include <chrono>
@@ -121,8 +121,8 @@ int main(int argc, char** argv) {
                  "On exit print the frame-time median and 99th percentile, the start-up times, "
                  "the CPU time per second of play and the peak memory");
     cli.add_option("--open", open,
-                   "Start on the menu with this open: map (the campaign map) or level:N (the "
-                   "popup of campaign level N)");
+                   "Start on the menu with this open: map (the campaign map), level:N (the "
+                   "popup of campaign level N) or shop");
     if (const auto code = cli::Parse(cli, argc, argv, "spades")) return *code;
 
     AppOptions options;
@@ -152,9 +152,10 @@ int main(int argc, char** argv) {
         if (options.match || tutorial)
             return Usage("--open shows the menu: no --match or --tutorial");
         const auto level = ParseOpenLevel(open);
-        if (open != "map" && !level)
-            return Usage("--open '" + open + "' must be map or level:N (N a level number)");
+        if (open != "map" && open != "shop" && !level)
+            return Usage("--open '" + open + "' must be map, level:N (N a level number) or shop");
         options.openMap = open == "map";
+        options.openShop = open == "shop";
         options.openLevel = level.value_or(0);
     }
     ClientOptions clientOptions;

@@ -82,7 +82,7 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
         BuildTableScene(
             s, TableContext{game, scenes, loop, store, &data, &audio, random,
                             AssetDir() + "/tutorial.json", allowTutorial_ || options.tutorial,
-                            &backKeys, &dailyCourse});
+                            &backKeys, &dailyCourse, Shop()});
     });
     scenes.AddSceneLoaded([this](std::string_view name) { OnSceneLoaded(name); });
     scenes.AddClickListener([this] { audio.PlayClickSound(); });
@@ -135,6 +135,10 @@ void Application::PlayMatch(const MatchRequest& request, bool allowTutorial) {
     game.kind.hasItemToUnlock = false;  // a campaign popup seen before sets it
     if (game._scene == SceneNames::MainMenu || game._scene == SceneNames::MainScene)
         scenes.LoadScene(SceneNames::MainScene);
+}
+
+ShopContext Application::Shop(std::function<void()> menuChanged) {
+    return {data, store, analytics, remote, std::move(menuChanged), {}};
 }
 
 void Application::OnSceneLoaded(std::string_view scene) {

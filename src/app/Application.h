@@ -18,6 +18,7 @@
 #include "features/DailyCourse.h"
 #include "features/MatchResult.h"
 #include "match/GameController.h"
+#include "online/RemoteValues.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
@@ -36,6 +37,7 @@
 #include "services/AudioManager.h"
 #include "services/LocalServices.h"
 #include "services/NotifManager.h"
+#include "shop/ShopContext.h"
 #include "ui/BackKeyStack.h"
 #include "ui/NotificationToast.h"
 
@@ -58,6 +60,7 @@ struct AppOptions {
     // The first menu opens with the campaign map, or with this level's popup (0: none).
     bool openMap = false;
     std::int32_t openLevel = 0;
+    bool openShop = false;  // ... or with the shop
 };
 
 class Application {
@@ -77,6 +80,8 @@ class Application {
     // Every match the application opens goes through here: the free-match profile is filled
     // with the mode, the strengths and three distinct computer players, then the table opens.
     void PlayMatch(const MatchRequest& request, bool allowTutorial = true);
+    // What the shop and the selection panels work on; `menuChanged` as the menu wants it.
+    ShopContext Shop(std::function<void()> menuChanged = {});
 
     const AppOptions options;
     // The shipped settings (assets/settings.json), read once, here.
@@ -114,6 +119,8 @@ class Application {
     // The end of every match the table plays, and the loss of one left when the app closes.
     MatchResult result;
     LevelProfile freeMatch;
+    // Values the operators keep in the cloud; no cloud client fills them yet.
+    RemoteValues remote;
     // How the autoplay driver presses a point of the design screen: straight into the scene
     // manager, or (in the window) as a mouse click through the window's own input path.
     std::function<void(Vec2)> pressAt = [this](Vec2 at) { scenes.Tap(at); };

@@ -4,6 +4,7 @@
 
 #include "app/Application.h"
 #include "campaign/CampaignMenu.h"
+#include "shop/ShopPopupController.h"
 #include "ui/NodeKit.h"
 #include "ui/PopupHost.h"
 #include "vocab/SceneNames.h"
@@ -62,10 +63,14 @@ class MenuHub {
                                 [this] { app_.PlayMatch(request); });
         play.color = {0.18f, 0.62f, 0.30f, 1};
         play.Find("label")->text->fontSize = 34;
-        Node& campaign = MenuButton(ui, "CampaignButton", "CAMPAIGN", {0, -330}, {300, 70},
+        Node& campaign = MenuButton(ui, "CampaignButton", "CAMPAIGN", {-115, -330}, {220, 70},
                                     [&popups] { popups.Open(kCampaignMapPopup); });
-        campaign.color = {0.78f, 0.52f, 0.12f, 1};
-        campaign.Find("label")->text->fontSize = 28;
+        Node& shop = MenuButton(ui, "ShopButton", "SHOP", {115, -330}, {220, 70},
+                                [&popups] { popups.Open(kShopPopup); });
+        for (Node* b : {&campaign, &shop}) {
+            b->color = {0.78f, 0.52f, 0.12f, 1};
+            b->Find("label")->text->fontSize = 26;
+        }
         Show();
     }
 
@@ -191,12 +196,15 @@ void BuildMainMenuScene(Scene& scene, Application& app) {
         return std::make_unique<PlayersPopup>(popupRoot, host, hub);
     });
     RegisterCampaignPopups(popups, {app.campaign, app.game, app.scenes, app.loop, app.backKeys});
+    RegisterShopPopups(popups, app.Shop());
     // Back from a campaign level, the map shows again, on that level.
     const bool firstMenu = app.game._scene == SceneNames::Start;
     if (firstMenu && app.options.openLevel != 0)
         EnableCampaign(popups, app.data, app.options.openLevel);
     else if (app.game.kind.campaignIndex >= 0 || (firstMenu && app.options.openMap))
         popups.Open(kCampaignMapPopup);
+    else if (firstMenu && app.options.openShop)
+        popups.Open(kShopPopup);
 }
 
 }  // namespace spades

@@ -3,7 +3,10 @@
 // controllers (owned by the scene), attaches the table as the engine's table and, when the
 // tutorial content loads, the tutorial as its script. The application registers it as the
 // scene's builder; the engine's OnSceneLoaded("MainScene") follows right after.
+#include <optional>
 #include <string>
+
+#include "shop/ShopContext.h"
 
 namespace spades {
 
@@ -34,6 +37,8 @@ struct TableContext {
     BackKeyStack* backKeys = nullptr;
     // Locked when a daily-course stage is left before its end; may be null (tests).
     DailyCourse* dailyCourse = nullptr;
+    // The pause panels' item icons open the selection panels when there is a shop.
+    std::optional<ShopContext> shop = std::nullopt;
 };
 
 void BuildTableScene(Scene& scene, const TableContext& context);

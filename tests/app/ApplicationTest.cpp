@@ -229,6 +229,57 @@ TEST(Application, TheBackKeyOnTheTableGoesToTheTableNeverToTheMenu) {
     EXPECT_TRUE(w.Find("soloPausePanel").ActiveInHierarchy());
 }
 
+// The shop from the command line and from the menu's button: an item bought and put into use
+// there dresses the next table, where the pause panel changes it again at once.
+TEST(Application, TheShopBuysAndDressesTheTableWhichThePausePanelChangesAgain) {
+    AppOptions o;
+    o.openShop = true;
+    AppWorld w(o);
+    SetFlag(w.app.store, StateKeys::Tutorial, true);
+    w.app.Start();
+    w.RunUntil([&] { return w.app.scenes.ActiveName() == "MainMenu"; }, 5);
+    ASSERT_TRUE(w.Find("AvatarTab").ActiveInHierarchy());
+    const auto logged = [&](const char* name) {
+        w.app.writer.Flush();
+        return ReadTextFile(w.dir / "analytics.jsonl").text.find(name) != std::string::npos;
+    };
+    EXPECT_TRUE(logged("\"OpenShop\""));
+    w.Tap("ShopClose");
+    EXPECT_FALSE(w.Find("AvatarTab").ActiveInHierarchy());
+
+    // The second table of the shipped catalogue opens with 15 stars and costs 1500 coins.
+    w.app.data.data.star = 15;
+    w.app.data.AddGold(1600);
+    w.Tap("ShopButton");
+    w.Tap("BoardTabButton");
+    Node& cell = *w.Find("BoardTab").Find("Cell1");
+    w.app.scenes.Tap(cell.Find("buyButton")->WorldPosition());
+    w.app.Frame();
+    EXPECT_EQ(w.app.data.data.coin, 100);
+    EXPECT_TRUE(logged("\"BuyItem\""));
+    EXPECT_TRUE(IsSet(w.app.store, StateKeys::NewItem));
+    w.app.scenes.Tap(cell.Find("useButton")->WorldPosition());
+    w.app.Frame();
+    const BoardItem& bought = w.app.data.BoardItemData[1];
+    EXPECT_EQ(w.app.data.data.currentBoard.id, bought.id);
+
+    w.Tap("ShopClose");
+    w.Tap("PlayButton");
+    w.RunUntil([&] { return w.Find("BidPanel").ActiveInHierarchy(); }, 20);
+    EXPECT_EQ(w.Find("board").picture, bought.Board);
+    w.Tap("Bid3");
+    w.app.scenes.PressBack();
+    w.app.Frame();
+    ASSERT_TRUE(w.Find("soloPausePanel").ActiveInHierarchy());
+    w.Tap("boardIcon");
+    // The one in use first, the starter next.
+    Node& starter = *w.Find("SelectItemPanelBoard").Find("Cell1");
+    w.app.scenes.Tap(starter.Find("useButton")->WorldPosition());
+    w.app.Frame();
+    EXPECT_EQ(w.Find("board").picture, w.app.data.BoardItemData[0].Board);
+    EXPECT_EQ(w.Find("boardIcon").picture, w.app.data.BoardItemData[0].BoardIcon);
+}
+
 TEST(Application, TheTutorialPlaysItselfToTheEndAndIsMarkedDone) {
     AppOptions o;
     o.tutorial = true;
