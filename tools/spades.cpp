@@ -1,7 +1,8 @@
 // spades: the game window. Plays on a portrait 540x960 window (resizable); the mouse is the
 // touch screen and Escape the device's back key. Test hooks that players like too:
 // --autoplay (seat 0 plays itself through pointer presses), --speed, --screenshot/--at,
-// --window, --open (the campaign map or a level's popup at start) and --frames-report.
+// --window, --open (the campaign map, a level's popup, the daily course or the gift wheel at
+// start) and --frames-report.
 #include <cctype>
 #include <charconv>
 #include <chrono>
@@ -121,8 +122,9 @@ int main(int argc, char** argv) {
                  "On exit print the frame-time median and 99th percentile, the start-up times, "
                  "the CPU time per second of play and the peak memory");
     cli.add_option("--open", open,
-                   "Start on the menu with this open: map (the campaign map) or level:N (the "
-                   "popup of campaign level N)");
+                   "Start on the menu with this open: map (the campaign map), level:N (the "
+                   "popup of campaign level N), daily (the daily course) or gift (the daily "
+                   "gift wheel)");
     if (const auto code = cli::Parse(cli, argc, argv, "spades")) return *code;
 
     AppOptions options;
@@ -152,10 +154,13 @@ int main(int argc, char** argv) {
         if (options.match || tutorial)
             return Usage("--open shows the menu: no --match or --tutorial");
         const auto level = ParseOpenLevel(open);
-        if (open != "map" && !level)
-            return Usage("--open '" + open + "' must be map or level:N (N a level number)");
+        const bool popup = open == "daily" || open == "gift";
+        if (open != "map" && !popup && !level)
+            return Usage("--open '" + open +
+                         "' must be map, level:N (N a level number), daily or gift");
         options.openMap = open == "map";
         options.openLevel = level.value_or(0);
+        if (popup) options.openPopup = open;
     }
     ClientOptions clientOptions;
     if (!ParseWindow(window, clientOptions.width, clientOptions.height))

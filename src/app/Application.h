@@ -12,10 +12,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "ai/ComputerSeats.h"
 #include "campaign/Campaign.h"
 #include "features/DailyCourse.h"
+#include "features/DailyCourseTables.h"
+#include "features/DailyGiftTables.h"
 #include "features/MatchResult.h"
 #include "match/GameController.h"
 #include "platform/Audio.h"
@@ -56,6 +59,7 @@ struct AppOptions {
     // The first menu opens with the campaign map, or with this level's popup (0: none).
     bool openMap = false;
     std::int32_t openLevel = 0;
+    std::string openPopup;  // the first menu opens with this popup ("daily", "gift")
 };
 
 class Application {
@@ -98,6 +102,10 @@ class Application {
     // gives a first run's profile the campaign list.
     Campaign campaign;
     DailyCourse dailyCourse;
+    // The daily course's and the gift wheel's content; a table that was refused leaves its
+    // feature closed.
+    std::optional<DailyCourseTables> courseTables;
+    std::optional<DailyGiftTables> giftTables;
     GameController game;
     AudioManager audio;
     LocalServices localServices;
