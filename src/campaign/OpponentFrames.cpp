@@ -19,7 +19,8 @@ void AddOpponentFrames(Node& parent, float y, NodeTrio& bot, NodeTrio& bars) {
             AddPicture(parent, "bot" + std::to_string(i + 1), "ui/panel", {x, y}, {146, 200});
         AddPicture(panel, "ring", "ui/circle", {0, 44}, {92, 92}).color = kShade;
         AddPicture(panel, "avatar", "", {0, 44}, {84, 84});
-        AddText(panel, "name", "", {0, -26}, {138, 48}, 17);
+        // Names stand one word a line: room for three.
+        AddText(panel, "name", "", {0, -35}, {138, 64}, 17);
         AddPicture(panel, "barTrack", "ui/white", {0, -78}, {126, 16}).color = kShade;
         Node& bar = panel.AddChild("difficultBar");
         bar.position = {0, -78};

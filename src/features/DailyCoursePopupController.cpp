@@ -95,9 +95,9 @@ void DailyCoursePopupController::Build(Node& root) {
     tooltipPanel = &AddPicture(root, "tooltipPanel", "ui/panel", {0, -142}, {440, 64});
     tooltipPanel->color = kShade;
     for (const char* name : {"coinText", "crystalText", "ticketText"})
-        Bold(AddText(*tooltipPanel, name, "", {}, {96, 40}, 26, TextAlign::Left));
+        Bold(AddText(*tooltipPanel, name, "", {}, {104, 40}, 24, TextAlign::Left));
     for (const Look* icon : {&kCoinLook, &kCrystalLook, &kTicketLook})
-        icon->ApplyTo(AddPicture(*tooltipPanel, "icon", "", {}, {40, 40}));
+        icon->ApplyTo(AddPicture(*tooltipPanel, "icon", "", {}, {36, 36}));
 
     playButton = &BigButton(
         root, "CoursePlayButton", "PLAY", {0, -255}, [this] { Play(); },
@@ -170,8 +170,8 @@ void DailyCoursePopupController::SetTooltipPanel(const DailyCourseReward& reward
         icon.SetActive(show);
         if (!show) continue;
         const float x = kPrizeSpacing * (static_cast<float>(slot++) - (shown - 1) / 2.0f);
-        icon.position = {x - 36, 0};
-        text.position = {x + 34, 0};
+        icon.position = {x - 40, 0};
+        text.position = {x + 38, 0};
         text.SetText(GroupedNumber(amounts[i]));
     }
 }

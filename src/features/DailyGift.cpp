@@ -114,10 +114,14 @@ bool DailyGift::MilestoneClaimed(int milestone) const {
                                         : StateKeys::SecondMilestoneClaimed);
 }
 
+bool DailyGift::MilestoneDue(int milestone) const {
+    return state.rollCount >=
+           (milestone == 1 ? static_cast<float>(MiddleMilestone()) : tables.rewardCount);
+}
+
 std::optional<GiftGrant> DailyGift::ClaimMilestone(int milestone) {
     const bool first = milestone == 1;
-    const float due = first ? static_cast<float>(MiddleMilestone()) : tables.rewardCount;
-    if (MilestoneClaimed(milestone) || state.rollCount < due) return std::nullopt;
+    if (MilestoneClaimed(milestone) || !MilestoneDue(milestone)) return std::nullopt;
     const MilestoneReward& prize = first ? state.firstMilestoneReward : state.secondMilestoneReward;
     const GiftGrant grant{prize.type, prize.amount};
     Grant(grant);

@@ -72,6 +72,8 @@ class DailyGift {
     // round of spins with two new milestone prizes.
     std::optional<GiftGrant> ClaimMilestone(int milestone);
     bool MilestoneClaimed(int milestone) const;
+    // Enough spins counted for the milestone (taken or not).
+    bool MilestoneDue(int milestone) const;
     void GenerateMilestoneReward();
     // The milestone prizes in force, drawn first when either is missing.
     void GetMilestoneReward();

@@ -22,6 +22,7 @@ constexpr float kPi = 3.14159265358979f;
 constexpr Color kShade{0.05f, 0.07f, 0.1f, 1};
 constexpr Color kDark{0.12f, 0.1f, 0.1f, 1};
 constexpr Color kUnlit{0.3f, 0.33f, 0.38f, 1};
+constexpr Color kCaption{0.75f, 0.8f, 0.88f, 1};
 constexpr Color kSpinTint{0.18f, 0.62f, 0.3f, 1};
 constexpr Color kWaitTint{0.45f, 0.47f, 0.5f, 1};
 constexpr Color kCheckTint{0.4f, 0.9f, 0.5f, 1};
@@ -108,8 +109,9 @@ void DailyGiftPopup::Build(Node& root, const DailyGiftTables& tables) {
         // The wheel's sectors alternate red and cream, starting red at sector 0.
         amount.color = i % 2 == 0 ? kWhite : kDark;
     }
-    AddPicture(*wheel, "hub", "ui/circle", {0, 0}, {70, 70}).color = kGold;
-    AddPicture(*wheel, "hubSpade", "ui/spade", {0, 0}, {40, 40}).color = kDark;
+    // The hub stays upright over the turning wheel.
+    AddPicture(root, "hub", "ui/circle", kWheelAt, {70, 70}).color = kGold;
+    AddPicture(root, "hubSpade", "ui/spade", kWheelAt, {40, 40}).color = kDark;
     AddPicture(root, "pointer", "ui/pointer", {0, 336}, {40, 54}).color = kGold;
     spinner = std::make_unique<Spinner>(context_.loop, *wheel);
     spinner->onStopped = [this] { EnableRewardPanel(); };
@@ -120,7 +122,7 @@ void DailyGiftPopup::Build(Node& root, const DailyGiftTables& tables) {
     timeText->color = kWhite;
     timeText->text->fontSize = 30;
 
-    AddText(root, "milestoneCaption", "SPIN PRIZES", {-130, -190}, {170, 30}, 20).color = kUnlit;
+    AddText(root, "milestoneCaption", "SPIN PRIZES", {-130, -190}, {170, 30}, 20).color = kCaption;
     AddPicture(root, "progressTrack", "ui/white", {0, kBarY}, {kBarWidth, 10}).color = kShade;
     progressBar = &AddPicture(root, "progressBar", "ui/white", {0, kBarY}, {kBarWidth, 10});
     progressBar->color = kGold;
@@ -240,6 +242,7 @@ void DailyGiftPopup::RandomReward() {
     PlayBonusAnim();
     context_.audio.PlaySfx(SoundEffect::RollingGift);
     SetDailyGiftPanel();
+    SetMilestoneCheckList();
     SetRewardIcon();
     MenuHooks::Run(context_.hooks.SetNofti);
     spinner->BeginRotate(gift_.state.indexOfReward);
@@ -319,8 +322,17 @@ void DailyGiftPopup::ClaimMilestone(int milestone) {
 }
 
 void DailyGiftPopup::SetMilestoneCheckList() {
-    firstMilestoneCheckList->SetActive(gift_.MilestoneClaimed(1));
-    secondMilestoneCheckList->SetActive(gift_.MilestoneClaimed(2));
+    for (const int milestone : {1, 2}) {
+        const bool claimed = gift_.MilestoneClaimed(milestone);
+        (milestone == 1 ? firstMilestoneCheckList : secondMilestoneCheckList)->SetActive(claimed);
+        // A prize that may be taken now pulses.
+        Node& icon = *(milestone == 1 ? firstMilestoneIcon : secondMilestoneIcon);
+        if (!claimed && gift_.MilestoneDue(milestone)) {
+            if (!icon.effect.playing) icon.PlayEffect("pulse", true);
+        } else {
+            icon.StopEffect();
+        }
+    }
 }
 
 void DailyGiftPopup::StopSpin() {

@@ -148,6 +148,9 @@ TEST(DailyGiftPopup, TenSpinsReachBothMilestonesAndTheSecondStartsANewRound) {
         w.SpinAndTake();
         w.profiles.clock.Advance(std::chrono::hours(8));
         w.Frame();
+        // A prize that may be taken pulses until it is.
+        EXPECT_EQ(g.firstMilestoneIcon->effect.playing, spin == 4);
+        EXPECT_EQ(g.secondMilestoneIcon->effect.playing, spin == 10);
         const std::int32_t coins = w.data->data.coin;
         w.Tap(*g.firstMilestoneIcon);
         // The first milestone is due from 4 spins, and taken once.

@@ -66,10 +66,10 @@ inline std::uint64_t SeedDrawingFirst(int r) {
 }
 
 struct MenuPopupWorld {
-    MenuPopupWorld() {
+    explicit MenuPopupWorld(ItemCatalogues catalogues = ManyAvatars()) {
         profiles.clock.Set(MakeDateTime(2024, 3, 17, 10, 0, 0));
         profiles.StoreReturningPlayer(SampleProfile(0));
-        data = profiles.Make(ManyAvatars());
+        data = profiles.Make(std::move(catalogues));
         game.dataManager = data.get();
         course.state.dailyCourseLockTime = courseTables.dailyCourseLockTime;
         const auto record = [this](const char* name) {
