@@ -23,7 +23,7 @@ DateTime NextLocalMidnight(DateTime t) {
     return DateTime(floor<days>(t) + days(1));
 }
 
-void DailyCourse::InitData(DailyCourseDraws& draws) {
+void DailyCourse::InitData(DailyCourseGenerator& draws) {
     const DateTime now = clock_.Now();
     const auto reset = Read(store_, StateKeys::DailyCourseResetTime, clock_);
     if (reset && now <= *reset) {

@@ -35,7 +35,7 @@ class DailyCourse {
     // Today's course: the stored one while its regeneration time has not passed, else a new
     // one drawn (the stage flags cleared, the prize not taken). A stored course that cannot be
     // read back as three stages is drawn anew too.
-    void InitData(DailyCourseDraws& draws);
+    void InitData(DailyCourseGenerator& draws);
     void SaveDailyCourseData(const std::vector<LevelProfile>& stages);
     // Empty when nothing readable is stored.
     std::vector<LevelProfile> GetDailyCourseData() const;

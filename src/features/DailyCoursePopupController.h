@@ -98,7 +98,7 @@ class DailyCoursePopupController final : public PopupController, public Behaviou
 
     PopupHost& host_;
     DailyCourseContext context_;
-    DailyCourseDraws draws_;
+    DailyCourseGenerator draws_;
     bool ticking_ = false;
 };
 

@@ -82,16 +82,16 @@ std::optional<DailyCourseTables> LoadDailyCourseTables(const std::filesystem::pa
     return t;
 }
 
-BotLevel DailyCourseDraws::RandomBot(int difficult) {
+BotLevel DailyCourseGenerator::RandomBot(int difficult) {
     return Pick(OfStage(tables_.botLevels, difficult), random_, "Generate Bot Level Error!!");
 }
 
-TargetPoint DailyCourseDraws::RandomPoint(int difficult) {
+TargetPoint DailyCourseGenerator::RandomPoint(int difficult) {
     return Pick(OfStage(tables_.targetPointList, difficult), random_,
                 "Generate Point Level Error!!");
 }
 
-int DailyCourseDraws::RandomGameMode(int difficult) {
+int DailyCourseGenerator::RandomGameMode(int difficult) {
     const int r = random_.Int(0, 100);
     switch (difficult) {
         case 1:
@@ -105,17 +105,17 @@ int DailyCourseDraws::RandomGameMode(int difficult) {
     }
 }
 
-DailyCourseGameMode DailyCourseDraws::RandomMode(int difficult) {
+DailyCourseGameMode DailyCourseGenerator::RandomMode(int difficult) {
     const bool team = RandomGameMode(difficult) == 1;
     return Pick(All(team ? tables_.gameModeTeam : tables_.gameModeSolo), random_,
                 "Generate Mode Level Error!!");
 }
 
-DailyCourseReward DailyCourseDraws::RandomReward() {
+DailyCourseReward DailyCourseGenerator::RandomReward() {
     return Pick(All(tables_.rewards), random_, "Generate Point Level Error!!");
 }
 
-std::vector<LevelProfile> DailyCourseDraws::GenerateDailyCourseData() {
+std::vector<LevelProfile> DailyCourseGenerator::GenerateDailyCourseData() {
     std::vector<LevelProfile> stages;
     for (int d = 1; d <= kCourseStages; ++d) {
         const BotLevel bots = RandomBot(d);

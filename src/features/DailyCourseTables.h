@@ -35,10 +35,10 @@ inline constexpr int kCourseStages = 3;
 // nullopt, with one log line naming the file and the list, for a table that fails a check.
 std::optional<DailyCourseTables> LoadDailyCourseTables(const std::filesystem::path& file);
 
-class DailyCourseDraws {
+class DailyCourseGenerator {
   public:
-    DailyCourseDraws(const DailyCourseTables& tables, const std::vector<AvatarItem>& avatars,
-                     Random& random)
+    DailyCourseGenerator(const DailyCourseTables& tables, const std::vector<AvatarItem>& avatars,
+                         Random& random)
         : tables_(tables), avatars_(avatars), random_(random) {}
 
     // Each draws r itself. A pick that finds no candidate (weights short of 100) logs the

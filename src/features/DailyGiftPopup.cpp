@@ -87,6 +87,8 @@ DailyGiftPopup::DailyGiftPopup(Node& root, PopupHost& host, const DailyGiftTable
 
 DailyGiftPopup::~DailyGiftPopup() {
     if (ticking_) context_.loop.Remove(this);
+    // The menu goes (the game closes) while the wheel turns or the prize shows.
+    if (spinner->spin || rewardPanel->active()) gift_.AddReward();
 }
 
 void DailyGiftPopup::Build(Node& root, const DailyGiftTables& tables) {

@@ -7,7 +7,8 @@
 // stops. Registered on the menu's popup host as "gift" when the wheel's tables were loaded.
 //
 // A prize drawn is never lost: the back key takes it while its panel shows and does nothing
-// while the wheel turns, and a popup closed meanwhile (another opened over it) grants it.
+// while the wheel turns, and a popup closed meanwhile (another opened over it, or the menu
+// left) grants it.
 #include <array>
 #include <memory>
 #include <string_view>

@@ -309,6 +309,17 @@ TEST(DailyGiftPopup, ADrawnPrizeIsNeverLost) {
     w.Back();
     w.Back();
     EXPECT_EQ(w.menuBacks, 1) << "with the popup closed the key reaches the menu";
+
+    // The menu left while the wheel turns.
+    w.profiles.clock.Advance(std::chrono::hours(8));
+    w.Open();
+    w.Tap(w.In(kPopup, "GiftSpinButton"));
+    const std::int32_t prize = w.G().Gift().Prize(1).amount;
+    coins = w.data->data.coin;
+    w.scenes.LoadScene("MainScene");
+    w.Frame();
+    EXPECT_EQ(w.tables, 1);
+    EXPECT_EQ(w.data->data.coin, coins + prize);
 }
 
 }  // namespace

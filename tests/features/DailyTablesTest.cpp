@@ -141,17 +141,17 @@ struct Draws {
     DailyCourseTables tables;
     std::vector<AvatarItem> avatars = test::ManyAvatars().AvatarItemData;
     Random random;
-    DailyCourseDraws draws{tables, avatars, random};
+    DailyCourseGenerator draws{tables, avatars, random};
 };
 
-TEST(DailyCourseDraws, StrengthsOfStageOneByWeight4060) {
+TEST(DailyCourseGenerator, StrengthsOfStageOneByWeight4060) {
     EXPECT_EQ(Draws(39).draws.RandomBot(1).bot1Level, AILevel::Lv1);
     EXPECT_EQ(Draws(40).draws.RandomBot(1).bot1Level, AILevel::Lv5);
     EXPECT_EQ(Draws(99).draws.RandomBot(1).bot1Level, AILevel::Lv5);
     EXPECT_EQ(Draws(0).draws.RandomBot(2).bot3Level, AILevel::Lv3) << "only its stage's entries";
 }
 
-TEST(DailyCourseDraws, WeightsShortOf100FallBackToTheFirstWithTheDrawsErrorText) {
+TEST(DailyCourseGenerator, WeightsShortOf100FallBackToTheFirstWithTheDrawsErrorText) {
     DailyCourseTables t = test::SmallCourseTables();
     t.targetPointList = {{250, 30, 3}, {300, 30, 3}, {999, 100, 2}};
     t.rewards = {{1, 0, 0, 0, 30}, {2, 0, 0, 0, 30}};
@@ -179,7 +179,7 @@ TEST(DailyCourseDraws, WeightsShortOf100FallBackToTheFirstWithTheDrawsErrorText)
     EXPECT_EQ(Mentions(log, "Generate Bot Level Error!!"), 1);
 }
 
-TEST(DailyCourseDraws, AModeFromTheListItsTeamDrawChose) {
+TEST(DailyCourseGenerator, AModeFromTheListItsTeamDrawChose) {
     DailyCourseTables t = test::SmallCourseTables();
     t.gameModeSolo = {{GameMode::MirrorSolo, 10, 0}};
     t.gameModeTeam = {{GameMode::WhizTeam, 10, 0}};
@@ -195,7 +195,7 @@ TEST(DailyCourseDraws, AModeFromTheListItsTeamDrawChose) {
     }
 }
 
-TEST(DailyCourseDraws, StagesAreTeamMatchesHalfThenSevenThenThreeTimesInTen) {
+TEST(DailyCourseGenerator, StagesAreTeamMatchesHalfThenSevenThenThreeTimesInTen) {
     Draws d(0);
     const int draws = 20000;
     for (const auto& [stage, share] : {std::pair{1, 0.5}, {2, 0.7}, {3, 0.3}, {4, 1.0}}) {
@@ -206,7 +206,7 @@ TEST(DailyCourseDraws, StagesAreTeamMatchesHalfThenSevenThenThreeTimesInTen) {
     }
 }
 
-TEST(DailyCourseDraws, ACourseIsThreeStagesDrawnFromTheirOwnEntries) {
+TEST(DailyCourseGenerator, ACourseIsThreeStagesDrawnFromTheirOwnEntries) {
     Draws d(0);
     const auto stages = d.draws.GenerateDailyCourseData();
     ASSERT_EQ(stages.size(), 3u);
