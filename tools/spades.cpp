@@ -1,7 +1,8 @@
 // spades: the game window. Plays on a portrait 540x960 window (resizable); the mouse is the
 // touch screen and Escape the device's back key. Test hooks that players like too:
 // --autoplay (seat 0 plays itself through pointer presses), --speed, --screenshot/--at,
-// --window, --open (the campaign map, a level's popup or the shop at start) and --frames-report.
+// --window, --open (the campaign map, a level's popup, the shop, the daily course or the gift
+// wheel at start) and --frames-report.
 #include <cctype>
 #include <charconv>
 #include <chrono>
@@ -122,7 +123,8 @@ int main(int argc, char** argv) {
                  "the CPU time per second of play and the peak memory");
     cli.add_option("--open", open,
                    "Start on the menu with this open: map (the campaign map), level:N (the "
-                   "popup of campaign level N) or shop");
+                   "popup of campaign level N), shop, daily (the daily course) or gift (the "
+                   "daily gift wheel)");
     if (const auto code = cli::Parse(cli, argc, argv, "spades")) return *code;
 
     AppOptions options;
@@ -152,11 +154,13 @@ int main(int argc, char** argv) {
         if (options.match || tutorial)
             return Usage("--open shows the menu: no --match or --tutorial");
         const auto level = ParseOpenLevel(open);
-        if (open != "map" && open != "shop" && !level)
-            return Usage("--open '" + open + "' must be map, level:N (N a level number) or shop");
+        const bool popup = open == "shop" || open == "daily" || open == "gift";
+        if (open != "map" && !popup && !level)
+            return Usage("--open '" + open +
+                         "' must be map, level:N (N a level number), shop, daily or gift");
         options.openMap = open == "map";
-        options.openShop = open == "shop";
         options.openLevel = level.value_or(0);
+        if (popup) options.openPopup = open;
     }
     ClientOptions clientOptions;
     if (!ParseWindow(window, clientOptions.width, clientOptions.height))

@@ -47,6 +47,8 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
            LoadCatalogues(std::filesystem::path(AssetDir()) / "catalog")),
       campaign(data),
       dailyCourse(store, wallClock),
+      courseTables(LoadDailyCourseTables(AssetDir() + "/daily-course.json")),
+      giftTables(LoadDailyGiftTables(AssetDir() + "/gift-wheel.json")),
       game(loop, random, store, computers.Players()),
       audio(audioPlayer, store, loop, game._scene),
       localServices(replies, loop, serviceRandom, wallClock, writer, options.dataDir,
@@ -59,6 +61,7 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
       result(game, data, dailyCourse, store, wallClock,
              {analytics, notifications, ads, services.cloud}) {
     if (data.IsFirstRun()) data.SetUpFirstRun();
+    if (courseTables) dailyCourse.state.dailyCourseLockTime = courseTables->dailyCourseLockTime;
     game.dataManager = &data;
     data.ReadLockTimes(settings);
     game.nilBonus = MatchSettings::Read(settings).nilBonus;

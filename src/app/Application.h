@@ -12,10 +12,13 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "ai/ComputerSeats.h"
 #include "campaign/Campaign.h"
 #include "features/DailyCourse.h"
+#include "features/DailyCourseTables.h"
+#include "features/DailyGiftTables.h"
 #include "features/MatchResult.h"
 #include "match/GameController.h"
 #include "online/RemoteValues.h"
@@ -60,7 +63,7 @@ struct AppOptions {
     // The first menu opens with the campaign map, or with this level's popup (0: none).
     bool openMap = false;
     std::int32_t openLevel = 0;
-    bool openShop = false;  // ... or with the shop
+    std::string openPopup;  // ... or with this popup ("shop", "daily", "gift")
 };
 
 class Application {
@@ -107,6 +110,10 @@ class Application {
     // gives a first run's profile the campaign list.
     Campaign campaign;
     DailyCourse dailyCourse;
+    // The daily course's and the gift wheel's content; a table that was refused leaves its
+    // feature closed.
+    std::optional<DailyCourseTables> courseTables;
+    std::optional<DailyGiftTables> giftTables;
     GameController game;
     AudioManager audio;
     LocalServices localServices;

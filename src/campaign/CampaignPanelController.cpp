@@ -6,7 +6,7 @@
 
 #include "campaign/CampaignRules.h"
 #include "campaign/ModeText.h"
-#include "profile/Catalogue.h"
+#include "campaign/OpponentFrames.h"
 #include "ui/NodeKit.h"
 #include "vocab/SceneNames.h"
 
@@ -15,7 +15,6 @@ namespace spades {
 namespace {
 
 constexpr Vec2 kWindow{500, 860};
-constexpr int kSegments = 5;
 constexpr Color kShade{0.05f, 0.07f, 0.1f, 1};
 
 Node& Group(Node& parent, std::string name, Vec2 at = {}) {
@@ -86,22 +85,7 @@ void CampaignPanelController::Build(Node& root) {
     modeText = &Bold(AddText(main, "modeText", "", {0, 290}, {470, 34}, 22));
     ruleText = &AddText(main, "ruleText", "", {0, 246}, {440, 56}, 18);
 
-    for (std::size_t i = 0; i < 3; ++i) {
-        const float x = 155.0f * (static_cast<float>(i) - 1);
-        Node& panel =
-            AddPicture(main, "bot" + std::to_string(i + 1), "ui/panel", {x, 108}, {146, 200});
-        AddPicture(panel, "ring", "ui/circle", {0, 44}, {92, 92}).color = kShade;
-        AddPicture(panel, "avatar", "", {0, 44}, {84, 84});
-        // Room for three lines: a name of three words stands one to a line.
-        AddText(panel, "name", "", {0, -36}, {138, 64}, 17);
-        AddPicture(panel, "barTrack", "ui/white", {0, -78}, {126, 16}).color = kShade;
-        Node& bar = Group(panel, "difficultBar", {0, -78});
-        for (int k = 0; k < kSegments; ++k)
-            AddPicture(bar, "segment" + std::to_string(k), "ui/white",
-                       {24.0f * static_cast<float>(k - 2), 0}, {20, 10});
-        bot[i] = &panel;
-        botDifficultBar[i] = &bar;
-    }
+    AddOpponentFrames(main, 108, bot, botDifficultBar);
 
     requirePanel = &AddPicture(main, "requirePanel", "ui/panel", {0, -38}, {440, 60});
     AddPicture(*requirePanel, "met", "ui/check", {-186, 0}, {36, 36}).color = {0.4f, 0.9f, 0.5f, 1};
@@ -184,12 +168,13 @@ void CampaignPanelController::SetUI(const LevelProfile& profile) {
     if (secret_) date = LockEnd(profile);
     SetPrizes(profile);
     SetRequirement(profile);
-    SetBots(profile);
+    ShowOpponents(bot, botDifficultBar, profile, context_.campaign.Data().AvatarItemData,
+                  {profile.bot1ID, profile.bot2ID, profile.bot3ID});
     if (const auto lines = ModeText(profile.mode, profile.targetPoint)) {
         modeText->SetText(lines->modeText);
         ruleText->SetText(lines->ruleText);
     }
-    SetAlly(profile.teammate);
+    ShowAlly(bot, botDifficultBar, profile.teammate, looks);
     if (!secret_) {
         canPlay = true;
         levelText->SetText("LEVEL " + std::to_string(profile.level));
@@ -247,34 +232,6 @@ void CampaignPanelController::SetRequirement(const LevelProfile& profile) {
     text.color = met ? kRequireMet : kRequireUnmet;
     (met ? looks.avaiableButton : looks.unAvaiableButton).ApplyTo(*playButton);
     if (!star) enoughStage = met;
-}
-
-void CampaignPanelController::SetBots(const LevelProfile& profile) {
-    const DataManager& owner = context_.campaign.Data();
-    const std::array<AILevel, 3> levels{profile.bot1, profile.bot2, profile.bot3};
-    const std::array<std::int32_t, 3> avatars{profile.bot1Avatar, profile.bot2Avatar,
-                                              profile.bot3Avatar};
-    const std::array<const std::string*, 3> names{&profile.bot1ID, &profile.bot2ID,
-                                                  &profile.bot3ID};
-    for (std::size_t i = 0; i < 3; ++i) {
-        const int lit = static_cast<int>(levels[i]) + 1;  // Lv1 lights one, Lv5 all five
-        for (int k = 0; k < kSegments; ++k)
-            botDifficultBar[i]
-                ->Child(static_cast<std::size_t>(k))
-                ->SetActive(k < lit && lit <= kSegments);
-        const AvatarItem* avatar = FindById(owner.AvatarItemData, avatars[i]);
-        bot[i]->Child(1)->picture = avatar ? avatar->Avatar : std::string();
-        bot[i]->Child(2)->SetText(*names[i]);
-    }
-}
-
-void CampaignPanelController::SetAlly(std::int32_t ally) {
-    for (std::size_t i = 0; i < 3; ++i) {
-        const bool partner = ally == static_cast<std::int32_t>(i) + 1;
-        (partner ? looks.allyBackground : looks.enemyBackground).ApplyTo(*bot[i]);
-        for (const auto& segment : botDifficultBar[i]->Children())
-            (partner ? looks.allyDifficultBar : looks.enemyDifficultBar).ApplyTo(*segment);
-    }
 }
 
 void CampaignPanelController::SetProgressBar(const LevelProfile& profile) {

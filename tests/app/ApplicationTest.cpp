@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "app/Application.h"
+#include "app/AppWorld.h"
 #include "app/AutoPlayer.h"
 #include "platform/LogCapture.h"
 #include "platform/Storage.h"
@@ -13,44 +13,7 @@
 namespace spades {
 namespace {
 
-// A whole application on a virtual clock in a fresh data folder.
-struct AppWorld {
-    explicit AppWorld(AppOptions o = {}) : app(clock, audio, Prepare(std::move(o))) {}
-    ~AppWorld() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-
-    AppOptions Prepare(AppOptions o) {
-        dir = std::filesystem::temp_directory_path() /
-              ("spades-app-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        o.dataDir = dir;
-        if (!o.seed) o.seed = 11;
-        return o;
-    }
-
-    template <class Pred>
-    RunResult RunUntil(Pred&& done, double limitSeconds = 20000) {
-        return RunVirtual(app.loop, clock, done, app.loop.Time() + SecondsToMicros(limitSeconds));
-    }
-    Node& Find(std::string_view name) {
-        Node* n = app.scenes.Find(name);
-        EXPECT_NE(n, nullptr) << name;
-        return *n;
-    }
-    void Tap(std::string_view name) {
-        app.scenes.Tap(Find(name).WorldPosition());
-        app.Frame();
-    }
-
-    std::filesystem::path dir;
-    VirtualClock clock;
-    RecordingAudio audio;
-    Application app;
-};
+using test::AppWorld;
 
 TEST(Application, StartsOnTheMenuWithItsMusic) {
     AppWorld w;
@@ -233,7 +196,7 @@ TEST(Application, TheBackKeyOnTheTableGoesToTheTableNeverToTheMenu) {
 // there dresses the next table, where the pause panel changes it again at once.
 TEST(Application, TheShopBuysAndDressesTheTableWhichThePausePanelChangesAgain) {
     AppOptions o;
-    o.openShop = true;
+    o.openPopup = "shop";
     AppWorld w(o);
     SetFlag(w.app.store, StateKeys::Tutorial, true);
     w.app.Start();
