@@ -27,6 +27,9 @@ class ContentTable {
     // values of their form.
     template <Record T>
     std::vector<T> List(const char* name);
+    // One record, read as strictly as a list's entries.
+    template <Record T>
+    T Object(const char* name);
     // A number in [lo, hi].
     double Number(const char* name, double lo, double hi);
     std::string Text(const char* name);
@@ -42,12 +45,45 @@ class ContentTable {
 
   private:
     const Json* Member(const char* name);
+    // An object whose keys are fields of T with values of their form; `what` names it in the
+    // fault ("entry 2").
+    template <Record T>
+    bool ReadRecord(const char* name, const std::string& what, const Json& element, T& record);
     void CheckSum(const char* list, std::string_view what, const std::vector<double>& weights);
 
     std::string file_;
     Json root_;
     std::optional<std::string> fault_;
 };
+
+template <Record T>
+bool ContentTable::ReadRecord(const char* name, const std::string& what, const Json& element,
+                              T& record) {
+    if (!element.is_object()) {
+        Fail(name, what + " is not an object");
+        return false;
+    }
+    for (const auto& [key, value] : element.items()) {
+        bool known = false, good = false;
+        std::apply(
+            [&](const auto&... f) {
+                (
+                    [&] {
+                        if (key != f.name) return;
+                        known = true;
+                        good = FromJsonValue(value, record.*(f.member));
+                    }(),
+                    ...);
+            },
+            T::Fields());
+        if (!known || !good) {
+            Fail(name, what + (known ? " has a '" + key + "' of the wrong form"
+                                     : " has an unknown key '" + key + "'"));
+            return false;
+        }
+    }
+    return true;
+}
 
 template <Record T>
 std::vector<T> ContentTable::List(const char* name) {
@@ -59,35 +95,19 @@ std::vector<T> ContentTable::List(const char* name) {
         return out;
     }
     for (std::size_t i = 0; i < list->size(); ++i) {
-        const Json& element = (*list)[i];
-        const std::string entry = "entry " + std::to_string(i + 1);
-        if (!element.is_object()) {
-            Fail(name, entry + " is not an object");
-            return {};
-        }
         T record{};
-        for (const auto& [key, value] : element.items()) {
-            bool known = false, good = false;
-            std::apply(
-                [&](const auto&... f) {
-                    (
-                        [&] {
-                            if (key != f.name) return;
-                            known = true;
-                            good = FromJsonValue(value, record.*(f.member));
-                        }(),
-                        ...);
-                },
-                T::Fields());
-            if (!known || !good) {
-                Fail(name, entry + (known ? " has a '" + key + "' of the wrong form"
-                                          : " has an unknown key '" + key + "'"));
-                return {};
-            }
-        }
+        if (!ReadRecord(name, "entry " + std::to_string(i + 1), (*list)[i], record)) return {};
         out.push_back(std::move(record));
     }
     return out;
+}
+
+template <Record T>
+T ContentTable::Object(const char* name) {
+    T record{};
+    const Json* value = Member(name);
+    if (!value || !ReadRecord(name, "the record", *value, record)) return T{};
+    return record;
 }
 
 template <class T, class WeightOf>

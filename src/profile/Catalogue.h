@@ -38,4 +38,40 @@ ItemCatalogues LoadCatalogues(const std::filesystem::path& dir);
 // name for event items and a level number for level items.
 std::vector<std::string> CatalogueProblems(const ItemCatalogues& catalogues);
 
+// The cosmetic of that kind (Avatar, Card or Board) and id, or null. `catalogues`: anything
+// holding the three catalogues by their names (ItemCatalogues, the profile owner).
+template <class Catalogues>
+const ItemBase* FindItem(const Catalogues& catalogues, ItemType type, std::int32_t id) {
+    switch (type) {
+        case ItemType::Avatar:
+            return FindById(catalogues.AvatarItemData, id);
+        case ItemType::Card:
+            return FindById(catalogues.CardItem, id);
+        case ItemType::Board:
+            return FindById(catalogues.BoardItemData, id);
+        default:
+            return nullptr;
+    }
+}
+
+// How a prize or an offer pictures a cosmetic: the avatar's portrait, the card design's or the
+// board's icon; empty for anything else or an id the catalogue does not hold.
+template <class Catalogues>
+std::string ItemPicture(const Catalogues& catalogues, ItemType type, std::int32_t id) {
+    switch (type) {
+        case ItemType::Avatar:
+            if (const auto* a = FindById(catalogues.AvatarItemData, id)) return a->Avatar;
+            break;
+        case ItemType::Card:
+            if (const auto* c = FindById(catalogues.CardItem, id)) return c->CardIcon;
+            break;
+        case ItemType::Board:
+            if (const auto* b = FindById(catalogues.BoardItemData, id)) return b->BoardIcon;
+            break;
+        default:
+            break;
+    }
+    return {};
+}
+
 }  // namespace spades
