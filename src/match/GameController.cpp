@@ -251,10 +251,11 @@ void GameController::ClearStack() {
 }
 
 void GameController::EndRound() {
+    // An event match ends by its round limit alone: the record's red-chip field holds the
+    // chips of the last match won, and a record that holds none must end all the same.
     if (gameMode == GameMode::flashMode) {
         ++gameCount;
-        if (kind.eventProfile.currencyReward_1 != 0 && gameCount >= kind.eventProfile.limitRound)
-            gameOver = true;
+        if (gameCount >= kind.eventProfile.limitRound) gameOver = true;
     }
     if (IsSoloScored(gameMode)) {
         for (int i = 0; i < 4; ++i) {

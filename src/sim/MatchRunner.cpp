@@ -58,7 +58,6 @@ MatchRecord RunMatch(const SimOptions& options, int index, bool recordRounds) {
     game.kind.levelProfile = profile;
     game.nilBonus = options.nilBonus;
     if (options.mode == GameMode::flashMode) {
-        game.kind.eventProfile.currencyReward_1 = 1;
         game.kind.eventProfile.limitRound = options.limitRound;
         record.limitRound = options.limitRound;
     }

@@ -247,25 +247,37 @@ TEST(MatchFlow, WinningTheLastTrickTakesNothingFromTheNextRoundsFirstTurn) {
     EXPECT_EQ(w.table.humanTurns, turnsBefore + 1);
 }
 
-TEST(MatchFlow, FlashModeEndsAfterItsRoundLimit) {
-    MatchWorld w(3);
-    w.game.kind.eventProfile.currencyReward_1 = 1;
-    w.game.kind.eventProfile.limitRound = 2;
-    w.Open(GameMode::flashMode);
-    for (int round = 0; round < 2; ++round) {
-        w.Advance(round == 0 ? kDealt : 2.5 + kDealt);
-        HumanBids(w, 2);
-        PlayRound(w);
-        w.Advance(2.0);
-        if (round == 0) {
-            EXPECT_FALSE(w.game.gameOver);
-            EXPECT_EQ(w.table.statusPanels, 1);
-            w.game.NewRound();
+TEST(MatchFlow, FlashModeEndsAfterItsRoundLimitWhateverTheRecordsChipsHold) {
+    // The red-chip field carries the chips of the last match won; an event record that holds
+    // none (every record before its first win) must end by its limit all the same.
+    struct Case {
+        std::int32_t redChips;
+        int limitRound;
+    };
+    for (const Case c : {Case{1, 2}, Case{0, 2}, Case{0, 3}, Case{3, 1}}) {
+        SCOPED_TRACE("red chips " + std::to_string(c.redChips) + ", limit " +
+                     std::to_string(c.limitRound));
+        MatchWorld w(3);
+        w.game.kind.eventProfile.currencyReward_1 = c.redChips;
+        w.game.kind.eventProfile.limitRound = c.limitRound;
+        w.Open(GameMode::flashMode);
+        for (int round = 0; round < c.limitRound; ++round) {
+            w.Advance(round == 0 ? kDealt : 2.5 + kDealt);
+            HumanBids(w, 2);
+            PlayRound(w);
+            w.Advance(2.0);
+            if (round + 1 < c.limitRound) {
+                EXPECT_FALSE(w.game.gameOver) << "after round " << round + 1;
+                EXPECT_EQ(w.table.statusPanels, round + 1);
+                w.game.NewRound();
+            }
         }
+        EXPECT_TRUE(w.game.gameOver);
+        EXPECT_EQ(w.game.gameCount, c.limitRound);
+        EXPECT_EQ(w.table.deadPanels, 1);
+        EXPECT_EQ(w.game.kind.eventProfile.currencyReward_1, c.redChips)
+            << "the field keeps its chips";
     }
-    EXPECT_TRUE(w.game.gameOver);
-    EXPECT_EQ(w.game.gameCount, 2);
-    EXPECT_EQ(w.table.deadPanels, 1);
 }
 
 TEST(MatchFlow, LeavingTheTableStopsTheMatchRoutines) {
