@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "match/MatchRecorder.h"
 #include "match/MatchView.h"
 #include "match/TableHooks.h"
 #include "match/TrickRules.h"
@@ -77,6 +78,7 @@ void GameController::OnSceneLoaded(std::string_view scene) {
         InitialScene();
     if (kind.isWeeklyChallenge && dataManager) dataManager->AddTicket(-1);
     table->SetCampaign();
+    if (MatchRecorder* r = Recording()) r->MatchStarted(*this);
 }
 
 void GameController::ResetSeats() {
@@ -205,6 +207,7 @@ void GameController::DealCard() {
         }
     }
     // A hand is a card set: it reads in ascending order without sorting.
+    if (MatchRecorder* r = Recording()) r->HandsDealt(*this);
     table->OnHandsDealt();
 }
 
@@ -225,6 +228,7 @@ void GameController::GetBid() {
 void GameController::FindMaxInStack() {
     const int winner = TrickRules::TrickWinner(currentStack, firstPlayer);
     if (tutorialMatch_) tutorialScript->OnTrickCompleted();
+    if (MatchRecorder* r = Recording()) r->TrickWon(winner);
     table->OnTrickWon(winner);
     state = GameState::Other;
     AddPoint(winner);
@@ -268,15 +272,15 @@ void GameController::EndRound() {
         CalculateTeamPoint();
     }
     isFirstRound = false;
+    if (MatchRecorder* r = Recording()) r->RoundScored(*this);
     table->OnRoundScored();
     Timers().After(kPanelDelay, this, [this] { AfterRound(); });
 }
 
 void GameController::AfterRound() {
-    if (gameOver)
-        table->SetDeadPanel();
-    else
-        table->EnableStatusPanel();
+    if (!gameOver) return table->EnableStatusPanel();
+    if (MatchRecorder* r = Recording()) r->MatchEnded(*this);
+    table->SetDeadPanel();
 }
 
 void GameController::CalculateTeamPoint() {
