@@ -16,6 +16,7 @@
 #include "ai/ComputerSeats.h"
 #include "features/DailyCourse.h"
 #include "match/GameController.h"
+#include "match/MatchRecorder.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
@@ -87,6 +88,8 @@ class Application {
     NoCloudBackup cloud;
     DataManager data;
     DailyCourse dailyCourse;
+    // Writes down every match but the tutorial; its listener hears each one that ended.
+    MatchRecorder recorder;
     GameController game;
     AudioManager audio;
     LocalServices localServices;
@@ -104,6 +107,7 @@ class Application {
     std::unique_ptr<AutoPlayer> autoPlayer_;
     bool allowTutorial_ = true;
     bool leftMatch_ = false;  // a match (not the pending tutorial) ended and its table was left
+    int tablesOpened_ = 0;
 };
 
 }  // namespace spades
