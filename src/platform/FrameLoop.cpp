@@ -38,9 +38,10 @@ bool FrameLoop::Frame() {
     }
     scheduler_.Advance(scaled);
     frameRequested_ = false;
-    for (auto* list : {&behaviours_, &late_})
-        for (std::size_t i = 0; i < list->size(); ++i)
-            if (Behaviour* b = (*list)[i]) b->Update();
+    for (std::size_t i = 0; i < behaviours_.size(); ++i)
+        if (behaviours_[i]) behaviours_[i]->Update();
+    for (std::size_t i = 0; i < late_.size(); ++i)
+        if (late_[i]) late_[i]->Update();
     if (removedDuringFrame_) {
         std::erase(behaviours_, nullptr);
         std::erase(late_, nullptr);
