@@ -87,7 +87,9 @@ int main(int argc, char** argv) {
                    "Play on game time stepped by SECONDS (times --speed) a frame, frames back to "
                    "back, instead of on the clock: a display of 1/SECONDS frames a second without "
                    "the waiting, the same every run (a screenshot steps 1/60 s)");
-    cli.add_option("--seed", seed, "Seed of the deals and draws (0: from the time)");
+    cli.add_option("--seed", seed,
+                   "Seed of the run (0: from the time); each table draws from a seed of its own "
+                   "made from it, the one spades-sim --seed gives its match of the same number");
     cli.add_option("--screenshot", screenshot,
                    "Write a PNG (FILE.png) of the frame at --at seconds and exit");
     cli.add_option("--at", at, "Game seconds of the screenshot");
