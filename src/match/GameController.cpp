@@ -272,15 +272,20 @@ void GameController::EndRound() {
         CalculateTeamPoint();
     }
     isFirstRound = false;
-    if (MatchRecorder* r = Recording()) r->RoundScored(*this);
+    if (MatchRecorder* r = Recording()) {
+        r->RoundScored(*this);
+        // Decided here, before the result shows: a match left in the pause before it counts.
+        if (gameOver) r->MatchEnded(*this);
+    }
     table->OnRoundScored();
     Timers().After(kPanelDelay, this, [this] { AfterRound(); });
 }
 
 void GameController::AfterRound() {
-    if (!gameOver) return table->EnableStatusPanel();
-    if (MatchRecorder* r = Recording()) r->MatchEnded(*this);
-    table->SetDeadPanel();
+    if (gameOver)
+        table->SetDeadPanel();
+    else
+        table->EnableStatusPanel();
 }
 
 void GameController::CalculateTeamPoint() {

@@ -1,9 +1,10 @@
 #pragma once
 // Writes a match down as it is played. The match controller feeds it at the start, each deal,
-// card, trick and scoring, and the end, in every match but the scripted tutorial; the
-// simulator's --log and the window's --record both come from here, so they are one format.
-// Whoever attaches it sets the record's match number and seed; the rest is read from the
-// controller. A match left before its end is never completed: nothing is handed on.
+// card, trick and scoring, and the end (the scoring that decides the match), in every match
+// but the scripted tutorial; the simulator's --log and the window's --record both come from
+// here, so they are one format. Whoever attaches it sets the record's match number and seed;
+// the rest is read from the controller. A match left before it is decided is never
+// completed: nothing is handed on.
 #include <array>
 #include <cstdint>
 #include <functional>
