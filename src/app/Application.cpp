@@ -63,6 +63,7 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
     if (data.IsFirstRun()) data.SetUpFirstRun();
     if (courseTables) dailyCourse.state.dailyCourseLockTime = courseTables->dailyCourseLockTime;
     game.dataManager = &data;
+    game.recorder = &recorder;
     data.ReadLockTimes(settings);
     game.nilBonus = MatchSettings::Read(settings).nilBonus;
     SeatComputerPlayers(freeMatch);  // the tutorial's table, when it comes first
@@ -151,8 +152,16 @@ void Application::OnSceneLoaded(std::string_view scene) {
             leftMatch_ = true;
         game.kind.forceTutorial = false;  // a replayed tutorial is played once
     }
-    if (scene == SceneNames::MainScene) result.NewMatch();
+    if (scene == SceneNames::MainScene) {
+        result.NewMatch();
+        // Each table draws from a seed of its own, as the simulator's matches do: a match
+        // depends on its seed and the player's inputs, not on the matches before it.
+        recorder.record.match = tablesOpened_;
+        recorder.record.seed = MatchSeed(options.seed, tablesOpened_++);
+        random.Seed(recorder.record.seed);
+    }
     game.OnSceneLoaded(scene);
+    if (scene == SceneNames::MainScene && game.Recording()) recorder.record.levels[0] = "Human";
     audio.SoundInit();
     // A scene change is a natural pause: what was saved so far goes to disk now.
     writer.Flush();

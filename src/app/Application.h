@@ -21,6 +21,7 @@
 #include "features/DailyGiftTables.h"
 #include "features/MatchResult.h"
 #include "match/GameController.h"
+#include "match/MatchRecorder.h"
 #include "online/RemoteValues.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
@@ -114,6 +115,8 @@ class Application {
     // feature closed.
     std::optional<DailyCourseTables> courseTables;
     std::optional<DailyGiftTables> giftTables;
+    // Writes down every match but the tutorial; its listener hears each one that ended.
+    MatchRecorder recorder;
     GameController game;
     AudioManager audio;
     LocalServices localServices;
@@ -140,6 +143,7 @@ class Application {
     std::unique_ptr<AutoPlayer> autoPlayer_;
     bool allowTutorial_ = true;
     bool leftMatch_ = false;  // a match (not the pending tutorial) ended and its table was left
+    int tablesOpened_ = 0;
 };
 
 }  // namespace spades

@@ -9,6 +9,7 @@
 #include "platform/Storage.h"
 #include "platform/TempDir.h"
 #include "profile/StateKeys.h"
+#include "sim/MatchRunner.h"
 
 namespace spades {
 namespace {
@@ -252,6 +253,101 @@ TEST(Application, TheTutorialPlaysItselfToTheEndAndIsMarkedDone) {
     ASSERT_EQ(w.RunUntil([&] { return w.app.Finished(); }), RunResult::Done);
     EXPECT_TRUE(IsSet(w.app.store, StateKeys::Tutorial));
     EXPECT_TRUE(w.app.game.kind.isCompleteTutorial);
+}
+
+AppOptions AutoplayMatch(GameMode mode, std::uint64_t seed, bool fast = true) {
+    AppOptions o;
+    o.autoplay = true;
+    o.autoplayFast = fast;
+    o.seed = seed;
+    o.match = MatchRequest{mode, {AILevel::Lv3, AILevel::Lv3, AILevel::Lv3}};
+    return o;
+}
+
+// One seed, one match, at any frame step: on a virtual run's exact wake-ups and on the fixed
+// frames of a 60 Hz display at speeds 1, 10, 20 and 200 (3.3 s of game time a frame) and of a
+// 30 Hz one at 200, with and without the reading pauses, the record is the same, byte for
+// byte. The autoplay driver once aimed at a card before the frame moved the fan, and at a
+// card another one lay over while the fan slid: on coarse frames its press found a neighbour
+// (ClassicSolo seed 1 and ClassicTeam seed 3 show each).
+TEST(Application, AMatchIsTheSameAtAnyFrameStep) {
+    struct Case {
+        Micros step;  // 0: a virtual run's exact wake-ups
+        bool fast;
+    };
+    const Micros hz60 = 16667;
+    for (const auto& [mode, seed] :
+         {std::pair{GameMode::ClassicSolo, 1}, {GameMode::ClassicTeam, 3}}) {
+        std::string first;
+        for (const Case c :
+             {Case{0, true}, Case{hz60, true}, Case{10 * hz60, true}, Case{20 * hz60, false},
+              Case{200 * hz60, true}, Case{400 * hz60, true}, Case{400 * hz60, false}}) {
+            SCOPED_TRACE(std::string(ModeName(mode)) + " step " + std::to_string(c.step) +
+                         (c.fast ? " fast" : " reading"));
+            AppWorld w(AutoplayMatch(mode, static_cast<std::uint64_t>(seed), c.fast));
+            const auto& lines = w.Recorded();
+            w.app.Start();
+            ASSERT_EQ(c.step ? w.RunInSteps(c.step) : w.RunUntil([&] { return w.app.Finished(); }),
+                      RunResult::Done);
+            ASSERT_EQ(lines.size(), 1u);
+            if (first.empty()) first = lines[0];
+            // Where they part, not two whole lines.
+            const auto at = std::mismatch(first.begin(), first.end(), lines[0].begin()).first;
+            EXPECT_TRUE(lines[0] == first)
+                << "from character " << at - first.begin() << ": "
+                << lines[0].substr(static_cast<std::size_t>(at - first.begin()), 120);
+        }
+    }
+}
+
+// The window's first table draws from the seed spades-sim gives match 0 of a run with the
+// same --seed: it is dealt the simulator's first hands, from the simulator's first leader,
+// and its record says so, with the person at seat 0.
+TEST(Application, TheFirstTableIsDealtWhatTheSimulatorDealsItsFirstMatch) {
+    for (const GameMode mode : {GameMode::ClassicSolo, GameMode::NoFaceTeam}) {
+        SCOPED_TRACE(std::string(ModeName(mode)));
+        AppWorld w(AutoplayMatch(mode, 5));
+        w.Recorded();
+        w.app.Start();
+        ASSERT_EQ(w.RunUntil([&] { return w.app.Finished(); }), RunResult::Done);
+        const MatchRecord& r = w.app.recorder.record;
+        SimOptions o;
+        o.mode = mode;
+        o.seed = 5;
+        const MatchRecord sim = RunMatch(o, 0, true);
+        EXPECT_EQ(r.match, 0);
+        EXPECT_EQ(r.seed, sim.seed);
+        EXPECT_EQ(r.levels, (std::array<std::string, 4>{"Human", "Lv3", "Lv3", "Lv3"}));
+        ASSERT_FALSE(r.rounds.empty());
+        EXPECT_EQ(r.rounds[0].leader, sim.rounds[0].leader);
+        EXPECT_EQ(r.rounds[0].hands, sim.rounds[0].hands);
+        ASSERT_EQ(w.lines.size(), 1u);
+        EXPECT_EQ(w.lines[0], ToLogJson(r).dump());
+    }
+}
+
+// Only a match played to its end is written: neither the scripted tutorial nor a match left
+// from the pause panel.
+TEST(Application, OnlyMatchesPlayedToTheirEndAreWritten) {
+    AppOptions tutorial;
+    tutorial.tutorial = true;
+    tutorial.autoplay = true;
+    AppWorld t(tutorial);
+    t.Recorded();
+    t.app.Start();
+    ASSERT_EQ(t.RunUntil([&] { return t.app.Finished(); }), RunResult::Done);
+    EXPECT_TRUE(t.lines.empty());
+
+    AppWorld w(AutoplayMatch(GameMode::ClassicSolo, 4));
+    w.Recorded();
+    w.app.Start();
+    ASSERT_EQ(w.RunUntil([&] { return w.app.recorder.record.roundCount == 1; }), RunResult::Done);
+    w.app.scenes.PressBack();
+    w.app.Frame();
+    w.Tap("QuitButton");
+    ASSERT_EQ(w.RunUntil([&] { return w.app.scenes.ActiveName() == "MainMenu"; }, 20),
+              RunResult::Done);
+    EXPECT_TRUE(w.lines.empty());
 }
 
 // A command-line match on a first run plays to its end through pointer presses only and
