@@ -41,6 +41,7 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
       random(options.seed),
       serviceRandom(options.seed ^ 0x5e41ce5eed5ULL),
       seatZeroRandom(options.seed ^ 0xa07091a4ULL),
+      menuRandom(options.seed ^ 0x3e9b0c1dULL),
       store(options.dataDir / std::string(kStateFileName), writer, wallClock),
       data(options.dataDir, store, wallClock, cloud, writer,
            LoadCatalogues(std::filesystem::path(AssetDir()) / "catalog")),
@@ -55,7 +56,8 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
       notifications(services.notifications),
       ads(services.video, "spades-local", "sponsored-video"),
       result(game, data, dailyCourse, store, wallClock,
-             {analytics, notifications, ads, services.cloud}) {
+             {analytics, notifications, ads, services.cloud}),
+      menuSettings(LoadMenuSettings(AssetDir() + "/settings.json")) {
     if (data.IsFirstRun()) data.SetUpFirstRun();
     game.dataManager = &data;
     game.nilBonus = MatchSettings::Load(AssetDir() + "/settings.json").nilBonus;
@@ -149,7 +151,7 @@ void Application::OnSceneLoaded(std::string_view scene) {
 }
 
 bool Application::Finished() const {
-    return scenes.QuitRequested() || (options.autoplay && leftMatch_);
+    return scenes.QuitRequested() || (options.autoplay && !options.menuTour && leftMatch_);
 }
 
 }  // namespace spades
