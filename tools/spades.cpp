@@ -59,8 +59,8 @@ double CpuSeconds() {
 }
 
 // The menu's popups --open names.
-constexpr std::array<std::string_view, 5> kOpenablePopups = {"map", "stats", "shop", "gift",
-                                                             "daily"};
+constexpr std::array<std::string_view, 6> kOpenablePopups = {"map",  "play", "stats",
+                                                             "shop", "gift", "daily"};
 
 // "level:N" with N a level number.
 std::optional<std::int32_t> ParseOpenLevel(const std::string& text) {
@@ -133,8 +133,9 @@ int main(int argc, char** argv) {
                  "On exit print the frame-time median and 99th percentile, the start-up times, "
                  "the CPU time per second of play and the peak memory");
     cli.add_option("--open", open,
-                   "Start on the menu with this popup open: map (the campaign map), stats, shop, "
-                   "gift, daily, or level:N (the popup of campaign level N)");
+                   "Start on the menu with this popup open: map (the campaign map), play (the "
+                   "quick match), stats, shop, gift, daily, or level:N (the popup of campaign "
+                   "level N)");
     if (const auto code = cli::Parse(cli, argc, argv, "spades")) return *code;
 
     AppOptions options;
@@ -170,7 +171,8 @@ int main(int argc, char** argv) {
         const auto level = ParseOpenLevel(open);
         if (!level && std::ranges::find(kOpenablePopups, open) == kOpenablePopups.end())
             return Usage("--open '" + open +
-                         "' must be map, stats, shop, gift, daily or level:N (N a level number)");
+                         "' must be map, play, stats, shop, gift, daily or level:N (N a level "
+                         "number)");
         if (level)
             options.openLevel = *level;
         else

@@ -20,14 +20,14 @@ constexpr Color kPlayGreen{0.18f, 0.62f, 0.30f, 1};
 constexpr int kModes = 12;
 constexpr int kBots = 3;
 
-// A blue menu button with a white caption.
+// A blue menu button with a white caption, all in one size.
 Node& MenuButton(Node& parent, std::string name, std::string caption, Vec2 at, Vec2 size,
                  std::function<void()> onClick) {
     Node& b = AddButton(parent, std::move(name), std::move(caption), at, size, std::move(onClick));
     b.color = kIdle;
     Node& label = *b.Find("label");
     label.color = kWhite;
-    label.text->fontSize = std::min(label.text->fontSize, 22.0f);
+    label.text->fontSize = 19;
     return b;
 }
 

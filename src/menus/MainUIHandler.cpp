@@ -137,16 +137,16 @@ void MainUIHandler::BuildTopBar(Node& hub) {
     starIcon_->color = kGold;
     starText_ = &Bold(AddText(bar, "StarText", "", {-50, -20}, {140, 30}, 20, TextAlign::Left));
     const auto pill = [&bar](std::string name, std::string icon, float y, Color iconTint) -> Node& {
-        Node& p = AddPicture(bar, std::move(name), "ui/button", {160, y}, {196, 38});
+        Node& p = AddPicture(bar, std::move(name), "ui/button", {162, y}, {206, 38});
         p.color = kPillTint;
-        AddPicture(p, "icon", std::move(icon), {-78, 0}, {30, 30}).color = iconTint;
+        AddPicture(p, "icon", std::move(icon), {-83, 0}, {30, 30}).color = iconTint;
         return p;
     };
     Node& coins = pill("CoinPill", "ui/coin", 22, kGold);
-    goldText_ = &Bold(AddText(coins, "GoldText", "", {12, 0}, {150, 30}, 20, TextAlign::Right));
+    goldText_ = &Bold(AddText(coins, "GoldText", "", {12, 0}, {166, 30}, 20, TextAlign::Right));
     Node& crystals = pill("CrystalPill", "ui/crystal", -22, kCrystalBlue);
     crystalText_ =
-        &Bold(AddText(crystals, "CrystalText", "", {12, 0}, {150, 30}, 20, TextAlign::Right));
+        &Bold(AddText(crystals, "CrystalText", "", {12, 0}, {166, 30}, 20, TextAlign::Right));
 }
 
 void MainUIHandler::BuildButtons(Node& hub) {
