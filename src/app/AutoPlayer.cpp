@@ -13,6 +13,7 @@ namespace spades {
 
 namespace {
 constexpr double kActionGap = 0.25;
+constexpr double kLookAgain = 1.0 / 60;
 
 // How long a person reads each panel before pressing on, in game seconds.
 constexpr double kReadBidPanel = 1.5;
@@ -120,7 +121,12 @@ int AutoPlayer::PlannedCard() {
 }
 
 void AutoPlayer::UpdateMenu() {
-    if (!app_.Finished()) tour_->Act();
+    if (app_.Finished()) return;
+    tour_->Act();
+    // A turn that started no wait looks again a frame later (a virtual run has no frames
+    // otherwise).
+    if (!app_.loop.Routines().IsRunning(cooldown_))
+        cooldown_ = app_.loop.Routines().Start(Wait(kLookAgain), this);
 }
 
 void AutoPlayer::UpdateTable() {

@@ -4,6 +4,7 @@
 
 #include "app/Application.h"
 #include "app/AutoPlayer.h"
+#include "campaign/CampaignMenu.h"
 #include "menus/MainUIHandler.h"
 
 namespace spades {
@@ -21,6 +22,15 @@ void MenuTour::AddStandardTour() {
     for (const HubPopup& p : kHubPopups)
         if (p.popup != kPlayerInfoPopup)
             steps.push_back(OpenAndClose(std::string(p.popup), std::string(p.button)));
+    // A level's popup from the map: the back key returns to the map, then closes it.
+    const std::string map(kCampaignMapPopup), level(kCampaignPopup);
+    steps.push_back({"open level 1 from the map, back to the map and out",
+                     level,
+                     [this] { return Shown("CampaignButton"); },
+                     {Press("CampaignButton"), Until([this, map] { return IsOpen(map); }),
+                      Press("Level_1"), Until([this, level] { return IsOpen(level); }), Back(),
+                      Until([this, map] { return IsOpen(map); }), Back(),
+                      Until([this, map] { return !IsOpen(map); })}});
     // The features' own turns go here, each a step: a spin of the gift wheel, a daily-course
     // stage played and claimed, an item bought and put to use.
     const std::string stats(kPlayerInfoPopup);

@@ -6,7 +6,8 @@
 //
 //   AddQuickMatch: accept the terms on a first start, open the quick match popup, press PLAY.
 //   AddStandardTour (--menu-tour): accept the terms, open every popup of the hub and close it
-//   with the back key, try the statistics popup's switches, and leave through the quit panel.
+//   with the back key, a campaign level's popup from the map, try the statistics popup's
+//   switches, and leave through the quit panel.
 //
 // The steps' actions refer to the tour, which therefore stays where it was made.
 #include <functional>

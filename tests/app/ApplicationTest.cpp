@@ -4,6 +4,7 @@
 
 #include "app/Application.h"
 #include "app/AutoPlayer.h"
+#include "menus/MainUIHandler.h"
 #include "profile/StateKeys.h"
 
 namespace spades {
@@ -220,6 +221,35 @@ TEST(Application, TheTutorialPlaysItselfToTheEndAndIsMarkedDone) {
     EXPECT_TRUE(w.Shown("tutorialPanel"));
     AdvanceVirtual(w.app.loop, w.clock, SecondsToMicros(0.2));
     EXPECT_FALSE(w.Shown("tutorialPanel"));
+}
+
+// The menu tour on a first run, through pointer presses and the back key: every popup that is
+// registered opens once, and the game ends through the quit panel.
+TEST(Application, TheMenuTourOpensEveryRegisteredPopupAndLeavesThroughTheQuitPanel) {
+    AppOptions o;
+    o.autoplay = true;
+    o.menuTour = true;
+    AppWorld w(o);
+    w.app.Start();
+    ASSERT_EQ(w.RunUntil([&] { return w.app.scenes.ActiveName() == "MainMenu"; }, 5),
+              RunResult::Done);
+    std::vector<std::string> opened;
+    MainUIHandler::_instance->Popups().AddListener([&](std::string_view name, bool open) {
+        if (open) opened.emplace_back(name);
+    });
+    bool askedFirst = false;
+    ASSERT_EQ(w.RunUntil([&] {
+        askedFirst = askedFirst || w.Shown("quitGamePanel");
+        return w.app.Finished();
+    }),
+              RunResult::Done);
+    EXPECT_TRUE(w.app.scenes.QuitRequested());
+    EXPECT_TRUE(askedFirst);
+    EXPECT_TRUE(IsSet(w.app.store, StateKeys::AgreedTermOfService));
+    EXPECT_EQ(opened,
+              (std::vector<std::string>{"play", "map", "map", "CampaignPopup", "map", "stats"}));
+    EXPECT_TRUE(w.app.audio.isMusicOn());
+    EXPECT_TRUE(w.app.audio.isSfxOn());
 }
 
 // A command-line match on a first run plays to its end through pointer presses only and
