@@ -23,12 +23,8 @@ constexpr int kBots = 3;
 // A blue menu button with a white caption, all in one size.
 Node& MenuButton(Node& parent, std::string name, std::string caption, Vec2 at, Vec2 size,
                  std::function<void()> onClick) {
-    Node& b = AddButton(parent, std::move(name), std::move(caption), at, size, std::move(onClick));
-    b.color = kIdle;
-    Node& label = *b.Find("label");
-    label.color = kWhite;
-    label.text->fontSize = 19;
-    return b;
+    return AddTintedButton(parent, std::move(name), std::move(caption), at, size, kIdle, 19,
+                           std::move(onClick));
 }
 
 std::string BotCaption(int seat, AILevel level) {
@@ -44,7 +40,7 @@ class FreeMatchPopup final : public PopupController {
     FreeMatchPopup(Node& root, PopupHost& host, Application& app) : app_(app) {
         AddBackdrop(root, "backdrop", {0, 0, 0, 0.6f});
         AddWindow(root, "window", {0, 0}, {500, 800}).color.a = 1;
-        AddText(root, "title", "Quick match", {0, 350}, {440, 44}, 30).text->bold = true;
+        Bold(AddText(root, "title", "Quick match", {0, 350}, {440, 44}, 30));
         for (int m = 0; m < kModes; ++m) {
             const auto mode = static_cast<GameMode>(m);
             const Vec2 at{m % 2 == 0 ? -118.0f : 118.0f,
@@ -62,10 +58,8 @@ class FreeMatchPopup final : public PopupController {
                 &MenuButton(root, "Bot" + std::to_string(i + 1) + "Button", "",
                             {-156.0f + 156.0f * static_cast<float>(i), -140}, {148, 54},
                             [this, i] { Cycle(i); });
-        Node& play = MenuButton(root, "PlayButton", "PLAY", {0, -235}, {260, 74},
-                                [this] { app_.PlayMatch(request_); });
-        play.color = kPlayGreen;
-        play.Find("label")->text->fontSize = 32;
+        AddTintedButton(root, "PlayButton", "PLAY", {0, -235}, {260, 74}, kPlayGreen, 32,
+                        [this] { app_.PlayMatch(request_); });
         AddButton(root, "FreeMatchClose", "CLOSE", {0, -330}, {200, 52}, [&host] { host.Close(); });
     }
 

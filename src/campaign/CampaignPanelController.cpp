@@ -23,11 +23,6 @@ Node& Group(Node& parent, std::string name, Vec2 at = {}) {
     return n;
 }
 
-Node& Bold(Node& text) {
-    text.text->bold = true;
-    return text;
-}
-
 // A prize line: its icon and its amount; the amount's node is returned.
 Node& PrizeLine(Node& parent, std::string name, float x, std::string icon, Color tint) {
     Node& line = Group(parent, name + "Line", {x, 0});

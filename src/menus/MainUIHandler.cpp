@@ -42,22 +42,6 @@ Node& MakeLayer(Node& ui, std::string name) {
     return n;
 }
 
-Node& Bold(Node& text) {
-    text.text->bold = true;
-    return text;
-}
-
-// A large coloured button with a white caption.
-Node& BigButton(Node& parent, std::string name, std::string caption, Vec2 at, Vec2 size, Color tint,
-                float fontSize, std::function<void()> onClick) {
-    Node& b = AddButton(parent, std::move(name), std::move(caption), at, size, std::move(onClick));
-    b.color = tint;
-    Node& label = *b.Find("label");
-    label.color = kWhite;
-    label.text->fontSize = fontSize;
-    return b;
-}
-
 // A small red dot with "!" at a button's top right corner, hidden until lit.
 Node& Badge(Node& button, std::string name) {
     Node& dot = AddPicture(button, std::move(name), "ui/circle",
@@ -77,11 +61,6 @@ Node& Tile(Node& parent, std::string name, std::string caption, std::string icon
     AddPicture(tile, "icon", std::move(icon), {0, 16}, {52, 52});
     Bold(AddText(tile, "label", std::move(caption), {0, -36}, {140, 30}, 20));
     return tile;
-}
-
-// A modal panel's text line, white on the dark window.
-Node& Line(Node& parent, std::string name, std::string value, Vec2 at, Vec2 size, float fontSize) {
-    return AddText(parent, std::move(name), std::move(value), at, size, fontSize);
 }
 
 }  // namespace
@@ -152,10 +131,10 @@ void MainUIHandler::BuildTopBar(Node& hub) {
 void MainUIHandler::BuildButtons(Node& hub) {
     AddPicture(hub, "Shade", "ui/panel", {0, -40}, {510, 730}).color = kShade;
     Bold(AddText(hub, "Title", "SPADES", {0, 292}, {420, 80}, 60));
-    BigButton(hub, "QuickPlayButton", "PLAY", {0, 140}, {300, 86}, kPlayGreen, 36,
-              [this] { Open(kFreeMatchPopup); });
-    BigButton(hub, "CampaignButton", "CAMPAIGN", {0, 35}, {300, 76}, kCampaignOrange, 28,
-              [this] { Open(kCampaignMapPopup); });
+    AddTintedButton(hub, "QuickPlayButton", "PLAY", {0, 140}, {300, 86}, kPlayGreen, 36,
+                    [this] { Open(kFreeMatchPopup); });
+    AddTintedButton(hub, "CampaignButton", "CAMPAIGN", {0, 35}, {300, 76}, kCampaignOrange, 28,
+                    [this] { Open(kCampaignMapPopup); });
     struct TileSpec {
         std::string_view popup, caption, icon;
         Color tint;
@@ -203,12 +182,12 @@ void MainUIHandler::BuildTutorialPanel(Node& hub) {
 void MainUIHandler::BuildConsentPanel(Node& panels) {
     termOfSerVicePanel_ = &AddModalPanel(panels, "termOfSerVicePanel", 0.7f, {0, 0}, {470, 470});
     Node& p = *termOfSerVicePanel_;
-    Bold(Line(p, "TermsTitle", "Terms of Service", {0, 185}, {420, 44}, 30));
-    Line(p, "TermsText",
-         "Spades keeps your progress on this device and counts how its screens are used, "
-         "to make the game better. Please read and accept our terms of service and privacy "
-         "policy to play.",
-         {0, 85}, {410, 130}, 19);
+    Bold(AddText(p, "TermsTitle", "Terms of Service", {0, 185}, {420, 44}, 30));
+    AddText(p, "TermsText",
+            "Spades keeps your progress on this device and counts how its screens are used, "
+            "to make the game better. Please read and accept our terms of service and privacy "
+            "policy to play.",
+            {0, 85}, {410, 130}, 19);
     AddButton(p, "ReadTermsButton", "READ THE TERMS", {0, -10}, {260, 52}, [this] {
         if (ctx_.settings.termsURL.empty() || !ctx_.browser.Open(ctx_.settings.termsURL))
             spdlog::warn("the terms page could not be opened");
@@ -222,19 +201,19 @@ void MainUIHandler::BuildConsentPanel(Node& panels) {
     AddText(*termOfServiceToggle_, "label", "I accept the terms of service", {25, 0}, {350, 36}, 20,
             TextAlign::Left);
     termOfServiceToggle_->toggle = ToggleState{false, [&check](bool on) { check.SetActive(on); }};
-    BigButton(p, "AcceptTermsButton", "CONTINUE", {0, -175}, {240, 60}, kPlayGreen, 26,
-              [this] { AgreedTermOfSerVice(); });
+    AddTintedButton(p, "AcceptTermsButton", "CONTINUE", {0, -175}, {240, 60}, kPlayGreen, 26,
+                    [this] { AgreedTermOfSerVice(); });
 }
 
 void MainUIHandler::BuildQuitPanel(Node& panels) {
     quitGamePanel_ = &AddModalPanel(panels, "quitGamePanel", 0.6f, {0, 0}, {440, 340});
     Node& p = *quitGamePanel_;
-    Bold(Line(p, "QuitTitle", "Leave Spades?", {0, 115}, {400, 44}, 30));
-    Line(p, "QuitText", "Your progress is saved.", {0, 65}, {400, 32}, 20);
-    BigButton(p, "QuitYesButton", "QUIT", {-95, -10}, {170, 60}, kBadgeRed, 26,
-              [this] { QuitGame(); });
-    BigButton(p, "QuitNoButton", "STAY", {95, -10}, {170, 60}, kPlayGreen, 26,
-              [this] { quitGamePanel_->SetActive(false); });
+    Bold(AddText(p, "QuitTitle", "Leave Spades?", {0, 115}, {400, 44}, 30));
+    AddText(p, "QuitText", "Your progress is saved.", {0, 65}, {400, 32}, 20);
+    AddTintedButton(p, "QuitYesButton", "QUIT", {-95, -10}, {170, 60}, kBadgeRed, 26,
+                    [this] { QuitGame(); });
+    AddTintedButton(p, "QuitNoButton", "STAY", {95, -10}, {170, 60}, kPlayGreen, 26,
+                    [this] { quitGamePanel_->SetActive(false); });
     AddButton(p, "RateButton", "RATE SPADES", {0, -105}, {260, 52}, [this] { RateMe(); });
 }
 

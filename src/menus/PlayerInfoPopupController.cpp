@@ -19,11 +19,6 @@ constexpr Color kOnGreen{0.45f, 0.90f, 0.50f, 1};
 constexpr Color kOffGrey{0.70f, 0.72f, 0.75f, 1};
 constexpr Color kCaption{0.75f, 0.82f, 0.92f, 1};
 
-Node& Bold(Node& text) {
-    text.text->bold = true;
-    return text;
-}
-
 // The decimal digits of `digits` (no sign, with or without a point) rounded half away from
 // zero to two decimals, trailing zeros and a lone leading zero dropped.
 std::string TwoDecimals(std::string digits) {
