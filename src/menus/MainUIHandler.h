@@ -18,6 +18,7 @@
 #include <string_view>
 #include <vector>
 
+#include "campaign/CampaignMenu.h"
 #include "features/DailyCourse.h"
 #include "match/GameController.h"
 #include "menus/MenuSettings.h"
@@ -35,7 +36,7 @@
 
 namespace spades {
 
-// The menu's popups, by the names they are registered under (the campaign map is "map",
+// The menu's popups, by the names they are registered under (the campaign's are in
 // campaign/CampaignMenu.h).
 inline constexpr std::string_view kDailyCoursePopup = "daily";
 inline constexpr std::string_view kDailyGiftPopup = "gift";
@@ -55,7 +56,7 @@ struct HubPopup {
 // In the order the buttons read on the hub.
 inline constexpr std::array<HubPopup, 8> kHubPopups = {{
     {kFreeMatchPopup, "QuickPlayButton", false},
-    {"map", "CampaignButton", false},
+    {kCampaignMapPopup, "CampaignButton", false},
     {kDailyCoursePopup, "DailyButton", false},
     {kDailyGiftPopup, "GiftButton", false},
     {kWeeklyChallengePopup, "WeeklyButton", true},

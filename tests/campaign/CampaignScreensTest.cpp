@@ -150,7 +150,10 @@ TEST(CampaignScreens, AStarLevelShortOfStarsShowsItsRequirementInRedAndDoesNotPl
                         .On(*panel.playButton));
         w.TapPlay();
         EXPECT_EQ(w.tables, met ? 1 : 0);
-        EXPECT_EQ(w.host->IsOpen(kCampaignPopup), !met);
+        // Played, the menu and its popups are gone with their scene.
+        if (!met) {
+            EXPECT_TRUE(w.host->IsOpen(kCampaignPopup));
+        }
         EXPECT_EQ(w.game.kind.campaignIndex, met ? static_cast<std::int32_t>(kLevel4Easy) : -1);
     }
 }
