@@ -1,14 +1,17 @@
 // spades: the game window. Plays on a portrait 540x960 window (resizable); the mouse is the
 // touch screen and Escape the device's back key. Test hooks that players like too:
-// --autoplay (seat 0 plays itself through pointer presses), --speed, --screenshot/--at,
-// --window, --open (the campaign map, a level's popup, the shop, the daily course or the gift
-// wheel at start) and --frames-report.
+// --autoplay (seat 0 plays itself through pointer presses; --menu-tour walks the menu
+// instead), --speed, --frame-step, --screenshot/--at, --record, --window, --open (a popup of
+// the menu, or a campaign level's, at start) and --frames-report.
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -56,6 +59,10 @@ double CpuSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// The menu's popups --open names.
+constexpr std::array<std::string_view, 6> kOpenablePopups = {"map",  "play", "stats",
+                                                             "shop", "gift", "daily"};
+
 // "level:N" with N a level number.
 std::optional<std::int32_t> ParseOpenLevel(const std::string& text) {
     constexpr std::string_view prefix = "level:";
@@ -93,10 +100,11 @@ double Millis(Steady::duration d) {
 int main(int argc, char** argv) {
     const auto processStart = Steady::now();
     CLI::App cli{"Spades: one player against three computer players."};
-    std::string dataDir, mode, bots = "Lv3,Lv3,Lv3", screenshot, open, window = "540x960";
-    double speed = 1, at = -1, maxFps = -1;
+    std::string dataDir, mode, bots = "Lv3,Lv3,Lv3", screenshot, open, window = "540x960", record;
+    double speed = 1, at = -1, maxFps = -1, frameStep = -1;
     std::uint64_t seed = 0;
-    bool autoplay = false, autoplayFast = false, tutorial = false, framesReport = false;
+    bool autoplay = false, autoplayFast = false, tutorial = false, framesReport = false,
+         menuTour = false;
     cli.add_option("--data-dir", dataDir, "Folder of the profile and settings");
     cli.add_option("--match", mode,
                    "Start a match of this mode at once, by name (case and spaces ignored, e.g. "
@@ -106,36 +114,52 @@ int main(int argc, char** argv) {
     cli.add_flag("--tutorial", tutorial, "Start the tutorial at once");
     cli.add_flag("--autoplay", autoplay,
                  "Seat 0 plays itself through pointer presses, pausing on each panel as a "
-                 "reader would; without --match or --tutorial it presses PLAY on the menu; "
-                 "exits once that match ended and its table was left");
+                 "reader would; without --match or --tutorial it accepts the terms and plays a "
+                 "quick match from the menu; exits once that match ended and its table was left");
     cli.add_flag("--autoplay-fast", autoplayFast, "--autoplay without the reading pauses");
+    cli.add_flag("--menu-tour", menuTour,
+                 "With --autoplay: accept the terms, open every popup of the menu and close it "
+                 "with the back key, try the statistics popup, then quit through the quit panel "
+                 "(exit 0)");
     cli.add_option("--speed", speed, "Game time multiplier");
     cli.add_option("--max-fps", maxFps,
                    "Frames a second at most (default: the display's refresh, or 60 where there "
                    "is none; 0: as many as the machine can, for tests)");
-    cli.add_option("--seed", seed, "Seed of the deals and draws (0: from the time)");
+    cli.add_option("--frame-step", frameStep,
+                   "Play on game time stepped by SECONDS (times --speed) a frame, frames back to "
+                   "back, instead of on the clock: a display of 1/SECONDS frames a second without "
+                   "the waiting, the same every run (a screenshot steps 1/60 s)");
+    cli.add_option("--seed", seed,
+                   "Seed of the run (0: from the time); each table draws from a seed of its own "
+                   "made from it, the one spades-sim --seed gives its match of the same number");
     cli.add_option("--screenshot", screenshot,
                    "Write a PNG (FILE.png) of the frame at --at seconds and exit");
     cli.add_option("--at", at, "Game seconds of the screenshot");
     cli.add_option("--window", window, "Window size in pixels, e.g. 1080x2340");
+    cli.add_option("--record", record,
+                   "Append each match that ends to FILE as one JSON line, in the format of "
+                   "spades-sim --log (a match left before its end is not written)");
     cli.add_flag("--frames-report", framesReport,
                  "On exit print the frame-time median and 99th percentile, the start-up times, "
                  "the CPU time per second of play and the peak memory");
     cli.add_option("--open", open,
-                   "Start on the menu with this open: map (the campaign map), level:N (the "
-                   "popup of campaign level N), shop, daily (the daily course) or gift (the "
-                   "daily gift wheel)");
+                   "Start on the menu with this popup open: map (the campaign map), play (the "
+                   "quick match), stats, shop, gift, daily, or level:N (the popup of campaign "
+                   "level N)");
     if (const auto code = cli::Parse(cli, argc, argv, "spades")) return *code;
 
     AppOptions options;
     options.autoplay = autoplay || autoplayFast;
     options.autoplayFast = autoplayFast;
     options.tutorial = tutorial;
+    options.menuTour = menuTour;
     options.seed =
         seed ? seed : static_cast<std::uint64_t>(Steady::now().time_since_epoch().count());
     if (!(speed > 0 && speed <= 1000)) return Usage("--speed must be above 0 and at most 1000");
     if (maxFps != -1 && !(maxFps == 0 || (maxFps >= 1 && maxFps <= 1000)))
         return Usage("--max-fps must be 0 or from 1 to 1000");
+    if (frameStep != -1 && !(frameStep >= 0.001 && frameStep <= 1))
+        return Usage("--frame-step must be from 0.001 to 1 second");
     if (!screenshot.empty() && at < 0) return Usage("--screenshot needs --at SECONDS (0 or more)");
     if (screenshot.empty() && at >= 0) return Usage("--at needs --screenshot FILE");
     if (!screenshot.empty() && !IsPngName(screenshot))
@@ -150,21 +174,30 @@ int main(int argc, char** argv) {
         options.match = MatchRequest{*m, std::get<std::array<AILevel, 3>>(b)};
     }
     if (options.match && tutorial) return Usage("--match and --tutorial exclude each other");
+    if (menuTour && !options.autoplay) return Usage("--menu-tour needs --autoplay");
+    if (menuTour && (options.match || tutorial || !open.empty()))
+        return Usage("--menu-tour starts on the menu: no --match, --tutorial or --open");
     if (!open.empty()) {
         if (options.match || tutorial)
             return Usage("--open shows the menu: no --match or --tutorial");
         const auto level = ParseOpenLevel(open);
-        const bool popup = open == "shop" || open == "daily" || open == "gift";
-        if (open != "map" && !popup && !level)
+        if (!level && std::ranges::find(kOpenablePopups, open) == kOpenablePopups.end())
             return Usage("--open '" + open +
-                         "' must be map, level:N (N a level number), shop, daily or gift");
-        options.openMap = open == "map";
-        options.openLevel = level.value_or(0);
-        if (popup) options.openPopup = open;
+                         "' must be map, play, stats, shop, gift, daily or level:N (N a level "
+                         "number)");
+        if (level)
+            options.openLevel = *level;
+        else
+            options.openPopup = open;
     }
     ClientOptions clientOptions;
     if (!ParseWindow(window, clientOptions.width, clientOptions.height))
         return Usage("--window '" + window + "' must be WIDTHxHEIGHT, each 100 to 8192 pixels");
+    std::ofstream recordFile;
+    if (!record.empty()) {
+        recordFile.open(record, std::ios::binary | std::ios::app);
+        if (!recordFile) return Usage("--record '" + record + "' cannot be written");
+    }
     std::string problem;
     const auto folder = PrepareDataDir(dataDir, problem);
     if (!folder) {
@@ -180,11 +213,12 @@ int main(int argc, char** argv) {
     options.dataDir = *folder;
 
     // A screenshot is taken on fixed 60 Hz steps of game time, so the same command gives
-    // the same picture; play runs on the real clock.
+    // the same picture; play runs on the real clock unless given steps of its own.
     RealClock real;
     ScaledClock fast(real, speed);
     VirtualClock stepped;
-    const bool fixedStep = !screenshot.empty();
+    const bool fixedStep = !screenshot.empty() || frameStep != -1;
+    const double stepMicros = frameStep != -1 ? frameStep * 1e6 : 1e6 / 60.0;
     const Clock& clock = fixedStep ? static_cast<const Clock&>(stepped) : fast;
 
     SdlAudio audio;
@@ -194,6 +228,11 @@ int main(int argc, char** argv) {
     if (client.Offscreen())
         std::fprintf(stderr, "spades: no display; running offscreen, nothing is shown\n");
     app.pressAt = [&client](Vec2 at) { client.PushTap(at); };
+    if (recordFile.is_open())
+        app.recorder.onEnded = [&recordFile, &record](const MatchRecord& match) {
+            recordFile << ToLogJson(match).dump() << '\n' << std::flush;
+            if (!recordFile) spdlog::error("--record '{}': write failed", record);
+        };
     client.Prewarm({app.data.cardBack, app.data.boardSkin, app.data.avatar});
     app.Start();
 
@@ -210,9 +249,9 @@ int main(int argc, char** argv) {
     while (!app.Finished()) {
         if (!client.PumpEvents()) break;
         const auto t0 = Steady::now();
-        if (fixedStep) stepped.Advance(static_cast<Micros>(1e6 / 60.0 * speed));
+        if (fixedStep) stepped.Advance(static_cast<Micros>(stepMicros * speed));
         app.Frame();
-        if (fixedStep && app.loop.TimeSeconds() >= at) {
+        if (!screenshot.empty() && app.loop.TimeSeconds() >= at) {
             if (!client.SaveScreenshot(screenshot)) code = 1;
             shot = true;
             break;
@@ -226,7 +265,7 @@ int main(int argc, char** argv) {
         if (menuFirst && !firstMenuMs && app.scenes.ActiveName() == SceneNames::MainMenu)
             firstMenuMs = Millis(Steady::now() - processStart);
     }
-    if (fixedStep && !shot) {
+    if (!screenshot.empty() && !shot) {
         std::fprintf(stderr, "spades: no screenshot: the game ended at %.2f s, before --at %.2f\n",
                      app.loop.TimeSeconds(), at);
         code = 1;

@@ -42,6 +42,7 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
       random(options.seed),
       serviceRandom(options.seed ^ 0x5e41ce5eed5ULL),
       seatZeroRandom(options.seed ^ 0xa07091a4ULL),
+      menuRandom(options.seed ^ 0x3e9b0c1dULL),
       store(options.dataDir / std::string(kStateFileName), writer, wallClock),
       data(options.dataDir, store, wallClock, cloud, writer,
            LoadCatalogues(std::filesystem::path(AssetDir()) / "catalog")),
@@ -59,10 +60,12 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
       ads(services.video, "spades-local", "sponsored-video"),
       toast(clock, loop, scenes, services.notifications),
       result(game, data, dailyCourse, store, wallClock,
-             {analytics, notifications, ads, services.cloud}) {
+             {analytics, notifications, ads, services.cloud}),
+      menuSettings(LoadMenuSettings(AssetDir() + "/settings.json")) {
     if (data.IsFirstRun()) data.SetUpFirstRun();
     if (courseTables) dailyCourse.state.dailyCourseLockTime = courseTables->dailyCourseLockTime;
     game.dataManager = &data;
+    game.recorder = &recorder;
     data.ReadLockTimes(settings);
     game.nilBonus = MatchSettings::Read(settings).nilBonus;
     SeatComputerPlayers(freeMatch);  // the tutorial's table, when it comes first
@@ -151,15 +154,23 @@ void Application::OnSceneLoaded(std::string_view scene) {
             leftMatch_ = true;
         game.kind.forceTutorial = false;  // a replayed tutorial is played once
     }
-    if (scene == SceneNames::MainScene) result.NewMatch();
+    if (scene == SceneNames::MainScene) {
+        result.NewMatch();
+        // Each table draws from a seed of its own, as the simulator's matches do: a match
+        // depends on its seed and the player's inputs, not on the matches before it.
+        recorder.record.match = tablesOpened_;
+        recorder.record.seed = MatchSeed(options.seed, tablesOpened_++);
+        random.Seed(recorder.record.seed);
+    }
     game.OnSceneLoaded(scene);
+    if (scene == SceneNames::MainScene && game.Recording()) recorder.record.levels[0] = "Human";
     audio.SoundInit();
     // A scene change is a natural pause: what was saved so far goes to disk now.
     writer.Flush();
 }
 
 bool Application::Finished() const {
-    return scenes.QuitRequested() || (options.autoplay && leftMatch_);
+    return scenes.QuitRequested() || (options.autoplay && !options.menuTour && leftMatch_);
 }
 
 }  // namespace spades

@@ -21,6 +21,8 @@
 #include "features/DailyGiftTables.h"
 #include "features/MatchResult.h"
 #include "match/GameController.h"
+#include "match/MatchRecorder.h"
+#include "menus/MenuSettings.h"
 #include "online/RemoteValues.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
@@ -60,10 +62,12 @@ struct AppOptions {
     bool tutorial = false;              // open the tutorial at once, even when completed
     bool autoplay = false;              // seat 0 is played through simulated pointer presses
     bool autoplayFast = false;          // ... without pausing to read the panels
-    // The first menu opens with the campaign map, or with this level's popup (0: none).
-    bool openMap = false;
+    // The first menu opens with this popup (menus/MainUIHandler.h, "map" the campaign map), or
+    // with this campaign level's popup (0: none).
+    std::string openPopup;
     std::int32_t openLevel = 0;
-    std::string openPopup;  // ... or with this popup ("shop", "daily", "gift")
+    // With autoplay: walk the menu's popups and leave through the quit panel (app/MenuTour.h).
+    bool menuTour = false;
 };
 
 class Application {
@@ -77,8 +81,8 @@ class Application {
     void Start();
     // One frame; true when the frame asked for another at the same moment.
     bool Frame() { return loop.Frame(); }
-    // The player quit, or (autoplay) a match has ended and its table was left: the one opened
-    // from the command line, or the one PLAY opened on the menu.
+    // The player quit, or (autoplay without the menu tour) a match has ended and its table was
+    // left: the one opened from the command line, or the one PLAY opened on the menu.
     bool Finished() const;
     // Every match the application opens goes through here: the free-match profile is filled
     // with the mode, the strengths and three distinct computer players, then the table opens.
@@ -98,6 +102,8 @@ class Application {
     // deals and draws.
     Random serviceRandom;
     Random seatZeroRandom;
+    // The menu's own draws (the snowman's delay, the flights of prizes), away from the match's.
+    Random menuRandom;
     ComputerSeats computers{seatZeroRandom, random};
     // Writes the profile and the key-value file in the background; flushed at every scene
     // change, and drained when the application goes (it is destroyed after them).
@@ -114,6 +120,8 @@ class Application {
     // feature closed.
     std::optional<DailyCourseTables> courseTables;
     std::optional<DailyGiftTables> giftTables;
+    // Writes down every match but the tutorial; its listener hears each one that ended.
+    MatchRecorder recorder;
     GameController game;
     AudioManager audio;
     LocalServices localServices;
@@ -128,6 +136,7 @@ class Application {
     LevelProfile freeMatch;
     // Values the operators keep in the cloud; no cloud client fills them yet.
     RemoteValues remote;
+    const MenuSettings menuSettings;
     // How the autoplay driver presses a point of the design screen: straight into the scene
     // manager, or (in the window) as a mouse click through the window's own input path.
     std::function<void(Vec2)> pressAt = [this](Vec2 at) { scenes.Tap(at); };
@@ -140,6 +149,7 @@ class Application {
     std::unique_ptr<AutoPlayer> autoPlayer_;
     bool allowTutorial_ = true;
     bool leftMatch_ = false;  // a match (not the pending tutorial) ended and its table was left
+    int tablesOpened_ = 0;
 };
 
 }  // namespace spades

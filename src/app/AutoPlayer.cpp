@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "app/Application.h"
+#include "app/MenuTour.h"
 #include "match/BidRules.h"
 #include "match/MatchView.h"
 #include "vocab/SceneNames.h"
@@ -12,6 +13,7 @@ namespace spades {
 
 namespace {
 constexpr double kActionGap = 0.25;
+constexpr double kLookAgain = 1.0 / 60;
 
 // How long a person reads each panel before pressing on, in game seconds.
 constexpr double kReadBidPanel = 1.5;
@@ -33,16 +35,38 @@ constexpr std::array<ForwardButton, 7> kForwardButtons = {{{"TutorialContinue", 
                                                            {"BackToMenuButton", kReadResult},
                                                            {"TutorialDoneButton", kReadResult}}};
 
-bool Pressable(const Node* n) {
-    return n && n->ActiveInHierarchy() && (!n->button || n->button->interactable);
-}
-
 // A bid decision and a card decision on the same hand are different decisions.
 constexpr std::uint64_t kBidDecision = 1;
 }  // namespace
 
+bool Pressable(const Node* n) {
+    return n && n->ActiveInHierarchy() && (!n->button || n->button->interactable);
+}
+
 AutoPlayer::AutoPlayer(Application& app, bool fast) : app_(app), fast_(fast) {
-    app_.loop.Add(this);
+    // Late: a press aims at where a node is drawn, after this frame moved it. Aimed earlier,
+    // a card still sliding into the fan has moved on by the time the press lands, and the
+    // press finds its neighbour, on some frame steps and not on others.
+    app_.loop.AddLate(this);
+    NewMenuTour();
+    // A quick match is looked for on every menu; the whole tour goes on across scenes.
+    app_.scenes.AddSceneLoaded([this](std::string_view scene) {
+        if (scene == SceneNames::MainMenu && !app_.options.menuTour) NewMenuTour();
+    });
+}
+
+void AutoPlayer::NewMenuTour() {
+    tour_ = std::make_unique<MenuTour>(
+        app_, MenuTour::Hands{[this](const Node& n) { return PressAfterReading(n, kReadMenu); },
+                              [this] {
+                                  app_.scenes.PressBack();
+                                  reading_ = nullptr;
+                                  cooldown_ = app_.loop.Routines().Start(Wait(kActionGap), this);
+                              }});
+    if (app_.options.menuTour)
+        tour_->AddStandardTour();
+    else
+        tour_->AddQuickMatch();
 }
 
 AutoPlayer::~AutoPlayer() {
@@ -61,11 +85,15 @@ void AutoPlayer::Press(const Node& node) {
     cooldown_ = app_.loop.Routines().Start(Wait(kActionGap), this);
 }
 
-void AutoPlayer::PressAfterReading(const Node& node, double readSeconds) {
+bool AutoPlayer::PressAfterReading(const Node& node, double readSeconds) {
     // Still on screen after its reading time (the wait ran out): on with it.
-    if (fast_ || reading_ == &node) return Press(node);
+    if (fast_ || reading_ == &node) {
+        Press(node);
+        return true;
+    }
     reading_ = &node;
     cooldown_ = app_.loop.Routines().Start(Wait(readSeconds), this);
+    return false;
 }
 
 int AutoPlayer::PlannedBid() {
@@ -97,15 +125,21 @@ int AutoPlayer::PlannedCard() {
 
 void AutoPlayer::UpdateMenu() {
     if (app_.Finished()) return;
-    if (const Node* play = app_.scenes.Find("PlayButton"); Pressable(play))
-        PressAfterReading(*play, kReadMenu);
+    tour_->Act();
+    // A turn that started no wait looks again a frame later (a virtual run has no frames
+    // otherwise).
+    if (!app_.loop.Routines().IsRunning(cooldown_))
+        cooldown_ = app_.loop.Routines().Start(Wait(kLookAgain), this);
 }
 
 void AutoPlayer::UpdateTable() {
     GameController& g = app_.game;
     SceneManager& scenes = app_.scenes;
     for (const auto& [name, read] : kForwardButtons)
-        if (const Node* b = scenes.Find(name); Pressable(b)) return PressAfterReading(*b, read);
+        if (const Node* b = scenes.Find(name); Pressable(b)) {
+            PressAfterReading(*b, read);
+            return;
+        }
     if (const Node* panel = scenes.Find("BidPanel"); panel && panel->ActiveInHierarchy()) {
         const int bid = PlannedBid();
         if (const Node* b = scenes.Find("Bid" + std::to_string(bid)); bid >= 0 && Pressable(b))
@@ -116,8 +150,12 @@ void AutoPlayer::UpdateTable() {
     if (g.currentPlayer != 0 || g.state != GameState::Play || g.Player(0).playerDeck.empty())
         return;
     const CardId card = PlannedCard();
-    if (const Node* n = scenes.Find("Card" + std::to_string(card)); n && n->ActiveInHierarchy())
-        Press(*n);
+    const Node* n = scenes.Find("Card" + std::to_string(card));
+    if (!n || !n->ActiveInHierarchy()) return;
+    // Only where a press finds this card: in a fan still sliding into place another card
+    // may lie over its centre.
+    const Vec2 at = n->WorldPosition();
+    if (!scenes.ControlAt(at) && scenes.WorldObjectAt(at) == n) Press(*n);
 }
 
 void AutoPlayer::Update() {

@@ -2,14 +2,17 @@
 // The --autoplay driver: seat 0 is played by the computer routine, but every bid, card and
 // panel button is pressed through the pointer at the place it is drawn, so hit-testing and
 // layout are exercised exactly as a player's taps would (in the window, as mouse clicks). On
-// the menu it presses PLAY. It waits on each panel about as long as a person reads it (bid
-// panel, round status, result, tutorial hints) unless told to be fast, and acts at most every
-// quarter second of game time, which leaves the screen time to answer each press.
+// the menu it follows a menu tour (app/MenuTour.h): a quick match, or with --menu-tour the walk
+// through every popup that ends in the quit panel. It waits on each panel about as long as a person
+// reads it (bid panel, round status, result, tutorial hints) unless told to be fast, and acts at
+// most every quarter second of game time, which leaves the screen time to answer each press.
 //
 // Each bid and card is chosen once, when the decision comes up, by seat 0's computer player,
-// which draws from a generator of its own: how many frames pass before a press lands changes
-// nothing in the match.
+// which draws from a generator of its own, and a card is pressed where the frame draws it and
+// only when no other card lies over that point: how many frames pass before a press lands,
+// and how far a frame moves the fan, change nothing in the match.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/FrameLoop.h"
@@ -18,7 +21,11 @@
 namespace spades {
 
 class Application;
+class MenuTour;
 class Node;
+
+// Shown, and a button that takes presses now.
+bool Pressable(const Node* n);
 
 class AutoPlayer final : public Behaviour {
   public:
@@ -32,14 +39,16 @@ class AutoPlayer final : public Behaviour {
     int Presses() const { return presses_; }
 
   private:
-    // Presses `node` once it has been on screen for `readSeconds` of game time.
-    void PressAfterReading(const Node& node, double readSeconds);
+    // Presses `node` once it has been on screen for `readSeconds` of game time; true when it
+    // pressed now.
+    bool PressAfterReading(const Node& node, double readSeconds);
     void Press(const Node& node);
     void UpdateMenu();
     void UpdateTable();
     int PlannedBid();
     int PlannedCard();
     Routine Wait(double seconds);
+    void NewMenuTour();
 
     Application& app_;
     const bool fast_;
@@ -50,6 +59,7 @@ class AutoPlayer final : public Behaviour {
     // The decision taken for the hand it was taken on (bits of the hand, bid or play).
     std::uint64_t plannedFor_ = 0;
     int planned_ = -1;
+    std::unique_ptr<MenuTour> tour_;
 };
 
 }  // namespace spades

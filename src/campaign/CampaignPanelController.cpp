@@ -37,11 +37,6 @@ void CentreShown(std::initializer_list<Node*> row, float gap) {
         }
 }
 
-Node& Bold(Node& text) {
-    text.text->bold = true;
-    return text;
-}
-
 // A prize line: its icon and its amount; the amount's node is returned. SetPrizes places the
 // lines it shows.
 Node& PrizeLine(Node& parent, std::string name, std::string icon, Color tint) {

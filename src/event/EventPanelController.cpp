@@ -27,11 +27,6 @@ constexpr float kTabRowY = 323, kTabRowHeight = 58;
 constexpr float kRowHeight = 38;
 constexpr std::string_view kNoName = "---------";
 
-Node& Bold(Node& text) {
-    text.text->bold = true;
-    return text;
-}
-
 Node& Group(Node& parent, std::string name, Vec2 at = {}) {
     Node& g = parent.AddChild(std::move(name));
     g.layer = Layer::Control;
@@ -45,16 +40,6 @@ Node& Bar(Node& root, std::string name, float y, float height) {
     bar.color = kBarTint;
     bar.raycastTarget = true;
     return bar;
-}
-
-Node& TintedButton(Node& parent, std::string name, std::string caption, Vec2 at, Vec2 size,
-                   Color tint, float fontSize, std::function<void()> onClick) {
-    Node& b = AddButton(parent, std::move(name), std::move(caption), at, size, std::move(onClick));
-    b.color = tint;
-    Node& label = *b.Find("label");
-    label.color = kWhite;
-    label.text->fontSize = fontSize;
-    return b;
 }
 
 // A rank badge: the round picture with its number on it.
@@ -120,9 +105,9 @@ void EventPanelController::Build(Node& root) {
     const std::array<const char*, 2> captions{"EVENT", "EXCHANGE"};
     const std::array<const char*, 2> names{"EventTabButton", "ExchangeTabButton"};
     for (std::size_t i = 0; i < 2; ++i)
-        tabButtons_[i] =
-            &TintedButton(tabs, names[i], captions[i], {i == 0 ? -128.0f : 128.0f, 0}, {240, 46},
-                          kIdleTab, 20, [this, i] { i == 0 ? ShowEventTab() : ShowExchangeTab(); });
+        tabButtons_[i] = &AddTintedButton(
+            tabs, names[i], captions[i], {i == 0 ? -128.0f : 128.0f, 0}, {240, 46}, kIdleTab, 20,
+            [this, i] { i == 0 ? ShowEventTab() : ShowExchangeTab(); });
 
     BuildEventTab(root);
     BuildExchangeTab(root);
@@ -167,8 +152,8 @@ void EventPanelController::BuildEventTab(Node& root) {
     Node& players = Group(*playPart, "players", {0, -262});
     players.scale = {0.7f, 0.7f};
     AddOpponentFrames(players, 0, bot, botDifficultBar);
-    playButton = &TintedButton(*playPart, "EventPlayButton", "", {0, -402}, {300, 72}, kPlayTint,
-                               28, [this] { PlayEvent(); });
+    playButton = &AddTintedButton(*playPart, "EventPlayButton", "", {0, -402}, {300, 72}, kPlayTint,
+                                  28, [this] { PlayEvent(); });
     playButton->Find("label")->SetText("PLAY  " + GroupedNumber(event_.tables.profile.cost) +
                                        " COINS");
     playButton->Find("label")->text->fontSize = 24;
@@ -179,8 +164,8 @@ void EventPanelController::BuildEventTab(Node& root) {
     finalBadge = &Badge(*claimPart, "finalBadge", {0, -250}, 48);
     finalRankText = &Bold(AddText(*claimPart, "finalRankText", "", {0, -250}, {160, 48}, 34));
     claimContents = AddPrizeSlots(*claimPart, -304, 44, 72);
-    claimButton = &TintedButton(*claimPart, "EventClaimButton", "CLAIM", {0, -402}, {260, 72},
-                                kPlayTint, 28, [this] { ClaimReward(); });
+    claimButton = &AddTintedButton(*claimPart, "EventClaimButton", "CLAIM", {0, -402}, {260, 72},
+                                   kPlayTint, 28, [this] { ClaimReward(); });
 }
 
 void EventPanelController::BuildExchangeTab(Node& root) {

@@ -23,13 +23,8 @@ Node& PriceTag(Node& cell, std::string name, const Look& chip) {
 
 Node& CellButton(Node& cell, std::string name, std::string caption, Color tint,
                  std::function<void()> onClick) {
-    Node& b = AddButton(cell, std::move(name), std::move(caption), {0, -88}, {140, 40},
-                        std::move(onClick));
-    b.color = tint;
-    Node& label = *b.Find("label");
-    label.color = kWhite;
-    label.text->fontSize = 16;
-    return b;
+    return AddTintedButton(cell, std::move(name), std::move(caption), {0, -88}, {140, 40}, tint, 16,
+                           std::move(onClick));
 }
 
 }  // namespace

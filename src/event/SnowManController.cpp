@@ -12,15 +12,6 @@ constexpr Color kBarTrack{0.05f, 0.07f, 0.1f, 0.8f};
 constexpr Color kTakeTint{0.18f, 0.62f, 0.3f, 1};
 constexpr Color kDoubleTint{0.95f, 0.62f, 0.12f, 1};
 
-Node& PanelButton(Node& parent, std::string name, std::string caption, Vec2 at, Color tint,
-                  std::function<void()> onClick) {
-    Node& b =
-        AddButton(parent, std::move(name), std::move(caption), at, {170, 64}, std::move(onClick));
-    b.color = tint;
-    b.Find("label")->color = kWhite;
-    return b;
-}
-
 }  // namespace
 
 void RewardNoelController::OnEnable() {
@@ -65,10 +56,10 @@ SnowManController::SnowManController(Node& menu, Node& panels, const EventTables
     rewardIcon = &AddPicture(*rewardPanel, "rewardIcon", "", {0, 76}, {72, 72});
     rewardText = &AddText(*rewardPanel, "rewardText", "", {0, -10}, {380, 56}, 36);
     rewardText->text->bold = true;
-    PanelButton(*rewardPanel, "SnowManTake", "TAKE", {-95, -110}, kTakeTint,
-                [this] { AddReward(); });
-    x2RewardButton = &PanelButton(*rewardPanel, "SnowManDouble", "x2 VIDEO", {95, -110},
-                                  kDoubleTint, [this] { WatchAds(); });
+    AddTintedButton(*rewardPanel, "SnowManTake", "TAKE", {-95, -110}, {170, 64}, kTakeTint, 28,
+                    [this] { AddReward(); });
+    x2RewardButton = &AddTintedButton(*rewardPanel, "SnowManDouble", "x2 VIDEO", {95, -110},
+                                      {170, 64}, kDoubleTint, 24, [this] { WatchAds(); });
     opening = std::make_unique<RewardNoelController>(context_.loop, snowBall, *rewardIcon);
     context_.loop.Add(this);
 }

@@ -58,11 +58,6 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
     return local_days{ymd} + hours{h} + minutes{mi} + seconds{s};
 }
 
-DateTime SystemWallClock::UtcNow() const {
-    const auto now = floor<milliseconds>(system_clock::now());
-    return DateTime{now.time_since_epoch()};
-}
-
 DateTime SystemWallClock::Now() const {
     const auto now = system_clock::now();
     const std::time_t seconds = system_clock::to_time_t(now);
@@ -71,6 +66,13 @@ DateTime SystemWallClock::Now() const {
     const auto ms = duration_cast<milliseconds>(now.time_since_epoch()).count() % 1000;
     return MakeDateTime(local.tm_year + 1900, local.tm_mon + 1, local.tm_mday, local.tm_hour,
                         local.tm_min, local.tm_sec, static_cast<int>(ms < 0 ? ms + 1000 : ms));
+}
+
+std::chrono::seconds SystemWallClock::UtcOffset() const {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return std::chrono::seconds(local.tm_gmtoff);
 }
 
 }  // namespace spades

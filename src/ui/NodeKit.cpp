@@ -36,6 +36,21 @@ Node& AddButton(Node& parent, std::string name, std::string label, Vec2 at, Vec2
     return b;
 }
 
+Node& AddTintedButton(Node& parent, std::string name, std::string label, Vec2 at, Vec2 size,
+                      Color tint, float fontSize, std::function<void()> onClick) {
+    Node& b = AddButton(parent, std::move(name), std::move(label), at, size, std::move(onClick));
+    b.color = tint;
+    Node& text = *b.Find("label");
+    text.color = kWhite;
+    text.text->fontSize = fontSize;
+    return b;
+}
+
+Node& Bold(Node& text) {
+    text.text->bold = true;
+    return text;
+}
+
 Node& AddWindow(Node& parent, std::string name, Vec2 at, Vec2 size) {
     Node& n = AddPicture(parent, std::move(name), "ui/panel", at, size);
     n.color = kWindowTint;

@@ -5,8 +5,10 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "app/Application.h"
+#include "match/MatchRecord.h"
 
 namespace spades::test {
 
@@ -33,6 +35,23 @@ struct AppWorld {
     RunResult RunUntil(Pred&& done, double limitSeconds = 20000) {
         return RunVirtual(app.loop, clock, done, app.loop.Time() + SecondsToMicros(limitSeconds));
     }
+    // Frames of `step` each, as a display of 1/step frames a second shows them, until the
+    // application is finished.
+    RunResult RunInSteps(Micros step, int maxFrames = 1000000) {
+        for (int frame = 0; frame < maxFrames; ++frame) {
+            clock.Advance(step);
+            app.Frame();
+            if (app.Finished()) return RunResult::Done;
+        }
+        return RunResult::TimedOut;
+    }
+    // Every line the recorder hands on from now.
+    std::vector<std::string>& Recorded() {
+        app.recorder.onEnded = [this](const MatchRecord& r) {
+            lines.push_back(ToLogJson(r).dump());
+        };
+        return lines;
+    }
     Node& Find(std::string_view name) {
         Node* n = app.scenes.Find(name);
         EXPECT_NE(n, nullptr) << name;
@@ -43,7 +62,22 @@ struct AppWorld {
         app.Frame();
     }
 
+    bool Shown(std::string_view name) { return Find(name).ActiveInHierarchy(); }
+    void Back() {
+        app.scenes.PressBack();
+        app.Frame();
+    }
+    // A first start asks for the terms before anything else.
+    void AcceptTerms() {
+        ASSERT_TRUE(Shown("termOfSerVicePanel"));
+        Tap("termOfServiceToggle");
+        Tap("AcceptTermsButton");
+        ASSERT_FALSE(Shown("termOfSerVicePanel"));
+        audio.effects.clear();
+    }
+
     std::filesystem::path dir;
+    std::vector<std::string> lines;
     VirtualClock clock;
     RecordingAudio audio;
     Application app;
