@@ -10,9 +10,9 @@
 
 namespace spades {
 
-inline constexpr Color kRedChip{0.88f, 0.22f, 0.24f, 1};
-inline constexpr Color kBlueChip{0.26f, 0.52f, 0.96f, 1};
-inline constexpr Color kGreenChip{0.22f, 0.74f, 0.38f, 1};
+inline constexpr Color kRedChip{0.85f, 0.18f, 0.18f, 1};
+inline constexpr Color kBlueChip{0.20f, 0.45f, 0.90f, 1};
+inline constexpr Color kGreenChip{0.20f, 0.70f, 0.30f, 1};
 inline constexpr Color kSilver{0.78f, 0.8f, 0.86f, 1};
 inline constexpr Color kBronze{0.8f, 0.5f, 0.28f, 1};
 inline constexpr Color kFrost{0.55f, 0.78f, 0.98f, 1};

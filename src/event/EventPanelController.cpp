@@ -311,6 +311,12 @@ void EventPanelController::SetProgressBar() {
 }
 
 void EventPanelController::PlayEvent() {
+    // The first match is the tutorial whatever is picked, and it costs nothing.
+    if (context_.game.isTutorial()) {
+        host_.Close();
+        context_.scenes.LoadScene(SceneNames::MainScene);
+        return;
+    }
     if (!event_.PlayEvent(context_.game.kind, context_.analytics)) {
         // Short of coins: the shop instead, where coins can be had.
         host_.Open(kShopPopup);

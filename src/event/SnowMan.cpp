@@ -3,43 +3,8 @@
 #include <string>
 
 #include "features/WeightedPick.h"
-#include "profile/StateKeys.h"
 
 namespace spades {
-
-namespace {
-
-constexpr int kShortestDelay = 60;
-constexpr int kLongestDelay = 120;
-
-// Days since the epoch of a local date-time.
-std::int64_t DayOf(DateTime t) {
-    return std::chrono::floor<std::chrono::days>(t).time_since_epoch().count();
-}
-
-}  // namespace
-
-SnowMan::SnowMan(const EventTables& eventTables, DataManager& data, KeyValueStore& store,
-                 const WallClock& clock, Random& random)
-    : tables(eventTables), data_(data), store_(store), clock_(clock), random_(random) {}
-
-std::optional<double> SnowMan::ScheduleNext(bool eventRunning) {
-    const DateTime now = clock_.Now();
-    // A missing or unreadable day is stamped now by the read.
-    const std::int64_t stamped = DayOf(Read(store_, StateKeys::Today, clock_).value_or(now));
-    if (DayOf(now) != stamped) {
-        Write(store_, StateKeys::Today, now);
-        if (DayOf(now) > stamped) Write(store_, StateKeys::TodayCount, 0);
-    }
-    count = Read(store_, StateKeys::TodayCount);
-    if (!eventRunning || count >= kSnowManVisitsADay) return std::nullopt;
-    return random_.Int(kShortestDelay, kLongestDelay + 1);
-}
-
-void SnowMan::CountAppearance() {
-    count = Read(store_, StateKeys::TodayCount) + 1;
-    Write(store_, StateKeys::TodayCount, count);
-}
 
 void SnowMan::RandomReward() {
     const int r = random_.Int(0, 100);

@@ -1,25 +1,15 @@
 #pragma once
-// The snowman's rules over the key-value state: at most five appearances a local calendar
-// day ("TodayCount", counted from the day stamped in "Today"), each a whole 60 to 120 seconds
-// after it is scheduled and only while the event runs on the event clock; and its prize, drawn
-// by `percent` from a whole number of 0 to 99 (a draw no prize covers keeps the last one,
-// the third prize at first), granted once, or twice after a watched video.
-//
-// A clock set back to an earlier day opens no new day: the stamp moves back with it and the
-// day's count stands, so the five of a day are not handed out again, while a clock that had
-// run ahead is not left waiting for the day it showed.
+// The snowman's prize: drawn by `percent` from a whole number of 0 to 99 (a draw no prize
+// covers keeps the last one, the third prize at first), granted once, or twice after a watched
+// video. The day's schedule of appearances is the menu hub's (menus/MainUIHandler.h).
 #include <cstdint>
-#include <optional>
+#include <string>
 
 #include "event/EventTables.h"
-#include "platform/DateTime.h"
-#include "platform/KeyValueStore.h"
 #include "platform/Random.h"
 #include "profile/DataManager.h"
 
 namespace spades {
-
-inline constexpr std::int32_t kSnowManVisitsADay = 5;
 
 struct SnowManGrant {
     SnowManRwType type = SnowManRwType::Coin;
@@ -28,19 +18,12 @@ struct SnowManGrant {
 
 class SnowMan {
   public:
-    SnowMan(const EventTables& tables, DataManager& data, KeyValueStore& store,
-            const WallClock& clock, Random& random);
+    SnowMan(const EventTables& eventTables, DataManager& data, Random& random)
+        : tables(eventTables), data_(data), random_(random) {}
 
     const EventTables& tables;
-    std::int32_t count = 0;          // appearances counted today
     std::int32_t indexOfReward = 2;  // the drawn prize's place in the list
     bool watchedAds = false;         // a video doubles the prize on offer
-
-    // The day's count, restarted on a new local day. Then the seconds until the next
-    // appearance, when one may come today while the event runs (`eventRunning`).
-    std::optional<double> ScheduleNext(bool eventRunning);
-    // An appearance ended, taken or not: it counts toward the day's five.
-    void CountAppearance();
 
     void RandomReward();
     const SnowManReward& Prize() const;
@@ -55,8 +38,6 @@ class SnowMan {
 
   private:
     DataManager& data_;
-    KeyValueStore& store_;
-    const WallClock& clock_;
     Random& random_;
 };
 

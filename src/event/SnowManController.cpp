@@ -24,12 +24,12 @@ void RewardNoelController::OnEnable() {
     loop_.Routines().After(kIconDelay, this, [this] { rwIcon->SetActive(true); });
 }
 
-SnowManController::SnowManController(Node& menu, Node& panels, const EventTables& tables,
-                                     EventContext context)
-    : context_(std::move(context)),
-      event_(tables, context_.data, context_.store, context_.clock, context_.remote,
-             context_.boards),
-      rules_(tables, context_.data, context_.store, context_.clock, context_.random),
+SnowManController::SnowManController(Node& node, Node& panels, const EventTables& tables,
+                                     EventContext context, std::function<void()> gone)
+    : snowMan(&node),
+      context_(std::move(context)),
+      rules_(tables, context_.data, context_.random),
+      gone_(std::move(gone)),
       doubled_(context_.ads.OnGranted(AdBonus::SnowMan, [this] {
           // A video that ends after the prize was taken doubles nothing.
           if (!rewardPanel->active()) return;
@@ -37,13 +37,12 @@ SnowManController::SnowManController(Node& menu, Node& panels, const EventTables
           SetMultipleRewardButton();
           SetRewardIcon();
       })) {
-    snowMan = &AddPicture(menu, "snowMan", "", {0, 0}, {96, 120});
     looks.snowMan.ApplyTo(*snowMan);
+    snowMan->size = {96, 120};
     snowMan->button = ButtonState{true, [this] { ClickSnowMan(); }};
     AddPicture(*snowMan, "barTrack", "ui/white", {0, -70}, {80, 10}).color = kBarTrack;
     countdownBar = &AddPicture(*snowMan, "countdownBar", "ui/white", {0, -70}, {80, 10});
     countdownBar->color = kFrost;
-    snowMan->SetActive(false);
 
     for (const SnowManReward& prize : tables.rewardList)
         rwIconList.push_back(SnowManPrizeLook(prize.type, looks));
@@ -54,8 +53,7 @@ SnowManController::SnowManController(Node& menu, Node& panels, const EventTables
     title.color = kFrost;
     Node& snowBall = AddPicture(*rewardPanel, "snowBall", "ui/circle", {0, 76}, {96, 96});
     rewardIcon = &AddPicture(*rewardPanel, "rewardIcon", "", {0, 76}, {72, 72});
-    rewardText = &AddText(*rewardPanel, "rewardText", "", {0, -10}, {380, 56}, 36);
-    rewardText->text->bold = true;
+    rewardText = &Bold(AddText(*rewardPanel, "rewardText", "", {0, -10}, {380, 56}, 36));
     AddTintedButton(*rewardPanel, "SnowManTake", "TAKE", {-95, -110}, {170, 64}, kTakeTint, 28,
                     [this] { AddReward(); });
     x2RewardButton = &AddTintedButton(*rewardPanel, "SnowManDouble", "x2 VIDEO", {95, -110},
@@ -71,43 +69,22 @@ SnowManController::~SnowManController() {
     if (rewardPanel->active()) rules_.AddReward();
 }
 
-void SnowManController::EnableSnowMan() {
-    context_.loop.Routines().Stop(appearTimer_);
-    const auto delay = rules_.ScheduleNext(event_.Running());
-    if (!delay) {
-        scheduledAt = delayTime = kNever;
-        return;
-    }
-    scheduledAt = context_.loop.TimeSeconds();
-    delayTime = *delay;
-    appearTimer_ = context_.loop.Routines().After(*delay, this, [this] { Appear(); });
-}
-
-void SnowManController::ShowNow() {
-    EnableSnowMan();
-    if (delayTime == kNever) return;
-    context_.loop.Routines().Stop(appearTimer_);
-    delayTime = 0;
-    Appear();
-}
-
 void SnowManController::Appear() {
-    if (snowMan->active()) return;
+    visiting_ = true;
     startTime = context_.loop.TimeSeconds();
     rules_.watchedAds = false;
     snowMan->position = {static_cast<float>(context_.random.Int(kLeftMost, kRightMost + 1)),
                          static_cast<float>(context_.random.Int(kLowest, kHighest + 1))};
     clickCount = 0;
     countdownBar->fillAmount = 1;
-    snowMan->SetActive(true);
+    // Woken on time in a run that jumps from one wake-up to the next.
     hideTimer_ = context_.loop.Routines().After(visibleDuration, this, [this] { Disappear(); });
 }
 
 void SnowManController::Update() {
-    if (!snowMan->active()) {
-        if (rewardPanel->active()) SetMultipleRewardButton();
-        return;
-    }
+    if (rewardPanel->active()) SetMultipleRewardButton();
+    if (!snowMan->active()) return;
+    if (!visiting_) Appear();
     const double remaining = startTime + visibleDuration - context_.loop.TimeSeconds();
     if (remaining > 0)
         countdownBar->fillAmount = static_cast<float>(remaining / visibleDuration);
@@ -116,11 +93,11 @@ void SnowManController::Update() {
 }
 
 void SnowManController::Disappear() {
-    if (!snowMan->active()) return;
+    if (!visiting_) return;
+    visiting_ = false;
     context_.loop.Routines().Stop(hideTimer_);
     snowMan->SetActive(false);
-    rules_.CountAppearance();
-    EnableSnowMan();
+    if (gone_) gone_();
 }
 
 void SnowManController::ClickSnowMan() {
@@ -157,7 +134,7 @@ void SnowManController::SetMultipleRewardButton() {
 void SnowManController::WatchAds() {
     if (context_.ads.ShowFor(AdBonus::SnowMan)) return;
     AddReward();
-    snowMan->SetActive(false);
+    Disappear();
     MenuHooks::Run(context_.hooks.PlayErrorAnim);
 }
 
@@ -196,10 +173,12 @@ void SnowManController::ShowPanel(bool shown) {
     if (shown) back_ = context_.backKeys.Push([this] { AddReward(); });
 }
 
-SnowManController* BuildSnowMan(Scene& scene, Node& menu, Node& panels, const EventTables* tables,
-                                EventContext context) {
+SnowManController* BuildSnowMan(Scene& scene, Node& snowMan, Node& panels,
+                                const EventTables* tables, EventContext context,
+                                std::function<void()> gone) {
     if (!tables) return nullptr;
-    return &scene.Own<SnowManController>(menu, panels, *tables, std::move(context));
+    return &scene.Own<SnowManController>(snowMan, panels, *tables, std::move(context),
+                                         std::move(gone));
 }
 
 }  // namespace spades

@@ -1,14 +1,14 @@
 #pragma once
-// The seasonal snowman on the main menu and its prize panel. The hub places both: the
-// snowman on its own layer (under the popups), the panel over everything; the hub calls
-// EnableSnowMan when the event's end date arrives. Up to five times a local day, a whole 60 to
-// 120 seconds after it was scheduled and while the event runs, the snowman shows at a random
-// place for three seconds, its bar running down; the third tap opens the prize panel with a
-// prize drawn by weight, which a watched video doubles. Every appearance counts toward the
-// day's five, tapped or not, and each one gone schedules the next.
+// The seasonal snowman on the main menu and its prize panel. The hub keeps the day's schedule
+// (at most five visits a local day while the event runs) and shows the snowman's node when a
+// visit is due; from then on this runs it: the snowman stands at a random place for three
+// seconds, its bar running down, and goes by itself or at the third tap, which opens the prize
+// panel with a prize drawn by weight that a watched video doubles. Every visit that ends,
+// tapped or not, is handed back to the hub (`gone`), which counts it and schedules the next.
 //
 // The panel's prize is never lost: TAKE and the back key grant it and close the panel, and a
 // menu that goes while it shows grants it too.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -43,19 +43,15 @@ class RewardNoelController {
 
 class SnowManController final : public Behaviour {
   public:
-    // The snowman goes under `menu`, the prize panel under `panels`.
-    SnowManController(Node& menu, Node& panels, const EventTables& tables, EventContext context);
+    // `snowMan` is the hub's node, hidden until the hub shows it; the prize panel goes under
+    // `panels`. `gone` runs when a visit ends.
+    SnowManController(Node& snowMan, Node& panels, const EventTables& tables, EventContext context,
+                      std::function<void()> gone);
     ~SnowManController() override;
     SnowManController(const SnowManController&) = delete;
     SnowManController& operator=(const SnowManController&) = delete;
 
-    static constexpr double kNever = 1e14;
-
-    // The schedule: the next appearance, when one may come today while the event runs.
-    void EnableSnowMan();
-    // The snowman now, if one may come today (the --snowman-now test option).
-    void ShowNow();
-    // The bar while it shows.
+    // A visit starting (the node shown), then the bar while it lasts.
     void Update() override;
     void ClickSnowMan();
 
@@ -75,7 +71,7 @@ class SnowManController final : public Behaviour {
     SnowMan& Rules() { return rules_; }
 
     const EventLooks looks;
-    Node* snowMan = nullptr;
+    Node* snowMan;
     Node* countdownBar = nullptr;
     Node* rewardPanel = nullptr;
     Node* x2RewardButton = nullptr;
@@ -85,28 +81,27 @@ class SnowManController final : public Behaviour {
     std::unique_ptr<RewardNoelController> opening;
     std::int32_t clickCount = 0;
     float visibleDuration = 3;
-    double startTime = 0;  // the moment the snowman came, in game seconds
-    // The schedule, in game seconds.
-    double scheduledAt = kNever;
-    double delayTime = kNever;
+    double startTime = 0;  // the moment the visit began, in game seconds
 
   private:
     void Appear();
-    // Timed out or tapped away: counted, and the next one scheduled.
+    // Timed out or tapped away.
     void Disappear();
     void ShowPanel(bool shown);
 
     EventContext context_;
-    NoelEvent event_;
     SnowMan rules_;
+    std::function<void()> gone_;
     Subscription doubled_;
     BackKeyHandle back_;
-    RoutineId appearTimer_ = 0;
     RoutineId hideTimer_ = 0;
+    bool visiting_ = false;
 };
 
-// The snowman and its panel, owned by `scene`; null without tables (the event is closed).
-SnowManController* BuildSnowMan(Scene& scene, Node& menu, Node& panels, const EventTables* tables,
-                                EventContext context);
+// The snowman's look and behaviour on the hub's node, owned by `scene`; null without tables
+// (the event is closed, and the node stays empty).
+SnowManController* BuildSnowMan(Scene& scene, Node& snowMan, Node& panels,
+                                const EventTables* tables, EventContext context,
+                                std::function<void()> gone);
 
 }  // namespace spades

@@ -6,6 +6,7 @@
 #include <spdlog/spdlog.h>
 
 #include "campaign/CampaignMenu.h"
+#include "event/EventLooks.h"
 #include "profile/StateKeys.h"
 #include "ui/NodeKit.h"
 #include "ui/NumberText.h"
@@ -25,9 +26,6 @@ constexpr Color kBadgeRed{0.86f, 0.16f, 0.16f, 1};
 constexpr Color kPillTint{0.02f, 0.05f, 0.08f, 0.85f};
 constexpr Color kCrystalBlue{0.45f, 0.80f, 1.0f, 1};
 constexpr Color kTicketTint{0.98f, 0.70f, 0.25f, 1};
-constexpr Color kRedChip{0.85f, 0.18f, 0.18f, 1};
-constexpr Color kBlueChip{0.20f, 0.45f, 0.90f, 1};
-constexpr Color kGreenChip{0.20f, 0.70f, 0.30f, 1};
 
 constexpr int kSnowManVisitsADay = 5;
 constexpr auto kEventClockBehindUtc = std::chrono::hours(5);
@@ -160,9 +158,9 @@ void MainUIHandler::BuildButtons(Node& hub) {
     profileNofti_ = &Badge(Find("StatsButton"), "profileNofti");
     noelButton_ = &Find("EventButton");
     AddButton(hub, "ExitButton", "QUIT", {0, -372}, {160, 50}, [this] { BackButtonAndroid(); });
-    // Part of the seasonal event, which brings its behaviour; here only its timer shows it.
-    snowMan_ = &AddPicture(hub, "snowMan", "ui/circle", {0, -330}, {64, 64});
-    AddPicture(*snowMan_, "head", "ui/circle", {0, 44}, {42, 42});
+    // Part of the seasonal event, which brings its look and behaviour; here only its timer
+    // shows it.
+    snowMan_ = &AddPicture(hub, "snowMan", "", {0, -330}, {64, 64});
     snowMan_->SetActive(false);
 }
 
@@ -255,7 +253,7 @@ void MainUIHandler::BuildEffects(Node& panels) {
     ticketFXList_ = FlyingIcons(panels, "ticketFx", "ui/white", {34, 22}, Find("WeeklyButton"), 3);
     for (Node* n : ticketFXList_)
         n->color = kTicketTint;
-    chipFxList_ = FlyingIcons(panels, "chipFx", "ui/circle", {32, 32}, *noelButton_, 3);
+    chipFxList_ = FlyingIcons(panels, "chipFx", "ui/chip", {32, 32}, *noelButton_, 3);
     itemFx_ = &AddPicture(panels, "itemFx", "", {0, 0}, {120, 120});
     itemFx_->SetActive(false);
     starBurst_ = &AddPicture(panels, "starBurst", "ui/star", {0, 0}, {140, 140});
@@ -364,6 +362,12 @@ void MainUIHandler::EnableSnowMan() {
     } else {
         startTime = delayTime = kNever;
     }
+}
+
+void MainUIHandler::SnowManGone() {
+    snowMan_->SetActive(false);
+    Write(ctx_.store, StateKeys::TodayCount, ++count);
+    EnableSnowMan();
 }
 
 void MainUIHandler::SetEventEndDate(DateTime end) {

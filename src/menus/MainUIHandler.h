@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "campaign/CampaignMenu.h"
+#include "event/EventPanelController.h"
 #include "features/DailyCourse.h"
 #include "features/DailyCoursePopupController.h"
 #include "features/DailyGiftPopup.h"
@@ -40,9 +41,8 @@
 namespace spades {
 
 // The menu's popups, by the names they are registered under (the campaign's, the shop's, the
-// daily course's and the gift wheel's are with their features).
+// daily course's, the gift wheel's and the event's are with their features).
 inline constexpr std::string_view kWeeklyChallengePopup = "weekly";
-inline constexpr std::string_view kEventPopup = "event";
 inline constexpr std::string_view kPlayerInfoPopup = "stats";
 inline constexpr std::string_view kFreeMatchPopup = "play";  // a match of any mode
 
@@ -122,6 +122,13 @@ class MainUIHandler final : public Behaviour {
     // The event's end as the cloud gives it: the snowman's schedule and the event button
     // follow it.
     void SetEventEndDate(DateTime end);
+    // A snowman's visit ended (timed out or tapped away): it counts toward the day's five,
+    // and the next one is scheduled.
+    void SnowManGone();
+    // The snowman's node, shown when a visit is due (the event dresses and runs it), and the
+    // layer over the popups, where the event puts its prize panel.
+    Node& SnowManNode() { return *snowMan_; }
+    Node& Panels() { return panels_; }
 
     // Popup switching: opens the popup (closing the open one), refreshing the badges first
     // where the popup's table entry says so. A name never registered opens nothing.
