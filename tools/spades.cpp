@@ -1,8 +1,9 @@
 // spades: the game window. Plays on a portrait 540x960 window (resizable); the mouse is the
 // touch screen and Escape the device's back key. Test hooks that players like too:
 // --autoplay (seat 0 plays itself through pointer presses; --menu-tour walks the menu
-// instead), --speed, --frame-step, --screenshot/--at, --record, --window, --open (a popup of
-// the menu, or a campaign level's, at start) and --frames-report.
+// instead, --event plays an event match from the menu), --snowman-now, --speed, --frame-step,
+// --screenshot/--at, --record, --window, --open (a popup of the menu, or a campaign level's,
+// at start) and --frames-report.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -60,8 +61,8 @@ double CpuSeconds() {
 }
 
 // The menu's popups --open names.
-constexpr std::array<std::string_view, 6> kOpenablePopups = {"map",  "play", "stats",
-                                                             "shop", "gift", "daily"};
+constexpr std::array<std::string_view, 7> kOpenablePopups = {"map",  "play",  "stats", "shop",
+                                                             "gift", "daily", "event"};
 
 // "level:N" with N a level number.
 std::optional<std::int32_t> ParseOpenLevel(const std::string& text) {
@@ -104,12 +105,13 @@ int main(int argc, char** argv) {
     double speed = 1, at = -1, maxFps = -1, frameStep = -1;
     std::uint64_t seed = 0;
     bool autoplay = false, autoplayFast = false, tutorial = false, framesReport = false,
-         menuTour = false;
+         menuTour = false, event = false, snowManNow = false;
     cli.add_option("--data-dir", dataDir, "Folder of the profile and settings");
     cli.add_option("--match", mode,
                    "Start a match of this mode at once, by name (case and spaces ignored, e.g. "
                    "\"Classic Solo\") or number: " +
-                       ModeNameList());
+                       ModeNameList() +
+                       "; flashMode is the seasonal event's match, against its own players");
     cli.add_option("--bots", bots, "Strengths of computer players 1-3, e.g. Lv3,Lv3,Lv3");
     cli.add_flag("--tutorial", tutorial, "Start the tutorial at once");
     cli.add_flag("--autoplay", autoplay,
@@ -121,6 +123,12 @@ int main(int argc, char** argv) {
                  "With --autoplay: accept the terms, open every popup of the menu and close it "
                  "with the back key, try the statistics popup, then quit through the quit panel "
                  "(exit 0)");
+    cli.add_flag("--event", event,
+                 "With --autoplay: open the seasonal event from the menu, pay its entry fee, play "
+                 "one event match, take its chips and exit once its table was left");
+    cli.add_flag("--snowman-now", snowManNow,
+                 "Test option: each of the seasonal snowman's visits of the day comes at once, "
+                 "not 60 to 120 s after the last");
     cli.add_option("--speed", speed, "Game time multiplier");
     cli.add_option("--max-fps", maxFps,
                    "Frames a second at most (default: the display's refresh, or 60 where there "
@@ -144,8 +152,8 @@ int main(int argc, char** argv) {
                  "the CPU time per second of play and the peak memory");
     cli.add_option("--open", open,
                    "Start on the menu with this popup open: map (the campaign map), play (the "
-                   "quick match), stats, shop, gift, daily, or level:N (the popup of campaign "
-                   "level N)");
+                   "quick match), stats, shop, gift, daily, event (the seasonal event), or "
+                   "level:N (the popup of campaign level N)");
     if (const auto code = cli::Parse(cli, argc, argv, "spades")) return *code;
 
     AppOptions options;
@@ -153,6 +161,8 @@ int main(int argc, char** argv) {
     options.autoplayFast = autoplayFast;
     options.tutorial = tutorial;
     options.menuTour = menuTour;
+    options.event = event;
+    options.snowManNow = snowManNow;
     options.seed =
         seed ? seed : static_cast<std::uint64_t>(Steady::now().time_since_epoch().count());
     if (!(speed > 0 && speed <= 1000)) return Usage("--speed must be above 0 and at most 1000");
@@ -167,14 +177,18 @@ int main(int argc, char** argv) {
     if (!mode.empty()) {
         const auto m = ParseGameMode(mode);
         if (!m) return Usage("unknown mode '" + mode + "'; modes: " + ModeNameList());
-        // Its round limit comes with the seasonal event; without one it would never end.
-        if (*m == GameMode::flashMode) return Usage("flashMode is played from the seasonal event");
+        // The event's match, with the event's record: its round limit and its players.
+        if (*m == GameMode::flashMode && cli.count("--bots"))
+            return Usage("flashMode plays the seasonal event's own computer players: no --bots");
         const auto b = cli::ParseBots(bots);
         if (const auto* wrong = std::get_if<std::string>(&b)) return Usage(*wrong);
         options.match = MatchRequest{*m, std::get<std::array<AILevel, 3>>(b)};
     }
     if (options.match && tutorial) return Usage("--match and --tutorial exclude each other");
     if (menuTour && !options.autoplay) return Usage("--menu-tour needs --autoplay");
+    if (event && !options.autoplay) return Usage("--event needs --autoplay");
+    if (event && (menuTour || options.match || tutorial || !open.empty()))
+        return Usage("--event starts on the menu: no --menu-tour, --match, --tutorial or --open");
     if (menuTour && (options.match || tutorial || !open.empty()))
         return Usage("--menu-tour starts on the menu: no --match, --tutorial or --open");
     if (!open.empty()) {
@@ -183,8 +197,8 @@ int main(int argc, char** argv) {
         const auto level = ParseOpenLevel(open);
         if (!level && std::ranges::find(kOpenablePopups, open) == kOpenablePopups.end())
             return Usage("--open '" + open +
-                         "' must be map, play, stats, shop, gift, daily or level:N (N a level "
-                         "number)");
+                         "' must be map, play, stats, shop, gift, daily, event or level:N (N a "
+                         "level number)");
         if (level)
             options.openLevel = *level;
         else

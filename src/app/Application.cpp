@@ -7,6 +7,7 @@
 #include "app/AutoPlayer.h"
 #include "app/MainMenuScene.h"
 #include "match/MatchSettings.h"
+#include "online/ChallengeClock.h"
 #include "platform/Assets.h"
 #include "profile/Catalogue.h"
 #include "profile/SaveFile.h"
@@ -50,6 +51,8 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
       dailyCourse(store, wallClock),
       courseTables(LoadDailyCourseTables(AssetDir() + "/daily-course.json")),
       giftTables(LoadDailyGiftTables(AssetDir() + "/gift-wheel.json")),
+      eventTables(LoadEventTables(AssetDir() + "/event.json",
+                                  {data.AvatarItemData, data.CardItem, data.BoardItemData})),
       game(loop, random, store, computers.Players()),
       audio(audioPlayer, store, loop, game._scene),
       localServices(replies, loop, serviceRandom, wallClock, writer, options.dataDir,
@@ -68,6 +71,10 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
     game.recorder = &recorder;
     data.ReadLockTimes(settings);
     game.nilBonus = MatchSettings::Read(settings).nilBonus;
+    if (eventTables) {
+        remote.currentEvent = eventTables->eventName;
+        remote.endEventDate = ChallengeNow(wallClock) + std::chrono::days(30);
+    }
     SeatComputerPlayers(freeMatch);  // the tutorial's table, when it comes first
     game.kind.levelProfile = freeMatch;
 
@@ -79,8 +86,7 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
         text.text->bold = true;
         text.SetActive(false);
         s.Own<InitScene>(std::vector<Node*>{&text});
-        const bool direct = options.match || options.tutorial;
-        s.Own<SubScene>(scenes, direct ? SceneNames::MainScene : SceneNames::MainMenu);
+        s.Own<SubScene>(scenes, directMatch_ ? SceneNames::MainScene : SceneNames::MainMenu);
     });
     scenes.Register(std::string(SceneNames::MainMenu),
                     [this](Scene& s) { BuildMainMenuScene(s, *this); });
@@ -103,7 +109,13 @@ Application::~Application() {
 }
 
 void Application::Start() {
-    if (options.match) PlayMatch(*options.match, false);
+    directMatch_ = options.tutorial;
+    if (options.match && options.match->mode == GameMode::flashMode) {
+        directMatch_ = PlayEventMatch();
+    } else if (options.match) {
+        PlayMatch(*options.match, false);
+        directMatch_ = true;
+    }
     game.kind.forceTutorial = options.tutorial;
     scenes.LoadScene(SceneNames::Start);
 }
@@ -139,8 +151,32 @@ void Application::PlayMatch(const MatchRequest& request, bool allowTutorial) {
     game.kind.levelProfile = freeMatch;
     game.kind.campaignIndex = -1;
     game.kind.hasItemToUnlock = false;  // a campaign popup seen before sets it
+    game.kind.isPlayDailyCourse = game.kind.isWeeklyChallenge = game.kind.isEvent = false;
     if (game._scene == SceneNames::MainMenu || game._scene == SceneNames::MainScene)
         scenes.LoadScene(SceneNames::MainScene);
+}
+
+bool Application::PlayEventMatch() {
+    if (!eventTables) {
+        spdlog::error(
+            "flashMode is played with the seasonal event's record, which was refused; "
+            "the menu opens instead");
+        return false;
+    }
+    allowTutorial_ = false;
+    NoelEvent(*eventTables, data, store, wallClock, remote, boards).SetUpMatch(game.kind);
+    return true;
+}
+
+EventContext Application::EventScreens(MenuHooks hooks) {
+    return {
+        data,      store,
+        wallClock, remote,
+        boards,    [this](std::function<void()> onRead) { eventBoard.Refresh(std::move(onRead)); },
+        game,      scenes,
+        loop,      menuRandom,
+        analytics, ads,
+        backKeys,  std::move(hooks)};
 }
 
 ShopContext Application::Shop(std::function<void()> menuChanged) {

@@ -16,6 +16,9 @@
 
 #include "ai/ComputerSeats.h"
 #include "campaign/Campaign.h"
+#include "event/EventBoard.h"
+#include "event/EventPanelController.h"
+#include "event/EventTables.h"
 #include "features/DailyCourse.h"
 #include "features/DailyCourseTables.h"
 #include "features/DailyGiftTables.h"
@@ -23,6 +26,7 @@
 #include "match/GameController.h"
 #include "match/MatchRecorder.h"
 #include "menus/MenuSettings.h"
+#include "online/Leaderboards.h"
 #include "online/RemoteValues.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
@@ -68,6 +72,10 @@ struct AppOptions {
     std::int32_t openLevel = 0;
     // With autoplay: walk the menu's popups and leave through the quit panel (app/MenuTour.h).
     bool menuTour = false;
+    // With autoplay: open the seasonal event from the menu, pay and play one event match.
+    bool event = false;
+    // A test option: each of the snowman's visits of the day comes at once.
+    bool snowManNow = false;
 };
 
 class Application {
@@ -89,6 +97,8 @@ class Application {
     void PlayMatch(const MatchRequest& request, bool allowTutorial = true);
     // What the shop and the selection panels work on; `menuChanged` as the menu wants it.
     ShopContext Shop(std::function<void()> menuChanged = {});
+    // What the event popup and the snowman work on, with the hub's effects.
+    EventContext EventScreens(MenuHooks hooks);
 
     const AppOptions options;
     // The shipped settings (assets/settings.json), read once, here.
@@ -120,6 +130,9 @@ class Application {
     // feature closed.
     std::optional<DailyCourseTables> courseTables;
     std::optional<DailyGiftTables> giftTables;
+    // The seasonal event's content, read against the item catalogues; refused, the event
+    // stays closed.
+    std::optional<EventTables> eventTables;
     // Writes down every match but the tutorial; its listener hears each one that ended.
     MatchRecorder recorder;
     GameController game;
@@ -134,8 +147,12 @@ class Application {
     // The end of every match the table plays, and the loss of one left when the app closes.
     MatchResult result;
     LevelProfile freeMatch;
-    // Values the operators keep in the cloud; no cloud client fills them yet.
+    // Values the operators keep in the cloud; no cloud client fills them yet, so the shipped
+    // event stands in for the operators' one, running for 30 days from each start.
     RemoteValues remote;
+    // The leaderboards as last read, and the event board's reader.
+    Leaderboards boards;
+    EventBoard eventBoard{services.cloud, boards, store, data};
     const MenuSettings menuSettings;
     // How the autoplay driver presses a point of the design screen: straight into the scene
     // manager, or (in the window) as a mouse click through the window's own input path.
@@ -144,11 +161,15 @@ class Application {
   private:
     // Three different computer players drawn from the avatar catalogue, with their names.
     void SeatComputerPlayers(LevelProfile& profile);
+    // --match flashMode: an event match of the shipped record, without the entry fee; false
+    // when the event's content was refused.
+    bool PlayEventMatch();
     void OnSceneLoaded(std::string_view scene);
 
     std::unique_ptr<AutoPlayer> autoPlayer_;
     bool allowTutorial_ = true;
-    bool leftMatch_ = false;  // a match (not the pending tutorial) ended and its table was left
+    bool directMatch_ = false;  // the start scene opens the table, not the menu
+    bool leftMatch_ = false;    // a match (not the pending tutorial) ended and its table was left
     int tablesOpened_ = 0;
 };
 

@@ -62,9 +62,12 @@ void AutoPlayer::NewMenuTour() {
                                   app_.scenes.PressBack();
                                   reading_ = nullptr;
                                   cooldown_ = app_.loop.Routines().Start(Wait(kActionGap), this);
-                              }});
+                              },
+                              [this](const Node& n) { Press(n); }});
     if (app_.options.menuTour)
         tour_->AddStandardTour();
+    else if (app_.options.event)
+        tour_->AddEventMatch();
     else
         tour_->AddQuickMatch();
 }

@@ -4,6 +4,7 @@
 
 #include "app/Application.h"
 #include "campaign/CampaignMenu.h"
+#include "event/SnowManController.h"
 #include "features/DailyCoursePopupController.h"
 #include "features/DailyGiftPopup.h"
 #include "menus/MainUIHandler.h"
@@ -133,6 +134,9 @@ void BuildMainMenuScene(Scene& scene, Application& app) {
     hooks.SetNofti = [&hub] { hub.SetNofti(); };
     hooks.PlayErrorAnim = [&hub] { hub.PlayErrorAnim(); };
     hooks.RateMe = [&hub] { hub.RateMe(); };
+    hooks.ClaimItemFx = [&hub](std::int32_t id) { hub.ClaimItemFx(id); };
+    hooks.ClaimChipFx = [&hub](SnowManRwType type) { hub.ClaimChipFx(type); };
+    hooks.InitNoelButton = [&hub] { hub.InitNoelButton(); };
     const bool course =
         RegisterDailyCoursePopup(popups, app.courseTables ? &*app.courseTables : nullptr,
                                  {app.dailyCourse, app.data, app.game, app.scenes, app.loop,
@@ -143,6 +147,18 @@ void BuildMainMenuScene(Scene& scene, Application& app) {
                                 app.ads, app.audio, app.loop, app.backKeys, hooks});
     hub.EnableFeature("DailyButton", course);
     hub.EnableFeature("GiftButton", gift);
+    // The seasonal event behind its button, and its snowman on the hub.
+    const EventTables* event = app.eventTables ? &*app.eventTables : nullptr;
+    hub.EnableFeature("EventButton", RegisterEventPopups(popups, event, app.EventScreens(hooks)));
+    // A test option brings each visit at once.
+    const auto visitNow = [&hub, &app] {
+        if (app.options.snowManNow && hub.delayTime != MainUIHandler::kNever) hub.delayTime = 0;
+    };
+    BuildSnowMan(scene, hub.SnowManNode(), hub.Panels(), event, app.EventScreens(hooks),
+                 [&hub, visitNow] {
+                     hub.SnowManGone();
+                     visitNow();
+                 });
     popups.Register(std::string(kPlayerInfoPopup), [&app](Node& popupRoot, PopupHost& host) {
         return std::make_unique<PlayerInfoPopupController>(
             popupRoot, host,
@@ -150,6 +166,11 @@ void BuildMainMenuScene(Scene& scene, Application& app) {
                 app.data, app.store, app.audio, app.backKeys, app.menuSettings.webmailDomain, {}});
     });
     hub.Start();
+    // The event's end, when there is one: the event button and the snowman's schedule.
+    if (app.remote.endEventDate) {
+        hub.SetEventEndDate(*app.remote.endEventDate);
+        visitNow();
+    }
     // A course stage is over once its result was seen; a later match is not one.
     app.game.kind.isPlayDailyCourse = false;
 

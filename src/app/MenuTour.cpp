@@ -5,6 +5,7 @@
 #include "app/Application.h"
 #include "app/AutoPlayer.h"
 #include "campaign/CampaignMenu.h"
+#include "event/EventPanelController.h"
 #include "menus/MainUIHandler.h"
 
 namespace spades {
@@ -17,8 +18,19 @@ void MenuTour::AddQuickMatch() {
                      {Press("QuickPlayButton"), Press("PlayButton")}});
 }
 
+void MenuTour::AddEventMatch() {
+    steps.push_back(AcceptTerms());
+    const std::string event(kEventPopup);
+    steps.push_back({"an event match",
+                     event,
+                     [this] { return Shown("EventButton"); },
+                     {Press("EventButton"), Until([this, event] { return IsOpen(event); }),
+                      Press("EventPlayButton")}});
+}
+
 void MenuTour::AddStandardTour() {
     steps.push_back(AcceptTerms());
+    steps.push_back(SnowMan());
     for (const HubPopup& p : kHubPopups)
         if (p.popup != kPlayerInfoPopup)
             steps.push_back(OpenAndClose(std::string(p.popup), std::string(p.button)));
@@ -93,6 +105,27 @@ MenuTour::Step MenuTour::OpenAndClose(const std::string& popup, const std::strin
             [this, button] { return Shown(button); },
             {Press(button), Until([this, popup] { return IsOpen(popup); }), Back(),
              Until([this, popup] { return !IsOpen(popup); })}};
+}
+
+MenuTour::Step MenuTour::SnowMan() {
+    const auto visitDue = [this] {
+        const MainUIHandler* hub = MainUIHandler::_instance;
+        return hub && hub->delayTime != MainUIHandler::kNever;
+    };
+    return {
+        "tap the snowman three times and take its gift",
+        "",
+        [this, visitDue] { return Shown("snowMan") || (app_.options.snowManNow && visitDue()); },
+        {[this, visitDue] {
+             if (Shown("snowManPanel")) return true;
+             if (const Node* n = app_.scenes.Find("snowMan"); Pressable(n)) hands_.tap(*n);
+             if (Shown("snowMan") || visitDue()) return false;
+             spdlog::info("menu tour: the snowman's visits are over for today");
+             return true;
+         },
+         [this] {
+             return !Shown("snowManPanel") || hands_.press(*app_.scenes.Find("SnowManTake"));
+         }}};
 }
 
 void MenuTour::Act() {

@@ -5,9 +5,11 @@
 // the menu has not registered, or whose condition does not hold, is skipped with a log line.
 //
 //   AddQuickMatch: accept the terms on a first start, open the quick match popup, press PLAY.
-//   AddStandardTour (--menu-tour): accept the terms, open every popup of the hub and close it
-//   with the back key, a campaign level's popup from the map, try the statistics popup's
-//   switches, and leave through the quit panel.
+//   AddEventMatch (--event): accept the terms, open the seasonal event, press its PLAY.
+//   AddStandardTour (--menu-tour): accept the terms, tap the snowman three times and take its
+//   gift when it shows (or, with --snowman-now, is on its way), open every popup of the hub and
+//   close it with the back key, a campaign level's popup from the map, try the statistics
+//   popup's switches, and leave through the quit panel.
 //
 // The steps' actions refer to the tour, which therefore stays where it was made.
 #include <functional>
@@ -30,10 +32,11 @@ class MenuTour {
         std::vector<Action> actions;
     };
     // How the tour acts: presses a node (true once pressed, which may wait for the node to be
-    // read), presses the back key.
+    // read), taps one at once (as a player taps again), presses the back key.
     struct Hands {
         std::function<bool(const Node&)> press;
         std::function<void()> back;
+        std::function<void(const Node&)> tap;
     };
 
     MenuTour(Application& app, Hands hands) : app_(app), hands_(std::move(hands)) {}
@@ -41,6 +44,7 @@ class MenuTour {
     MenuTour& operator=(const MenuTour&) = delete;
 
     void AddQuickMatch();
+    void AddEventMatch();
     void AddStandardTour();
 
     // One turn on the menu.
@@ -57,6 +61,9 @@ class MenuTour {
     Step AcceptTerms();
     // Opens the popup with the hub's button and closes it with the back key.
     Step OpenAndClose(const std::string& popup, const std::string& button);
+    // Taps the snowman, on this visit or the next, until its prize panel opens, and takes the
+    // gift; a day without visits left ends it.
+    Step SnowMan();
 
     std::vector<Step> steps;
 

@@ -9,13 +9,14 @@ namespace {
 
 constexpr float kTau = 6.28318530717958647692f;
 
-enum class Kind { Shuffle, Break, Bid, Error, Pulse };
+enum class Kind { Shuffle, Break, Bid, Error, Drop, Pulse };
 
 Kind KindOf(std::string_view name) {
     if (name == "Shuffle") return Kind::Shuffle;
     if (name == "Break") return Kind::Break;
     if (name == "bid") return Kind::Bid;
     if (name == "error") return Kind::Error;
+    if (name == "Drop") return Kind::Drop;
     return Kind::Pulse;
 }
 
@@ -46,6 +47,15 @@ void EffectPainter::Adjust(const Node& node, NodeLook& look) const {
         case Kind::Pulse:
             look.mod.a *= 0.8f + 0.2f * std::cos(kTau * t / 1.2f);
             break;
+        case Kind::Drop: {
+            // Falls from above onto its place with a small bounce.
+            const float p = std::clamp(
+                t / std::max(static_cast<float>(node.effect.duration), 1e-3f), 0.0f, 1.0f);
+            const float fall = p < 0.75f ? 1 - (p / 0.75f) * (p / 0.75f)
+                                         : 0.12f * std::sin(kTau * 0.5f * (p - 0.75f) / 0.25f);
+            look.world.ty += 90.0f * fall;
+            break;
+        }
         case Kind::Break:
         case Kind::Bid:
             break;
@@ -65,6 +75,7 @@ void EffectPainter::Overlay(const Node& node, const NodeLook& look) {
             Glow(look, t);
             break;
         case Kind::Error:
+        case Kind::Drop:
         case Kind::Pulse:
             break;
     }

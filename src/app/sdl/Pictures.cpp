@@ -53,7 +53,9 @@ enum class Ui {
     Chest,
     Bell,
     Ticket,
-    Wheel
+    Wheel,
+    Chip,
+    SnowMan
 };
 
 struct UiEntry {
@@ -61,7 +63,7 @@ struct UiEntry {
     Ui ui;
     PictureSize size;
 };
-constexpr std::array<UiEntry, 22> kUi{{
+constexpr std::array<UiEntry, 24> kUi{{
     {"white", Ui::White, {8, 8}},       {"panel", Ui::Panel, {96, 96}},
     {"button", Ui::Button, {192, 64}},  {"circle", Ui::Circle, {64, 64}},
     {"ring", Ui::Ring, {128, 128}},     {"marker", Ui::Marker, {48, 48}},
@@ -73,6 +75,7 @@ constexpr std::array<UiEntry, 22> kUi{{
     {"lock", Ui::Lock, {48, 48}},       {"check", Ui::Check, {48, 48}},
     {"chest", Ui::Chest, {48, 48}},     {"bell", Ui::Bell, {48, 48}},
     {"ticket", Ui::Ticket, {48, 48}},   {"wheel", Ui::Wheel, {256, 256}},
+    {"chip", Ui::Chip, {48, 48}},       {"snowman", Ui::SnowMan, {96, 120}},
 }};
 
 struct Parsed {
@@ -1290,6 +1293,67 @@ void DrawUi(Canvas& c, Ink ink, Ui ui) {
                     [px, py](float x, float y) { return raster::SdCircle(x, y, px, py, 3.5f); },
                     Rgba{1, 0.96f, 0.84f, 1});
             }
+            break;
+        }
+        case Ui::Chip: {
+            // A gaming chip: six edge spots, an inner ring and a spade, drawn in greys so the
+            // node's tint gives its colour.
+            c.Fill(
+                0, 0, w, h, [](float x, float y) { return raster::SdCircle(x, y, 24, 24, 23); },
+                [](float x, float y) {
+                    const float dx = x - 24, dy = y - 24;
+                    const float r = raster::Length(dx, dy);
+                    const float turn = std::atan2(dy, dx) / 6.2831853f * 6 + 6;
+                    const bool spot = r > 17 && raster::Frac(turn) < 0.45f;
+                    const bool ring = std::abs(r - 14.5f) < 1.2f;
+                    const float v = spot ? 0.97f : ring ? 0.8f : 0.62f + 0.12f * (1 - r / 23);
+                    return Rgba{v, v, v, 1};
+                });
+            c.DrawMaskCentred(ink.Get("\u2660", true, 14, c), 24, 24, Rgba{0.95f, 0.95f, 0.95f, 1});
+            break;
+        }
+        case Ui::SnowMan: {
+            // Two snowballs and a head, coal eyes and buttons, a carrot nose, a red scarf and
+            // a black hat; drawn in colour (the node leaves it untinted).
+            const Rgba snow{0.97f, 0.98f, 1, 1}, shade{0.78f, 0.85f, 0.95f, 1};
+            const Rgba coal{0.1f, 0.1f, 0.12f, 1}, carrot{0.96f, 0.5f, 0.12f, 1};
+            const Rgba scarf{0.84f, 0.16f, 0.2f, 1};
+            const auto ball = [&](float cx, float cy, float r) {
+                c.Fill(
+                    0, 0, w, h, [=](float x, float y) { return raster::SdCircle(x, y, cx, cy, r); },
+                    [=](float x, float y) {
+                        const float light = raster::Clamp01((x - cx + y - cy) / (2 * r) + 0.5f);
+                        return raster::Mix(snow, shade, light * 0.8f);
+                    });
+            };
+            ball(48, 92, 27);
+            ball(48, 56, 20);
+            ball(48, 28, 15);
+            for (const Point p : {Point{42, 25}, Point{54, 25}, Point{48, 52}, Point{48, 62},
+                                  Point{48, 86}, Point{48, 98}})
+                c.Fill(
+                    0, 0, w, h,
+                    [p](float x, float y) { return raster::SdCircle(x, y, p.x, p.y, 2.3f); }, coal);
+            static const Point kNose[] = {{47, 28}, {62, 32}, {47, 33}};
+            c.Fill(
+                0, 0, w, h, [](float x, float y) { return raster::SdPolygon(x, y, kNose); },
+                carrot);
+            c.Fill(
+                0, 0, w, h,
+                [](float x, float y) { return raster::SdRoundRect(x, y, 48, 41, 17, 3.5f, 3); },
+                scarf);
+            c.Fill(
+                0, 0, w, h,
+                [](float x, float y) { return raster::SdRoundRect(x, y, 58, 50, 3.5f, 9, 2); },
+                scarf);
+            c.Fill(
+                0, 0, w, h,
+                [](float x, float y) { return raster::SdRoundRect(x, y, 48, 14, 16, 2.5f, 1); },
+                coal);
+            c.Fill(
+                0, 0, w, h,
+                [](float x, float y) { return raster::SdRoundRect(x, y, 48, 5, 10, 8, 1.5f); },
+                coal);
             break;
         }
         case Ui::Chest: {
