@@ -2,9 +2,9 @@
 // The menu hub on a menu scene, driven as a player would: a returning player on the small
 // test campaign, the profile owner and the local keys on a fixed wall clock, a virtual frame
 // clock, a recording browser and audio. The menu registers the campaign's popups, the
-// statistics popup, and for every other popup of the hub a plain stand-in with a close
-// button, as the features will register theirs. OpenMenu loads the scene anew (a new start
-// of the menu, as after a match).
+// statistics popup, what a feature's test adds (registerMore), and for every other popup of
+// the hub a plain stand-in with a close button, as the features will register theirs. OpenMenu
+// loads the scene anew (a new start of the menu, as after a match).
 #include <algorithm>
 #include <functional>
 #include <memory>
@@ -34,8 +34,9 @@ class StandInPopup final : public PopupController {
 };
 
 struct MenuWorld : CampaignWorld {
-    explicit MenuWorld(const std::function<void(PlayerData&)>& profile = {})
-        : CampaignWorld({}, 12) {
+    explicit MenuWorld(const std::function<void(PlayerData&)>& profile = {},
+                       ItemCatalogues catalogues = TestCatalogues())
+        : CampaignWorld({}, 12, std::move(catalogues)) {
         if (profile) profile(data->data);
         SetFlag(Store(), StateKeys::AgreedTermOfService, true);
         SetFlag(Store(), StateKeys::Tutorial, true);
@@ -55,6 +56,7 @@ struct MenuWorld : CampaignWorld {
                     PlayerInfoContext{*data, Store(), audio, backKeys, settings.webmailDomain,
                                       [this] { ++signIns; }});
             });
+            if (registerMore) registerMore(s, *hub);
             for (const HubPopup& p : kHubPopups)
                 if (!popups.Root(p.popup))
                     popups.Register(std::string(p.popup), [](Node& root, PopupHost& host) {
@@ -118,6 +120,8 @@ struct MenuWorld : CampaignWorld {
                           "gmail.com"};
     MainUIHandler* hub = nullptr;
     int signIns = 0;
+    // A feature's own popups and nodes, made before the stand-ins (a test of the feature sets it).
+    std::function<void(Scene&, MainUIHandler&)> registerMore;
 };
 
 }  // namespace spades::test
