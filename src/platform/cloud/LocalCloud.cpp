@@ -260,8 +260,9 @@ struct LocalCloud::Impl {
       private:
         template <class Do>
         void Ask(FileReply done, Do work) {
-            impl_.Send([done = std::move(done), work = std::move(work)]() {
-                const ServiceResult r = work();
+            impl_.Send([this, done = std::move(done), work = std::move(work)]() {
+                ServiceResult r;
+                if (!impl_.Unopened(r)) r = work();
                 return done ? ReplyQueue::Reply([done, r] { done(r); }) : ReplyQueue::Reply();
             });
         }
