@@ -58,6 +58,11 @@ std::optional<DateTime> ParseDateTime(std::string_view text) {
     return local_days{ymd} + hours{h} + minutes{mi} + seconds{s};
 }
 
+DateTime SystemWallClock::UtcNow() const {
+    const auto now = floor<milliseconds>(system_clock::now());
+    return DateTime{now.time_since_epoch()};
+}
+
 DateTime SystemWallClock::Now() const {
     const auto now = system_clock::now();
     const std::time_t seconds = system_clock::to_time_t(now);

@@ -46,22 +46,30 @@ class WallClock {
   public:
     virtual ~WallClock() = default;
     virtual DateTime Now() const = 0;
+    // The same moment in universal time, on the same naive time line: the clocks that every
+    // player shares (the weekly challenge's) are counted from it.
+    virtual DateTime UtcNow() const = 0;
 };
 
 class SystemWallClock final : public WallClock {
   public:
     DateTime Now() const override;
+    DateTime UtcNow() const override;
 };
 
+// A set moment; local time is `utcOffset` ahead of universal time (none unless told).
 class FixedWallClock final : public WallClock {
   public:
     explicit FixedWallClock(DateTime t = MakeDateTime(2024, 1, 1)) : now_(t) {}
     DateTime Now() const override { return now_; }
+    DateTime UtcNow() const override { return now_ - utcOffset_; }
     void Set(DateTime t) { now_ = t; }
     void Advance(std::chrono::milliseconds dt) { now_ += dt; }
+    void SetUtcOffset(std::chrono::minutes offset) { utcOffset_ = offset; }
 
   private:
     DateTime now_;
+    std::chrono::minutes utcOffset_{0};
 };
 
 }  // namespace spades
