@@ -4,28 +4,42 @@
 
 #include <spdlog/spdlog.h>
 
+#include "online/ChallengeClock.h"
+#include "online/RemoteValues.h"
 #include "profile/StateKeys.h"
 
 namespace spades {
 
 namespace {
-constexpr std::array<const char*, 6> kPrizeRows = {"Top1", "Top2", "Top3", "Top4", "Top5", "Top5+"};
+constexpr std::size_t kPrizeRows = 6;  // ranks 1 to 5, then everyone below
 }  // namespace
+
+WeeklyChallenge::WeeklyChallenge(DataManager& profile, KeyValueStore& store,
+                                 Leaderboards& leaderboards, const WallClock& clock)
+    : profile_(profile), store_(store), leaderboards_(leaderboards), clock_(clock) {
+    newPlayer_ = profile_.events.newPlayer.Subscribe([this](const NewPlayer&) { InitialData(); });
+}
+
+void WeeklyChallenge::InitialData() {
+    SetFlag(store_, StateKeys::WeeklyClaimed, true);
+    NewWeeklyLockTime();
+}
+
+void WeeklyChallenge::NewWeeklyLockTime() {
+    Write(store_, StateKeys::WeeklyLockTime, GetNextWeekDay(ChallengeNow(clock_)));
+    profile_.data.weeklyChallengeHighScore = 0;
+    profile_.Save();
+}
 
 void WeeklyChallenge::SetChallengeReward(const Json& snapshot) {
     // The table is rebuilt, not appended to, so a second read cannot shift the rows.
-    auto& rows = state.rewardList;
-    rows.clear();
-    for (const char* row : kPrizeRows) {
-        WeekleChallengeReward reward;
-        const auto child = snapshot.is_object() ? snapshot.find(row) : snapshot.end();
-        if (child != snapshot.end() && child->is_object())
-            reward = FromJson<WeekleChallengeReward>(*child);
-        else
-            spdlog::warn("weekly prize row '{}' missing from the cloud record; it pays nothing",
-                         row);
-        rows.push_back(reward);
+    std::string problem;
+    auto rows = ReadPrizeTable(snapshot, problem);
+    if (!rows) {
+        spdlog::warn("the weekly prize table from the cloud {}; the table stands", problem);
+        return;
     }
+    state.rewardList = std::move(*rows);
 }
 
 void WeeklyChallenge::UpdateWeeklyChallengeData(std::string text) {
@@ -54,7 +68,7 @@ void WeeklyChallenge::SetPlayerLeaderBoardIndex(std::int32_t index, std::int32_t
 
 std::optional<WeekleChallengeReward> WeeklyChallenge::PrizeOfRank(std::int32_t rank) const {
     const auto& rows = state.rewardList;
-    if (rows.size() != kPrizeRows.size()) return std::nullopt;
+    if (rows.size() != kPrizeRows) return std::nullopt;
     return rows[rank >= 1 && rank <= 5 ? static_cast<std::size_t>(rank - 1) : 5];
 }
 

@@ -9,6 +9,8 @@
 
 #include "features/WeeklyChallengeState.h"
 #include "online/Leaderboards.h"
+#include "platform/DateTime.h"
+#include "platform/EventChannel.h"
 #include "platform/JsonRecord.h"
 #include "platform/KeyValueStore.h"
 #include "profile/DataManager.h"
@@ -17,12 +19,19 @@ namespace spades {
 
 class WeeklyChallenge {
   public:
-    WeeklyChallenge(DataManager& profile, KeyValueStore& store, Leaderboards& leaderboards)
-        : profile_(profile), store_(store), leaderboards_(leaderboards) {}
+    // A first run (the profile owner's NewPlayer) starts the player's first week.
+    WeeklyChallenge(DataManager& profile, KeyValueStore& store, Leaderboards& leaderboards,
+                    const WallClock& clock);
 
     WeeklyChallengeState state;
 
-    // From the cloud record of the week's prizes: its children "Top1" to "Top5" and "Top5+".
+    // A new player: no prize waits, and the first week runs.
+    void InitialData();
+    // A new week for the player: it ends next Sunday 00:00 on the challenge clock (1 to 7 days
+    // ahead); the week's high score starts at 0 (saved).
+    void NewWeeklyLockTime();
+    // From the cloud record of the week's prizes (online/RemoteValues.h, ReadPrizeTable); a
+    // record of the wrong form is refused with one log line and the table stands.
     void SetChallengeReward(const Json& snapshot);
     // Stores the week's match text and applies it (SetWeeklyChallengeData).
     void UpdateWeeklyChallengeData(std::string text);
@@ -42,6 +51,8 @@ class WeeklyChallenge {
     DataManager& profile_;
     KeyValueStore& store_;
     Leaderboards& leaderboards_;
+    const WallClock& clock_;
+    Subscription newPlayer_;
 };
 
 }  // namespace spades

@@ -28,6 +28,12 @@ struct Leaderboards {
     std::vector<PlayerWeeklyHighScore> leaderBoard;       // the weekly challenge's
     std::vector<PlayerWeeklyHighScore> eventLeaderBoard;  // the seasonal event's
     std::int32_t playerIndexInLeaderBoard = 0;            // 1 is first; 99 not listed
+    // The last weekly refresh was answered: an empty board is then a week nobody has scored
+    // in yet, not a missing connection.
+    bool leaderBoardArrived = false;
+    // The player's place and score on the event's board (99 and 0: not listed).
+    std::int32_t playerIndex = 0;
+    std::int32_t playerHighScore = 0;
 };
 
 }  // namespace spades

@@ -13,13 +13,16 @@ namespace {
 using namespace test;
 using ::testing::ElementsAre;
 
-// The cloud record of the week's prizes; out of order on purpose. Row "Top1" pays 300 coins.
+// The cloud record of the week's prizes; out of order on purpose. Row "Top1" pays 300 coins
+// and 3 crystals; the rows of odd n pay an item too.
 Json PrizeRecord() {
     Json snapshot = Json::object();
     int n = 1;
-    for (const char* row : {"Top5+", "Top3", "Top1", "Top2", "Top5", "Top4"})
-        snapshot[row] = {
-            {"coinReward", 100 * n}, {"cashReward", n}, {"item", 0}, {"rewardCount", n++}};
+    for (const char* row : {"Top5+", "Top3", "Top1", "Top2", "Top5", "Top4"}) {
+        snapshot[row] = {{"Coin", 100 * n}, {"Crystal", n}};
+        if (n % 2 == 1) snapshot[row]["Item"] = 20;
+        ++n;
+    }
     return snapshot;
 }
 
@@ -28,7 +31,7 @@ class Weekly : public ::testing::Test {
     void SetUp() override {
         world.StoreReturningPlayer(SampleProfile());
         dm = world.Make();
-        weekly = std::make_unique<WeeklyChallenge>(*dm, world.store, boards);
+        weekly = std::make_unique<WeeklyChallenge>(*dm, world.store, boards, world.clock);
     }
     // A week running with no prize pending.
     void RunningWeek() {
@@ -46,20 +49,23 @@ TEST_F(Weekly, PrizeTableHasSixRowsInRankOrderHoweverOftenItIsRead) {
     weekly->SetChallengeReward(PrizeRecord());
     weekly->SetChallengeReward(PrizeRecord());
     const auto& rows = weekly->state.rewardList;
-    std::vector<std::int32_t> counts;
-    for (const auto& row : rows)
+    std::vector<std::int32_t> coins, counts;
+    for (const auto& row : rows) {
+        coins.push_back(row.coinReward);
         counts.push_back(row.rewardCount);
-    EXPECT_THAT(counts, ElementsAre(3, 4, 2, 6, 5, 1));
-    EXPECT_EQ(rows[0].coinReward, 300);
+    }
+    EXPECT_THAT(coins, ElementsAre(300, 400, 200, 600, 500, 100));
+    EXPECT_THAT(counts, ElementsAre(3, 2, 2, 2, 3, 3));
+    EXPECT_EQ(rows[0], (WeekleChallengeReward{300, 3, 20, 3}));
 
+    // A damaged table is refused whole, with one line; the one read before stands.
     Json partial = PrizeRecord();
     partial.erase("Top2");
-    partial["Top4"] = "not a record";
+    LogCapture log;
     weekly->SetChallengeReward(partial);
+    EXPECT_EQ(log.Lines().size(), 1u);
     ASSERT_EQ(rows.size(), 6u);
-    EXPECT_EQ(rows[1], WeekleChallengeReward{});
-    EXPECT_EQ(rows[3], WeekleChallengeReward{});
-    EXPECT_EQ(rows[4].rewardCount, 5);
+    EXPECT_EQ(rows[1].coinReward, 400);
 }
 
 TEST_F(Weekly, RankRecordsItsPrizeOnlyWhileAWeekRunsWithoutOne) {
@@ -79,7 +85,7 @@ TEST_F(Weekly, RankRecordsItsPrizeOnlyWhileAWeekRunsWithoutOne) {
         w.store.SetText("WeeklyClaimed", c.claimed);
         auto m = w.Make();
         Leaderboards b;
-        WeeklyChallenge challenge(*m, w.store, b);
+        WeeklyChallenge challenge(*m, w.store, b, w.clock);
         challenge.SetChallengeReward(PrizeRecord());
         challenge.SetPlayerLeaderBoardIndex(3, 1870);
         EXPECT_EQ(b.playerIndexInLeaderBoard, 3);
