@@ -207,7 +207,9 @@ TEST(Backend, BothCopiesMergeInEveryOrderOfTheRepliesAndWithAnyOneLost) {
                 } else {
                     EXPECT_EQ(backups > 0, dbAnswered || fileAnswered);
                     EXPECT_EQ(uploads > 0, fileAnswered);
-                    if (fileAnswered) EXPECT_EQ(w.profiles.Saved(), LocalProfile());
+                    if (fileAnswered) {
+                        EXPECT_EQ(w.profiles.Saved(), LocalProfile());
+                    }
                 }
             } while (std::next_permutation(order.begin(), order.end()));
         }

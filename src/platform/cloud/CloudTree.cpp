@@ -4,7 +4,9 @@
 
 #include <algorithm>
 #include <array>
+#include <chrono>
 #include <limits>
+#include <thread>
 #include <utility>
 
 namespace spades {
@@ -207,9 +209,17 @@ bool CloudTree::Prepare(std::string& problem) {
     sqlite3_busy_timeout(db_, 5000);
     // WAL with NORMAL syncing: a commit is atomic against a crash of the process; a power cut
     // may take back the last commits but never tears one.
-    if (!Exec("PRAGMA journal_mode=WAL") || !Exec("PRAGMA synchronous=NORMAL") || !Exec(kSchema)) {
-        problem = sqlite3_errmsg(db_);
-        return false;
+    // Two games opening a new file at once: changing its journal takes the file alone, and
+    // the loser is told it is busy without waiting, so it tries again.
+    for (int attempt = 0;; ++attempt) {
+        if (Exec("PRAGMA journal_mode=WAL") && Exec("PRAGMA synchronous=NORMAL") && Exec(kSchema))
+            break;
+        const int rc = sqlite3_errcode(db_);
+        if ((rc != SQLITE_BUSY && rc != SQLITE_LOCKED) || attempt == 100) {
+            problem = sqlite3_errmsg(db_);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
     for (std::size_t i = 0; i < kSqlCount; ++i)
         if (sqlite3_prepare_v3(db_, kSql[i], -1, SQLITE_PREPARE_PERSISTENT, &statements_[i].s,
