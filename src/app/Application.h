@@ -17,7 +17,11 @@
 #include "campaign/Campaign.h"
 #include "features/DailyCourse.h"
 #include "features/MatchResult.h"
+#include "features/WeeklyChallenge.h"
 #include "match/GameController.h"
+#include "online/BackendController.h"
+#include "online/Leaderboards.h"
+#include "online/RemoteValues.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
@@ -56,6 +60,9 @@ struct AppOptions {
     // The first menu opens with the campaign map, or with this level's popup (0: none).
     bool openMap = false;
     std::int32_t openLevel = 0;
+    // The machine's cloud folder (the program passes it, and answers on the cloud's worker).
+    // Left empty, the cloud is a folder "cloud" of the data folder, private to it (tests).
+    LocalCloudSettings cloud;
 };
 
 class Application {
@@ -107,12 +114,20 @@ class Application {
     AdsManager ads;
     // The end of every match the table plays, and the loss of one left when the app closes.
     MatchResult result;
+    // The cloud client and what it reads: made after the profile owner and the campaign, which
+    // its first-run log-in relies on.
+    Leaderboards leaderboards;
+    RemoteValues remote;
+    WeeklyChallenge weekly;
+    BackendController backend;
     LevelProfile freeMatch;
     // How the autoplay driver presses a point of the design screen: straight into the scene
     // manager, or (in the window) as a mouse click through the window's own input path.
     std::function<void(Vec2)> pressAt = [this](Vec2 at) { scenes.Tap(at); };
 
   private:
+    // A cloud folder that was never seeded gets the operators' starting values.
+    void SeedCloud();
     // Three different computer players drawn from the avatar catalogue, with their names.
     void SeatComputerPlayers(LevelProfile& profile);
     void OnSceneLoaded(std::string_view scene);

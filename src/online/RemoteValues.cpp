@@ -5,6 +5,8 @@
 #include <cctype>
 #include <tuple>
 
+#include "online/ChallengeClock.h"
+#include "online/LeaderboardPaths.h"
 #include "platform/services/CloudDatabase.h"
 
 namespace spades {
@@ -132,6 +134,34 @@ std::optional<bool> ReadForceUpdate(const Json& value, std::string& problem) {
     }
     problem = "is not the text \"true\" or \"false\"";
     return std::nullopt;
+}
+
+bool CheckOperatorValue(std::string_view path, const Json& value, std::string& problem) {
+    constexpr std::string_view kPrizes = "WeeklyChallengeReward ";
+    bool ok = false;
+    if (path == RemotePaths::WeeklyChallenge) {
+        ok = ReadWeeklyChallenge(value, problem).has_value();
+    } else if (path.substr(0, kPrizes.size()) == kPrizes) {
+        const std::string_view week = path.substr(kPrizes.size());
+        const auto end = ParseWeekDateKey(week);
+        if (week != "Default" && (!end || WeekDay(*end) != 0)) {
+            problem =
+                "names no week: after 'WeeklyChallengeReward ' comes Default or the "
+                "dd-MM-yyyy of the Sunday the week ends on";
+            return false;
+        }
+        ok = ReadPrizeTable(value, problem).has_value();
+    } else if (path == RemotePaths::EventEndDate) {
+        ok = ReadEventEndDate(value, problem).has_value();
+    } else if (path == RemotePaths::CurrentEvent || path == RemotePaths::CurrentVersion) {
+        ok = ReadRemoteText(value, problem).has_value();
+    } else if (path == RemotePaths::ForceUpdate) {
+        ok = ReadForceUpdate(value, problem).has_value();
+    } else {
+        problem = "holds no operators' value";
+        return false;
+    }
+    return ok;
 }
 
 bool IsPlayerName(std::string_view name) {

@@ -49,6 +49,12 @@ std::optional<std::string> ReadRemoteText(const Json& value, std::string& proble
 // The text "true" or "false" in any letter case.
 std::optional<bool> ReadForceUpdate(const Json& value, std::string& problem);
 
+// The operators' values by their place in the tree: "WeeklyChallenge", "WeeklyChallengeReward"
+// followed by a week's date key (dd-MM-yyyy of a Sunday) or "Default", "EventEndDate",
+// "CurrentEvent", "ForceUpdate" and "CurrentVersion". False, with what is wrong, for a place
+// that holds no operators' value or a value of the wrong form for its place.
+bool CheckOperatorValue(std::string_view path, const Json& value, std::string& problem);
+
 // A name that is one key of the cloud tree and not longer than kMaxRemoteTextBytes: a player's
 // leaderboard key, an identifier registered for an account.
 bool IsPlayerName(std::string_view name);

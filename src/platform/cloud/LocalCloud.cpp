@@ -44,10 +44,11 @@ constexpr Micros kLongestHold = 1'000'000;
 }  // namespace
 
 struct LocalCloud::Impl {
-    Impl(LocalCloud& owner, ReplyQueue& q, const Clock& c, CloudFaults f)
+    Impl(LocalCloud& owner, ReplyQueue& q, const Clock& c, CloudFaults f, LocalCloud::Work w)
         : replies(q),
           clock(c),
           faults(f),
+          atOnce(w == LocalCloud::Work::AtOnce),
           random(f.seed),
           filesDir(owner.dir_ / kFilesFolder),
           database(q, *this),
@@ -64,9 +65,10 @@ struct LocalCloud::Impl {
     }
 
     // The reply of a request, made on the worker; empty when nobody waits for one.
-    using Work = std::function<ReplyQueue::Reply()>;
+    using MakeReply = std::function<ReplyQueue::Reply()>;
 
     void Push(std::function<void()> job) {
+        if (atOnce) return job();
         {
             const std::lock_guard lock(mutex);
             jobs.push_back(std::move(job));
@@ -90,7 +92,7 @@ struct LocalCloud::Impl {
     }
 
     // Main thread: the request goes to the worker with its fate.
-    void Send(Work work) {
+    void Send(MakeReply work) {
         const Fate fate = Draw();
         Push([this, fate, work = std::move(work)] {
             if (fate.lostOnTheWay) return;
@@ -285,6 +287,7 @@ struct LocalCloud::Impl {
     ReplyQueue& replies;
     const Clock& clock;
     const CloudFaults faults;
+    const bool atOnce;
     Random random;  // main thread: the fates
     std::uint64_t sent = 0;
     std::vector<Waiting> held;  // main thread
@@ -304,10 +307,10 @@ struct LocalCloud::Impl {
 };
 
 LocalCloud::LocalCloud(ReplyQueue& replies, FrameLoop& loop, const Clock& clock, fs::path dir,
-                       CloudFaults faults)
+                       CloudFaults faults, Work work)
     : loop_(loop),
       dir_(std::move(dir)),
-      impl_(std::make_unique<Impl>(*this, replies, clock, faults)) {
+      impl_(std::make_unique<Impl>(*this, replies, clock, faults, work)) {
     loop_.Add(this);
     impl_->Push([impl = impl_.get(), dir = dir_] {
         std::error_code ec;

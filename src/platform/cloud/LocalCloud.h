@@ -30,9 +30,14 @@ std::optional<std::filesystem::path> DefaultCloudDir();
 
 class LocalCloud final : public Behaviour {
   public:
+    // Where requests are carried out: by the worker, so the frames never wait for the disk
+    // (play), or at once on the asking thread, so a run is the same every time (tests and
+    // screenshots). Either way the reply comes through the reply queue, never inside the call.
+    enum class Work { OnWorker, AtOnce };
+
     // The folder is made when missing. `clock` times the faults' latency.
     LocalCloud(ReplyQueue& replies, FrameLoop& loop, const Clock& clock, std::filesystem::path dir,
-               CloudFaults faults = {});
+               CloudFaults faults = {}, Work work = Work::OnWorker);
     ~LocalCloud() override;  // carries out what was asked; replies still due are dropped
     LocalCloud(const LocalCloud&) = delete;
     LocalCloud& operator=(const LocalCloud&) = delete;

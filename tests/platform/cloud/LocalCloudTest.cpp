@@ -202,6 +202,29 @@ TEST(LocalCloud, AFolderThatCannotBeOpenedFailsEveryRequestAndTheGameGoesOn) {
     EXPECT_EQ(log.Lines().size(), 1u);
 }
 
+// Carried out at once, on the asking thread, and answered in the next turn all the same: the
+// same frames every run.
+TEST(LocalCloud, WorkAtOnceAnswersInTheNextTurnWithoutTheWorker) {
+    test::TempDir dir;
+    VirtualClock clock;
+    FrameLoop loop{clock};
+    ReplyQueue replies{loop};
+    LocalCloud cloud(replies, loop, clock, dir.path, {}, LocalCloud::Work::AtOnce);
+    std::vector<std::string> got;
+    cloud.Database().Set("CurrentEvent", "Winter", [&](const ServiceResult& r) {
+        got.push_back(r.Ok() ? "set" : "failed");
+        cloud.Database().Get("CurrentEvent", [&](const CloudSnapshot& s) {
+            got.push_back(s.value.get<std::string>());
+        });
+    });
+    EXPECT_TRUE(got.empty());
+    EXPECT_EQ(replies.Pending(), 1u);  // done already, waiting for its turn
+    loop.Frame();
+    EXPECT_EQ(got, std::vector<std::string>{"set"});
+    loop.Frame();
+    EXPECT_EQ(got, (std::vector<std::string>{"set", "Winter"}));
+}
+
 // Which of `n` reads are answered, in the order they are answered.
 std::vector<int> AnswerOrder(const fs::path& dir, CloudFaults faults, int n, Micros step,
                              int frames) {
