@@ -63,11 +63,10 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
       analytics(services.analytics),
       notifications(services.notifications),
       ads(services.video, "spades-local", "sponsored-video"),
-      result(game, data, dailyCourse, store, wallClock,
-             {analytics, notifications, ads, services.cloud}),
       weekly(data, store, leaderboards, wallClock),
       backend({services.cloud, services.files, services.signIn, services.push}, data, store, weekly,
-              leaderboards, remote, SPADES_VERSION) {
+              leaderboards, remote, SPADES_VERSION),
+      result(game, data, dailyCourse, store, wallClock, {analytics, notifications, ads, backend}) {
     SeedCloud();
     backend.Start();  // a first run makes the player here
     game.dataManager = &data;

@@ -112,14 +112,14 @@ class Application {
     AnalyticsManager analytics;
     NotifManager notifications;
     AdsManager ads;
-    // The end of every match the table plays, and the loss of one left when the app closes.
-    MatchResult result;
     // The cloud client and what it reads: made after the profile owner and the campaign, which
     // its first-run log-in relies on.
     Leaderboards leaderboards;
     RemoteValues remote;
     WeeklyChallenge weekly;
     BackendController backend;
+    // The end of every match the table plays, and the loss of one left when the app closes.
+    MatchResult result;
     LevelProfile freeMatch;
     // How the autoplay driver presses a point of the design screen: straight into the scene
     // manager, or (in the window) as a mouse click through the window's own input path.

@@ -59,7 +59,7 @@ struct BackendServices {
     PushMessages& push;
 };
 
-class BackendController final : public CloudBackup {
+class BackendController final : public CloudBackup, public ScoreUploads {
   public:
     static BackendController* _instance;
 
@@ -108,11 +108,11 @@ class BackendController final : public CloudBackup {
     void GetChallengeReward();
     void GetWeeklyChallengeLeaderBoard();
     void GetPlayerHighScore();
-    void UpdateWeeklyChallengeMatch(std::string_view name, std::int32_t score);
+    void UpdateWeeklyChallengeMatch(std::string_view name, std::int32_t score) override;
     void AddNewWeeklyChallengeMatch(std::string_view name, std::int32_t score);
     void GetNoelLeaderBoard();
     void GetPlayerNoelScore();
-    void UpdateNoelHighScore(std::string_view userName, std::int32_t value);
+    void UpdateNoelHighScore(std::string_view userName, std::int32_t value) override;
     void CheckForceUpdate();
     void CheckForUpdate();
 

@@ -6,6 +6,7 @@
 // weekly challenge and the event panel read it.
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "platform/JsonRecord.h"
@@ -22,6 +23,16 @@ struct PlayerWeeklyHighScore {
         return std::tuple{Field("playerName", &PlayerWeeklyHighScore::playerName),
                           Field("score", &PlayerWeeklyHighScore::score)};
     }
+};
+
+// Where the end of a match sends the player's new best scores: the cloud client writes each
+// on its board (a name that is no key of the tree, or no running week, keeps it on the device)
+// and reads the board again.
+class ScoreUploads {
+  public:
+    virtual ~ScoreUploads() = default;
+    virtual void UpdateWeeklyChallengeMatch(std::string_view name, std::int32_t score) = 0;
+    virtual void UpdateNoelHighScore(std::string_view userName, std::int32_t value) = 0;
 };
 
 struct Leaderboards {
