@@ -92,12 +92,15 @@ TEST_F(Weekly, RankRecordsItsPrizeOnlyWhileAWeekRunsWithoutOne) {
         EXPECT_EQ(m->data.weeklyChallengeHighScore, 1870);
         EXPECT_EQ(w.store.Has("PlayerIndex"), c.records);
         EXPECT_EQ(w.store.Has("WeeklyReward"), c.records);
-        // Only the counted place is saved, and with it the score.
-        EXPECT_EQ(w.Saved().has_value(), c.records);
+        // A rank read counts no place and saves nothing: the final place counts once, when
+        // the week is settled.
+        EXPECT_FALSE(w.Saved().has_value());
     }
 }
 
-TEST_F(Weekly, SavedPrizeIsTheRowOfTheRankAndTopPlacesAreCounted) {
+// The settlement of an ended week: the prize of the final rank pending, 5 tickets, and the
+// final place counted, once.
+TEST(WeeklySettlement, ThePrizeIsTheRowOfTheFinalRankAndTopPlacesAreCounted) {
     struct Case {
         std::int32_t rank;
         std::size_t row;
@@ -105,15 +108,25 @@ TEST_F(Weekly, SavedPrizeIsTheRowOfTheRankAndTopPlacesAreCounted) {
     };
     const Case cases[] = {{1, 0, 1, 0}, {2, 1, 0, 1},  {5, 4, 0, 1},
                           {6, 5, 0, 0}, {99, 5, 0, 0}, {0, 5, 0, 0}};
-    weekly->SetChallengeReward(PrizeRecord());
     for (const Case& c : cases) {
         SCOPED_TRACE(c.rank);
-        const PlayerData before = dm->data;
+        ProfileWorld world;
+        world.StoreReturningPlayer(SampleProfile());                   // a weekly high score of 7
+        world.store.SetText("WeeklyLockTime", "2024-03-17 00:00:00");  // ended this morning
+        world.store.SetText("WeeklyClaimed", "true");
+        auto dm = world.Make();
+        Leaderboards boards;
+        WeeklyChallenge weekly(*dm, world.store, boards, world.clock);
+        weekly.SetChallengeReward(PrizeRecord());
         boards.playerIndexInLeaderBoard = c.rank;
-        weekly->SaveReward();
+        const PlayerData before = dm->data;
+        EXPECT_EQ(weekly.SetUI(), WeeklyChallenge::Part::Claim);
+        EXPECT_EQ(weekly.SetUI(), WeeklyChallenge::Part::Claim);  // settled once
         EXPECT_EQ(Read<WeekleChallengeReward>(world.store, StateKeys::WeeklyReward),
-                  weekly->state.rewardList[c.row]);
+                  weekly.state.rewardList[c.row]);
         EXPECT_EQ(world.store.GetInt("PlayerIndex"), c.rank);
+        EXPECT_FALSE(weekly.claimed());
+        EXPECT_EQ(dm->data.ticket, before.ticket + 5);
         EXPECT_EQ(dm->data.weeklyTop1Count, before.weeklyTop1Count + c.top1);
         EXPECT_EQ(dm->data.weeklyTop5Count, before.weeklyTop5Count + c.top5);
         EXPECT_EQ(world.Saved(), dm->data);
@@ -130,11 +143,13 @@ TEST_F(Weekly, NoPrizeIsRecordedBeforeThePrizeTableArrives) {
     ASSERT_EQ(log.Lines().size(), 1u);
     EXPECT_THAT(log.Lines()[0], ::testing::HasSubstr("not recorded"));
 
-    // The next rank reply, once the table is there, records everything together.
+    // The next rank reply, once the table is there, records the prize and the rank.
     weekly->SetChallengeReward(PrizeRecord());
     weekly->SetPlayerLeaderBoardIndex(1, 500);
     EXPECT_EQ(world.store.GetInt("PlayerIndex"), 1);
-    EXPECT_EQ(dm->data.weeklyTop1Count, SampleProfile().weeklyTop1Count + 1);
+    EXPECT_EQ(Read<WeekleChallengeReward>(world.store, StateKeys::WeeklyReward),
+              weekly->state.rewardList[0]);
+    EXPECT_EQ(dm->data.weeklyTop1Count, SampleProfile().weeklyTop1Count);
 }
 
 TEST_F(Weekly, TheWeeksMatchIsReadFromItsText) {
