@@ -69,6 +69,7 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
       result(game, data, dailyCourse, store, wallClock, {analytics, notifications, ads, backend}) {
     SeedCloud();
     backend.Start();  // a first run makes the player here
+    weeklyTicketVideo_ = weekly.TicketVideo(ads);
     game.dataManager = &data;
     game.nilBonus = MatchSettings::Load(AssetDir() + "/settings.json").nilBonus;
     SeatComputerPlayers(freeMatch);  // the tutorial's table, when it comes first

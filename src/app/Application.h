@@ -133,6 +133,7 @@ class Application {
     void OnSceneLoaded(std::string_view scene);
 
     std::unique_ptr<AutoPlayer> autoPlayer_;
+    Subscription weeklyTicketVideo_;  // a watched ticket video pays the weekly challenge's ticket
     bool allowTutorial_ = true;
     bool leftMatch_ = false;  // a match (not the pending tutorial) ended and its table was left
 };

@@ -109,8 +109,7 @@ bool WeeklyChallenge::CanShowChallenge() const {
 }
 
 bool WeeklyChallenge::InBreak() const {
-    const DateTime t = ChallengeNow(clock_);
-    return WeekDay(t) == 0 && t - std::chrono::floor<std::chrono::days>(t) <= std::chrono::hours(1);
+    return InWeeklyBreak(ChallengeNow(clock_));
 }
 
 WeeklyChallenge::Part WeeklyChallenge::SetUI() {
@@ -151,9 +150,9 @@ void WeeklyChallenge::InitTimeData() {
 
 WeeklyChallenge::Start WeeklyChallenge::Challenge(MatchKind& kind, AnalyticsManager& analytics) {
     const auto end = GetTimeData();
-    if (!end || ChallengeNow(clock_) > *end) return Start::WeekEnded;
+    if (!end || ChallengeNow(clock_) > *end) return Start::Redraw;
     if (profile_.data.ticket <= 0) return Start::NoTicket;
-    if (!state.data) return Start::WeekEnded;  // nothing to play: drawn again, as the notice
+    if (!state.data) return Start::Redraw;  // nothing to play: the notice
     analytics.LogAnalyticsEvent(analytics.weeklyChallenge);
     kind.levelProfile = *state.data;
     kind.campaignIndex = -1;

@@ -79,9 +79,9 @@ class WeeklyChallenge {
     bool InBreak() const;
 
     enum class Start {
-        Started,    // the match is set up: the caller opens the table
-        NoTicket,   // the ticket panel opens
-        WeekEnded,  // the week ended while the popup was open: it is drawn again, settled
+        Started,   // the match is set up: the caller opens the table
+        NoTicket,  // the ticket panel opens
+        Redraw,    // the week ended while the popup was open, or its match is gone: drawn again
     };
     // An attempt: the week's match becomes the table's, as a weekly challenge (the ticket is
     // taken when the table opens); logs "WeeklyChallenge" through `analytics` and saves.

@@ -18,6 +18,9 @@ inline DateTime ChallengeNow(const WallClock& clock) {
 // Day of the week of t, Sunday 0 to Saturday 6.
 int WeekDay(DateTime t);
 
+// The weekly break: a Sunday from 00:00 to 01:00, the hour after a week's end.
+bool InWeeklyBreak(DateTime t);
+
 // The next 00:00 of `day` (Sunday 0) after t: 1 to 7 days ahead, so on a Sunday it is the
 // Sunday after.
 DateTime GetNextWeekDay(DateTime t, int day = 0);
