@@ -165,10 +165,13 @@ int main(int argc, char** argv) {
         options.openMap = open == "map";
         options.openLevel = level.value_or(0);
     }
+    std::string problem;
+    const auto faults = ParseCloudFaults(cloudFaults, problem);
+    if (!faults) return Usage("--cloud-faults: " + problem);
+    options.cloud.faults = *faults;
     ClientOptions clientOptions;
     if (!ParseWindow(window, clientOptions.width, clientOptions.height))
         return Usage("--window '" + window + "' must be WIDTHxHEIGHT, each 100 to 8192 pixels");
-    std::string problem;
     const auto folder = PrepareDataDir(dataDir, problem);
     if (!folder) {
         std::fprintf(stderr, "spades: %s\n", problem.c_str());
@@ -184,9 +187,6 @@ int main(int argc, char** argv) {
     const auto cloudFolder = cloudDir.empty() ? DefaultCloudDir() : std::filesystem::path(cloudDir);
     if (!cloudFolder) return Usage("no cloud folder: HOME is not set; pass --cloud-dir");
     options.cloud.dir = std::filesystem::absolute(*cloudFolder);
-    const auto faults = ParseCloudFaults(cloudFaults, problem);
-    if (!faults) return Usage("--cloud-faults: " + problem);
-    options.cloud.faults = *faults;
 
     // A screenshot is taken on fixed 60 Hz steps of game time, so the same command gives
     // the same picture; play runs on the real clock.
