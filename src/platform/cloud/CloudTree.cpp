@@ -309,6 +309,9 @@ CloudSnapshot CloudTree::Query(const CloudPath& path, const CloudQuery& query) {
     const bool fromTheTop = query.limitToLast.has_value();
     const Sql sql = query.orderByValue ? (fromTheTop ? kByValueDown : kByValueUp)
                                        : (fromTheTop ? kByKeyDown : kByKeyUp);
+    // Bound without a copy, so it lives as long as the statement's use.
+    const std::string startKey =
+        !query.orderByValue && query.startAt ? query.startAt->get<std::string>() : std::string();
     Use s(statements_[sql].s);
     int limitAt = 3;
     if (query.orderByValue) {
@@ -321,7 +324,7 @@ CloudSnapshot CloudTree::Query(const CloudPath& path, const CloudQuery& query) {
         }
         limitAt = 4;
     } else {
-        BindText(s, 2, query.startAt ? query.startAt->get_ref<const std::string&>() : "");
+        BindText(s, 2, startKey);
     }
     BindText(s, 1, parent);
     sqlite3_bind_int(s, limitAt, query.limitToLast.value_or(-1));
