@@ -1,7 +1,12 @@
 #include "sim/MatchRunner.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -82,6 +87,63 @@ MatchRecord RunMatch(const SimOptions& options, int index, bool recordRounds) {
         record.error = "match ran out of game time";
     }
     return record;
+}
+
+void RunMatches(const SimOptions& options, int jobs, bool recordRounds,
+                const std::function<void(const MatchRecord&)>& take) {
+    const int total = options.matches;
+    jobs = std::clamp(jobs, 1, std::max(1, total));
+    if (jobs == 1) {
+        for (int i = 0; i < total; ++i)
+            take(RunMatch(options, i, recordRounds));
+        return;
+    }
+    // Finished records wait in a ring until their turn; a thread starts a match only when its
+    // slot is free, so a slow match holds back at most a ring's worth of work.
+    const int window = 4 * jobs;
+    std::vector<std::optional<MatchRecord>> ring(static_cast<std::size_t>(window));
+    const auto slot = [&](int i) -> std::optional<MatchRecord>& {
+        return ring[static_cast<std::size_t>(i % window)];
+    };
+    std::mutex mutex;
+    std::condition_variable changed;
+    int next = 0;   // the next match to start
+    int taken = 0;  // the next match to hand over
+    const auto work = [&] {
+        for (;;) {
+            int i;
+            {
+                std::unique_lock lock(mutex);
+                changed.wait(lock, [&] { return next >= total || next < taken + window; });
+                if (next >= total) return;
+                i = next++;
+            }
+            MatchRecord record = RunMatch(options, i, recordRounds);
+            {
+                const std::lock_guard lock(mutex);
+                slot(i) = std::move(record);
+            }
+            changed.notify_all();
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(static_cast<std::size_t>(jobs));
+    for (int t = 0; t < jobs; ++t)
+        threads.emplace_back(work);
+    while (taken < total) {
+        MatchRecord record;
+        {
+            std::unique_lock lock(mutex);
+            changed.wait(lock, [&] { return slot(taken).has_value(); });
+            record = std::move(*slot(taken));
+            slot(taken).reset();
+            ++taken;
+        }
+        changed.notify_all();
+        take(record);
+    }
+    for (std::thread& t : threads)
+        t.join();
 }
 
 void Summary::Add(const MatchRecord& r) {

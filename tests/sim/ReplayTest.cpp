@@ -34,6 +34,25 @@ TEST(Replay, CoachSeatsReplayFromTheSeed) {
     EXPECT_NE(first, ToLogJson(RunMatch(o, 2, true)).dump());
 }
 
+// Each match is played alone, in order, as the reference; then on 2 and 5 threads, with more
+// matches than the threads' ring holds, so slots are reused while others still play.
+TEST(Replay, MatchesOnManyThreadsComeInMatchOrderAsOnOne) {
+    SimOptions o;
+    o.mode = GameMode::MirrorTeam;
+    o.bots = {AILevel::Lv2, SeatPlayer::Expert(), AILevel::Lv4};
+    o.coachBudget = 20;
+    o.matches = 23;
+    std::vector<std::string> alone;
+    for (int i = 0; i < o.matches; ++i)
+        alone.push_back(ToLogJson(RunMatch(o, i, true)).dump());
+    for (const int jobs : {1, 2, 5}) {
+        std::vector<std::string> lines;
+        RunMatches(o, jobs, true,
+                   [&](const MatchRecord& r) { lines.push_back(ToLogJson(r).dump()); });
+        EXPECT_EQ(lines, alone) << jobs << " threads";
+    }
+}
+
 TEST(Replay, RecordingDoesNotChangeTheMatch) {
     SimOptions o;
     o.mode = GameMode::WhizSolo;
