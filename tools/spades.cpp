@@ -65,7 +65,8 @@ int main(int argc, char** argv) {
     std::string dataDir, mode, bots = "Lv3,Lv3,Lv3", screenshot, window = "540x960";
     double speed = 1, at = -1, maxFps = -1;
     std::uint64_t seed = 0;
-    bool autoplay = false, autoplayFast = false, tutorial = false, framesReport = false;
+    bool autoplay = false, autoplayFast = false, tutorial = false, framesReport = false,
+         hints = false;
     cli.add_option("--data-dir", dataDir, "Folder of the profile and settings");
     cli.add_option("--match", mode,
                    "Start a match of this mode at once, by name (case and spaces ignored, e.g. "
@@ -78,6 +79,9 @@ int main(int argc, char** argv) {
                  "reader would; without --match or --tutorial it presses PLAY on the menu; "
                  "exits once that match ended and its table was left");
     cli.add_flag("--autoplay-fast", autoplayFast, "--autoplay without the reading pauses");
+    cli.add_flag("--hints", hints,
+                 "With --autoplay: press HINT before each of seat 0's moves and play what it "
+                 "shows (switches the HINT button on)");
     cli.add_option("--speed", speed, "Game time multiplier");
     cli.add_option("--max-fps", maxFps,
                    "Frames a second at most (default: the display's refresh, or 60 where there "
@@ -89,13 +93,15 @@ int main(int argc, char** argv) {
     cli.add_option("--window", window, "Window size in pixels, e.g. 1080x2340");
     cli.add_flag("--frames-report", framesReport,
                  "On exit print the frame-time median and 99th percentile, the start-up times, "
-                 "the CPU time per second of play and the peak memory");
+                 "the hints' time from press to shown, the CPU time per second of play and the "
+                 "peak memory");
     if (const auto code = cli::Parse(cli, argc, argv, "spades")) return *code;
 
     AppOptions options;
     options.autoplay = autoplay || autoplayFast;
     options.autoplayFast = autoplayFast;
     options.tutorial = tutorial;
+    options.hints = hints;
     options.seed =
         seed ? seed : static_cast<std::uint64_t>(Steady::now().time_since_epoch().count());
     if (!(speed > 0 && speed <= 1000)) return Usage("--speed must be above 0 and at most 1000");
@@ -115,6 +121,7 @@ int main(int argc, char** argv) {
         options.match = MatchRequest{*m, std::get<std::array<AILevel, 3>>(b)};
     }
     if (options.match && tutorial) return Usage("--match and --tutorial exclude each other");
+    if (hints && !options.autoplay) return Usage("--hints needs --autoplay or --autoplay-fast");
     ClientOptions windowOptions;
     char rest = 0;
     if (std::sscanf(window.c_str(), "%dx%d%c", &windowOptions.width, &windowOptions.height,
@@ -192,6 +199,8 @@ int main(int argc, char** argv) {
         std::printf("%s\n", stats.Summary().c_str());
         if (firstFrameMs) std::printf("start to first frame: %.1f ms\n", *firstFrameMs);
         if (firstMenuMs) std::printf("start to first menu frame: %.1f ms\n", *firstMenuMs);
+        if (app.hintLatency.Count())
+            std::printf("hint press to shown: %s\n", app.hintLatency.Summary("hints").c_str());
         const double wall = std::chrono::duration<double>(Steady::now() - loopStart).count();
         if (wall > 0)
             std::printf("cpu: %.0f ms per second of play\n",

@@ -14,6 +14,7 @@
 #include <optional>
 
 #include "ai/ComputerSeats.h"
+#include "app/FrameStats.h"
 #include "features/DailyCourse.h"
 #include "match/GameController.h"
 #include "platform/Audio.h"
@@ -48,6 +49,9 @@ struct AppOptions {
     bool tutorial = false;              // open the tutorial at once, even when completed
     bool autoplay = false;              // seat 0 is played through simulated pointer presses
     bool autoplayFast = false;          // ... without pausing to read the panels
+    // With autoplay: HINT is pressed before each of seat 0's moves and its answer played (the
+    // HINT button is switched on for it).
+    bool hints = false;
 };
 
 class Application {
@@ -78,6 +82,8 @@ class Application {
     // deals and draws.
     Random serviceRandom;
     Random seatZeroRandom;
+    // The HINT button's coach draws its seeds here.
+    Random hintRandom;
     ComputerSeats computers{seatZeroRandom, random};
     // Writes the profile and the key-value file in the background; flushed at every scene
     // change, and drained when the application goes (it is destroyed after them).
@@ -92,6 +98,8 @@ class Application {
     LocalServices localServices;
     AppServices services;
     LevelProfile freeMatch;
+    // Each hint's time from its press to its answer on the table.
+    FrameStats hintLatency;
     // How the autoplay driver presses a point of the design screen: straight into the scene
     // manager, or (in the window) as a mouse click through the window's own input path.
     std::function<void(Vec2)> pressAt = [this](Vec2 at) { scenes.Tap(at); };

@@ -3,7 +3,10 @@
 // controllers (owned by the scene), attaches the table as the engine's table and, when the
 // tutorial content loads, the tutorial as its script. The application registers it as the
 // scene's builder; the engine's OnSceneLoaded("MainScene") follows right after.
+#include <functional>
 #include <string>
+
+#include "platform/Clock.h"
 
 namespace spades {
 
@@ -15,6 +18,7 @@ class FrameLoop;
 class GameController;
 class KeyValueStore;
 class Random;
+class ReplyQueue;
 class Scene;
 class SceneManager;
 
@@ -34,6 +38,12 @@ struct TableContext {
     BackKeyStack* backKeys = nullptr;
     // Locked when a daily-course stage is left before its end; may be null (tests).
     DailyCourse* dailyCourse = nullptr;
+    // The HINT button's answers come through `replies`, its coach draws its seeds from
+    // `hintRandom` (never the match's generator); without both the table has no button.
+    // `onHintShown` hears each answer's time from press to shown, in real microseconds.
+    ReplyQueue* replies = nullptr;
+    Random* hintRandom = nullptr;
+    std::function<void(Micros)> onHintShown;
 };
 
 void BuildTableScene(Scene& scene, const TableContext& context);

@@ -8,11 +8,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ai/ComputerSeats.h"
 #include "match/GameController.h"
 #include "platform/Audio.h"
 #include "platform/FrameLoop.h"
+#include "platform/ReplyQueue.h"
 #include "platform/SceneManager.h"
 #include "profile/ProfileWorld.h"
 #include "profile/StateKeys.h"
@@ -26,7 +28,8 @@ namespace spades::test {
 constexpr double kDealTime = GameController::kShuffleTime + 32 * GameController::kFlightGap;
 
 struct TableWorld {
-    explicit TableWorld(std::uint64_t seed = 1, bool tutorialDone = true) : random(seed) {
+    explicit TableWorld(std::uint64_t seed = 1, bool tutorialDone = true)
+        : random(seed), hintRandom(seed ^ 0x4817ULL) {
         // The table attaches to the one match controller of the run.
         EXPECT_EQ(GameController::_instance, &game) << "one TableWorld at a time";
         SetFlag(store, StateKeys::Tutorial, tutorialDone);
@@ -51,7 +54,17 @@ struct TableWorld {
     TableWorld& operator=(const TableWorld&) = delete;
 
     TableContext Context() {
-        return {game, scenes, loop, store, data.get(), &audio, random, tutorialPath};
+        return {.game = game,
+                .scenes = scenes,
+                .loop = loop,
+                .store = store,
+                .data = data.get(),
+                .audio = &audio,
+                .random = random,
+                .tutorialPath = tutorialPath,
+                .replies = &replies,
+                .hintRandom = &hintRandom,
+                .onHintShown = [this](Micros t) { hintTimes.push_back(t); }};
     }
 
     // A profile owner with the small test catalogue, attached to the match controller.
@@ -128,7 +141,9 @@ struct TableWorld {
     VirtualClock clock;
     FrameLoop loop{clock};
     SceneManager scenes{loop};
+    ReplyQueue replies{loop};
     Random random;
+    Random hintRandom;  // the HINT button's coach
     MemoryKeyValueStore store;
     ComputerSeats computers{random};
     GameController game{loop, random, store, computers.Players()};
@@ -138,6 +153,7 @@ struct TableWorld {
     ProfileWorld profileWorld;
     std::unique_ptr<DataManager> data;
     std::string tutorialPath;
+    std::vector<Micros> hintTimes;  // press to shown, of every hint shown
     Node fallback{"missing"};
 };
 
