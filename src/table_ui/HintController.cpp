@@ -126,8 +126,10 @@ void HintController::Update() {
     button.color.a = now ? 1 : kWaitingAlpha;
     if (pending_) nodes_.spinner->rotation += kSpinPerFrame;
     Show();
-    // A virtual run waits here for the coach instead of jumping ahead in game time.
-    if (!worker_.Idle()) loop_.RequestFrame();
+    // A virtual run waits here for the coach instead of jumping ahead in game time. A job is
+    // done only once its answer is posted, so asking in this order misses no answer that the
+    // queue's own turn this frame came too early to see.
+    if (!worker_.Idle() || replies_.Pending() > 0) loop_.RequestFrame();
 }
 
 }  // namespace spades

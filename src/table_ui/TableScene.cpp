@@ -326,10 +326,10 @@ void BuildTableScene(Scene& scene, const TableContext& c) {
 
     auto& statusSolo = scene.Own<StatusPanelController>(game, soloStatus, false);
     auto& statusTeam = scene.Own<StatusPanelController>(game, teamStatus, true);
-    auto& pauseSolo =
-        scene.Own<PausePanelController>(game, c.loop, c.data, soloPause, false, c.backKeys);
+    auto& pauseSolo = scene.Own<PausePanelController>(game, c.loop, c.data, c.store, soloPause,
+                                                      false, c.backKeys);
     auto& pauseTeam =
-        scene.Own<PausePanelController>(game, c.loop, c.data, teamPause, true, c.backKeys);
+        scene.Own<PausePanelController>(game, c.loop, c.data, c.store, teamPause, true, c.backKeys);
     auto& bids = scene.Own<BidPanel>(game, *n.bidPanel, *n.panel);
     HintController* hint = nullptr;
     if (c.replies && c.hintRandom)
