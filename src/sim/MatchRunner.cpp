@@ -98,49 +98,61 @@ void RunMatches(const SimOptions& options, int jobs, bool recordRounds,
             take(RunMatch(options, i, recordRounds));
         return;
     }
-    // Finished records wait in a ring until their turn; a thread starts a match only when its
-    // slot is free, so a slow match holds back at most a ring's worth of work.
-    const int window = 4 * jobs;
-    std::vector<std::optional<MatchRecord>> ring(static_cast<std::size_t>(window));
-    const auto slot = [&](int i) -> std::optional<MatchRecord>& {
-        return ring[static_cast<std::size_t>(i % window)];
+    // Matches go out in blocks, so the threads meet at the lock once a block rather than once
+    // a match (a match takes some tens of microseconds). Finished blocks wait in a ring until
+    // their turn; a thread starts a block only when its slot is free, so a slow match holds
+    // back at most a ring's worth of work.
+    const int block = std::clamp(total / (8 * jobs), 1, 32);
+    const int blocks = (total + block - 1) / block;
+    const int window = 2 * jobs;
+    struct Slot {
+        std::vector<MatchRecord> records;
+        bool done = false;
     };
+    std::vector<Slot> ring(static_cast<std::size_t>(window));
+    const auto slot = [&](int b) -> Slot& { return ring[static_cast<std::size_t>(b % window)]; };
     std::mutex mutex;
-    std::condition_variable changed;
-    int next = 0;   // the next match to start
-    int taken = 0;  // the next match to hand over
+    std::condition_variable roomMade, blockDone;
+    int next = 0;   // the next block to start
+    int taken = 0;  // the next block to hand over
     const auto work = [&] {
         for (;;) {
-            int i;
+            int b;
             {
                 std::unique_lock lock(mutex);
-                changed.wait(lock, [&] { return next >= total || next < taken + window; });
-                if (next >= total) return;
-                i = next++;
+                roomMade.wait(lock, [&] { return next >= blocks || next < taken + window; });
+                if (next >= blocks) return;
+                b = next++;
             }
-            MatchRecord record = RunMatch(options, i, recordRounds);
+            std::vector<MatchRecord> records;
+            const int end = std::min(total, (b + 1) * block);
+            records.reserve(static_cast<std::size_t>(end - b * block));
+            for (int i = b * block; i < end; ++i)
+                records.push_back(RunMatch(options, i, recordRounds));
             {
                 const std::lock_guard lock(mutex);
-                slot(i) = std::move(record);
+                slot(b).records = std::move(records);
+                slot(b).done = true;
             }
-            changed.notify_all();
+            blockDone.notify_one();  // only the handing-over thread waits for blocks
         }
     };
     std::vector<std::thread> threads;
     threads.reserve(static_cast<std::size_t>(jobs));
     for (int t = 0; t < jobs; ++t)
         threads.emplace_back(work);
-    while (taken < total) {
-        MatchRecord record;
+    while (taken < blocks) {
+        std::vector<MatchRecord> records;
         {
             std::unique_lock lock(mutex);
-            changed.wait(lock, [&] { return slot(taken).has_value(); });
-            record = std::move(*slot(taken));
-            slot(taken).reset();
+            blockDone.wait(lock, [&] { return slot(taken).done; });
+            records = std::move(slot(taken).records);
+            slot(taken).done = false;
             ++taken;
         }
-        changed.notify_all();
-        take(record);
+        roomMade.notify_all();
+        for (const MatchRecord& record : records)
+            take(record);
     }
     for (std::thread& t : threads)
         t.join();
