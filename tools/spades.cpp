@@ -1,8 +1,10 @@
 // spades: the game window. Plays on a portrait 540x960 window (resizable); the mouse is the
 // touch screen and Escape the device's back key. Test hooks that players like too:
-// --autoplay (seat 0 plays itself through pointer presses), --speed, --screenshot/--at and
-// --frames-report.
+// --autoplay (seat 0 plays itself through pointer presses), --speed, --screenshot/--at,
+// --window, --open (the campaign map, a level's popup, the shop, the daily course or the gift
+// wheel at start) and --frames-report.
 #include <cctype>
+#include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -10,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <variant>
 
 #include <sys/resource.h>
@@ -53,6 +56,34 @@ double CpuSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// "level:N" with N a level number.
+std::optional<std::int32_t> ParseOpenLevel(const std::string& text) {
+    constexpr std::string_view prefix = "level:";
+    if (text.size() <= prefix.size() || text.compare(0, prefix.size(), prefix) != 0)
+        return std::nullopt;
+    std::int32_t n = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, err] = std::from_chars(text.data() + prefix.size(), end, n);
+    if (err != std::errc() || at != end || n <= 0) return std::nullopt;
+    return n;
+}
+
+// "1080x2340": a window of that many pixels, each side 100 to 8192.
+bool ParseWindow(const std::string& text, int& width, int& height) {
+    const std::size_t x = text.find('x');
+    if (x == std::string::npos) return false;
+    int w = 0, h = 0;
+    const char* mid = text.data() + x;
+    const char* end = text.data() + text.size();
+    const auto a = std::from_chars(text.data(), mid, w);
+    const auto b = std::from_chars(mid + 1, end, h);
+    if (a.ec != std::errc() || a.ptr != mid || b.ec != std::errc() || b.ptr != end) return false;
+    if (w < 100 || h < 100 || w > 8192 || h > 8192) return false;
+    width = w;
+    height = h;
+    return true;
+}
+
 double Millis(Steady::duration d) {
     return std::chrono::duration<double, std::milli>(d).count();
 }
@@ -62,7 +93,7 @@ double Millis(Steady::duration d) {
 int main(int argc, char** argv) {
     const auto processStart = Steady::now();
     CLI::App cli{"Spades: one player against three computer players."};
-    std::string dataDir, mode, bots = "Lv3,Lv3,Lv3", screenshot, window = "540x960";
+    std::string dataDir, mode, bots = "Lv3,Lv3,Lv3", screenshot, open, window = "540x960";
     double speed = 1, at = -1, maxFps = -1;
     std::uint64_t seed = 0;
     bool autoplay = false, autoplayFast = false, tutorial = false, framesReport = false,
@@ -95,6 +126,10 @@ int main(int argc, char** argv) {
                  "On exit print the frame-time median and 99th percentile, the start-up times, "
                  "the hints' time from press to shown, the CPU time per second of play and the "
                  "peak memory");
+    cli.add_option("--open", open,
+                   "Start on the menu with this open: map (the campaign map), level:N (the "
+                   "popup of campaign level N), shop, daily (the daily course) or gift (the "
+                   "daily gift wheel)");
     if (const auto code = cli::Parse(cli, argc, argv, "spades")) return *code;
 
     AppOptions options;
@@ -122,13 +157,21 @@ int main(int argc, char** argv) {
     }
     if (options.match && tutorial) return Usage("--match and --tutorial exclude each other");
     if (hints && !options.autoplay) return Usage("--hints needs --autoplay or --autoplay-fast");
-    ClientOptions windowOptions;
-    char rest = 0;
-    if (std::sscanf(window.c_str(), "%dx%d%c", &windowOptions.width, &windowOptions.height,
-                    &rest) != 2 ||
-        windowOptions.width < 90 || windowOptions.height < 160 || windowOptions.width > 8192 ||
-        windowOptions.height > 8192)
-        return Usage("--window must be WIDTHxHEIGHT pixels, e.g. 1080x2340");
+    if (!open.empty()) {
+        if (options.match || tutorial)
+            return Usage("--open shows the menu: no --match or --tutorial");
+        const auto level = ParseOpenLevel(open);
+        const bool popup = open == "shop" || open == "daily" || open == "gift";
+        if (open != "map" && !popup && !level)
+            return Usage("--open '" + open +
+                         "' must be map, level:N (N a level number), shop, daily or gift");
+        options.openMap = open == "map";
+        options.openLevel = level.value_or(0);
+        if (popup) options.openPopup = open;
+    }
+    ClientOptions clientOptions;
+    if (!ParseWindow(window, clientOptions.width, clientOptions.height))
+        return Usage("--window '" + window + "' must be WIDTHxHEIGHT, each 100 to 8192 pixels");
     std::string problem;
     const auto folder = PrepareDataDir(dataDir, problem);
     if (!folder) {
@@ -153,7 +196,7 @@ int main(int argc, char** argv) {
 
     SdlAudio audio;
     Application app(clock, audio, options);
-    SdlClient client(app.scenes, windowOptions);
+    SdlClient client(app.scenes, clientOptions);
     if (!client.Ok()) return 1;
     if (client.Offscreen())
         std::fprintf(stderr, "spades: no display; running offscreen, nothing is shown\n");

@@ -34,6 +34,7 @@ struct SubScene {
 
 Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOptions opts)
     : options(std::move(opts)),
+      settings(Settings::Load(AssetDir() + "/settings.json")),
       loop(clock),
       scenes(loop),
       replies(loop),
@@ -45,14 +46,26 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
       store(options.dataDir / std::string(kStateFileName), writer, wallClock),
       data(options.dataDir, store, wallClock, cloud, writer,
            LoadCatalogues(std::filesystem::path(AssetDir()) / "catalog")),
+      campaign(data),
       dailyCourse(store, wallClock),
+      courseTables(LoadDailyCourseTables(AssetDir() + "/daily-course.json")),
+      giftTables(LoadDailyGiftTables(AssetDir() + "/gift-wheel.json")),
       game(loop, random, store, computers.Players()),
       audio(audioPlayer, store, loop, game._scene),
-      localServices(replies, serviceRandom, wallClock),
-      services(localServices.Bundle(audio)) {
+      localServices(replies, loop, serviceRandom, wallClock, writer, options.dataDir,
+                    ReadSponsoredVideoSettings(settings)),
+      services(localServices.Bundle(audio)),
+      analytics(services.analytics),
+      notifications(services.notifications),
+      ads(services.video, "spades-local", "sponsored-video"),
+      toast(clock, loop, scenes, services.notifications),
+      result(game, data, dailyCourse, store, wallClock,
+             {analytics, notifications, ads, services.cloud}) {
     if (data.IsFirstRun()) data.SetUpFirstRun();
+    if (courseTables) dailyCourse.state.dailyCourseLockTime = courseTables->dailyCourseLockTime;
     game.dataManager = &data;
-    game.nilBonus = MatchSettings::Load(AssetDir() + "/settings.json").nilBonus;
+    data.ReadLockTimes(settings);
+    game.nilBonus = MatchSettings::Read(settings).nilBonus;
     SeatComputerPlayers(freeMatch);  // the tutorial's table, when it comes first
     game.kind.levelProfile = freeMatch;
 
@@ -81,6 +94,7 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
                             .offerTutorial = allowTutorial_ || options.tutorial,
                             .backKeys = &backKeys,
                             .dailyCourse = &dailyCourse,
+                            .shop = Shop(),
                             .replies = &replies,
                             .hintRandom = &hintRandom,
                             .onHintShown = [this](Micros t) { hintLatency.Record(t); }});
@@ -94,7 +108,7 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
 
 Application::~Application() {
     // Closing the app on the table counts as a loss for the timed features.
-    if (game.OnApplicationQuit()) dailyCourse.LockAfterLoss();
+    result.LeaveMatch();
     // The table's controllers point at the match controller, which goes before the scenes.
     scenes.UnloadActive();
 }
@@ -135,8 +149,13 @@ void Application::PlayMatch(const MatchRequest& request, bool allowTutorial) {
     freeMatch = p;
     game.kind.levelProfile = freeMatch;
     game.kind.campaignIndex = -1;
+    game.kind.hasItemToUnlock = false;  // a campaign popup seen before sets it
     if (game._scene == SceneNames::MainMenu || game._scene == SceneNames::MainScene)
         scenes.LoadScene(SceneNames::MainScene);
+}
+
+ShopContext Application::Shop(std::function<void()> menuChanged) {
+    return {data, store, analytics, remote, std::move(menuChanged), {}};
 }
 
 void Application::OnSceneLoaded(std::string_view scene) {
@@ -146,6 +165,7 @@ void Application::OnSceneLoaded(std::string_view scene) {
             leftMatch_ = true;
         game.kind.forceTutorial = false;  // a replayed tutorial is played once
     }
+    if (scene == SceneNames::MainScene) result.NewMatch();
     game.OnSceneLoaded(scene);
     audio.SoundInit();
     // A scene change is a natural pause: what was saved so far goes to disk now.

@@ -12,11 +12,17 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "ai/ComputerSeats.h"
 #include "app/FrameStats.h"
+#include "campaign/Campaign.h"
 #include "features/DailyCourse.h"
+#include "features/DailyCourseTables.h"
+#include "features/DailyGiftTables.h"
+#include "features/MatchResult.h"
 #include "match/GameController.h"
+#include "online/RemoteValues.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
@@ -26,12 +32,18 @@
 #include "platform/Random.h"
 #include "platform/ReplyQueue.h"
 #include "platform/SceneManager.h"
+#include "platform/Settings.h"
 #include "profile/CloudBackup.h"
 #include "profile/DataManager.h"
+#include "services/AdsManager.h"
+#include "services/AnalyticsManager.h"
 #include "services/AppServices.h"
 #include "services/AudioManager.h"
 #include "services/LocalServices.h"
+#include "services/NotifManager.h"
+#include "shop/ShopContext.h"
 #include "ui/BackKeyStack.h"
+#include "ui/NotificationToast.h"
 
 namespace spades {
 
@@ -52,6 +64,10 @@ struct AppOptions {
     // With autoplay: HINT is pressed before each of seat 0's moves and its answer played (the
     // HINT button is switched on for it).
     bool hints = false;
+    // The first menu opens with the campaign map, or with this level's popup (0: none).
+    bool openMap = false;
+    std::int32_t openLevel = 0;
+    std::string openPopup;  // ... or with this popup ("shop", "daily", "gift")
 };
 
 class Application {
@@ -71,8 +87,12 @@ class Application {
     // Every match the application opens goes through here: the free-match profile is filled
     // with the mode, the strengths and three distinct computer players, then the table opens.
     void PlayMatch(const MatchRequest& request, bool allowTutorial = true);
+    // What the shop and the selection panels work on; `menuChanged` as the menu wants it.
+    ShopContext Shop(std::function<void()> menuChanged = {});
 
     const AppOptions options;
+    // The shipped settings (assets/settings.json), read once, here.
+    const Settings settings;
     FrameLoop loop;
     SceneManager scenes;
     ReplyQueue replies;
@@ -92,14 +112,30 @@ class Application {
     FileKeyValueStore store;
     NoCloudBackup cloud;
     DataManager data;
+    // Made right after the profile owner: it syncs a loaded save with the campaign content and
+    // gives a first run's profile the campaign list.
+    Campaign campaign;
     DailyCourse dailyCourse;
+    // The daily course's and the gift wheel's content; a table that was refused leaves its
+    // feature closed.
+    std::optional<DailyCourseTables> courseTables;
+    std::optional<DailyGiftTables> giftTables;
     GameController game;
     AudioManager audio;
     LocalServices localServices;
     AppServices services;
+    AnalyticsManager analytics;
+    NotifManager notifications;
+    AdsManager ads;
+    // A reminder that falls due while the game runs shows as a toast over any scene.
+    NotificationToast toast;
+    // The end of every match the table plays, and the loss of one left when the app closes.
+    MatchResult result;
     LevelProfile freeMatch;
     // Each hint's time from its press to its answer on the table.
     FrameStats hintLatency;
+    // Values the operators keep in the cloud; no cloud client fills them yet.
+    RemoteValues remote;
     // How the autoplay driver presses a point of the design screen: straight into the scene
     // manager, or (in the window) as a mouse click through the window's own input path.
     std::function<void(Vec2)> pressAt = [this](Vec2 at) { scenes.Tap(at); };

@@ -4,6 +4,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "match/EventReward.h"
 #include "match/MatchView.h"
 #include "match/TableHooks.h"
 #include "match/TrickRules.h"
@@ -295,13 +296,6 @@ void GameController::CalculateTeamPoint() {
         gameOver = true;
 }
 
-bool GameController::OnApplicationQuit() {
-    if (_instance != this || !onTable_) return false;
-    const bool courseLost = LockAfterLoss();
-    kind.isPlayDailyCourse = false;
-    return courseLost;
-}
-
 bool GameController::LockAfterLoss() {
     if (!dataManager) return false;
     if (LevelProfile& profile = CurrentProfile(); profile.isSecret) {
@@ -313,6 +307,13 @@ bool GameController::LockAfterLoss() {
     if (!kind.isPlayDailyCourse) return false;
     kind.hasLoseDailyCourse = true;
     return true;
+}
+
+void GameController::CalculateEventReward() {
+    const EventChips chips = DrawEventChips(TopMargin(teamPoint), random_);
+    kind.eventProfile.currencyReward_1 = chips.red;
+    kind.eventProfile.currencyReward_2 = chips.blue;
+    kind.eventProfile.currencyReward_3 = chips.green;
 }
 
 void GameController::Update() {

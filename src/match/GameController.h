@@ -136,12 +136,14 @@ class GameController final : public Behaviour {
     void EndRound();
     void CalculateTeamPoint();
 
-    // The app is closing: a match left on the table counts as lost for a secret level or a
-    // daily-course stage. True when a daily-course stage was lost: its owner locks the course.
-    bool OnApplicationQuit();
+    // The match screen is open (a match is on the table, running or ended).
+    bool OnTable() const { return onTable_; }
     // A lost or abandoned match: a secret level is locked; true when it was a daily-course
     // stage (marked lost here; the course itself is locked by its owner, above the match).
     bool LockAfterLoss();
+    // A won seasonal-event match: its chips, drawn from the match's generator, into the
+    // event record's currencyReward_1..3 (red, blue, green; match/EventReward.h).
+    void CalculateEventReward();
 
     void Update() override;
 

@@ -57,11 +57,15 @@ Score ScoreSide(Score s, int b1, int t1, int b2, int t2, std::int32_t nilBonus) 
     return s;
 }
 
+bool SharedTopScore(const std::array<std::int32_t, 4>& teamPoint) {
+    const auto top = std::max_element(teamPoint.begin(), teamPoint.end());
+    return std::count(teamPoint.begin(), teamPoint.end(), *top) > 1;
+}
+
 Outcome MatchOutcome(const std::array<std::int32_t, 4>& teamPoint, GameMode mode) {
     const auto top = std::max_element(teamPoint.begin(), teamPoint.end());
     if (top != teamPoint.begin()) return Outcome::Lose;
-    const bool shared = std::count(teamPoint.begin(), teamPoint.end(), *top) > 1;
-    return shared && mode == GameMode::flashMode ? Outcome::Draw : Outcome::Win;
+    return SharedTopScore(teamPoint) && mode == GameMode::flashMode ? Outcome::Draw : Outcome::Win;
 }
 
 }  // namespace spades

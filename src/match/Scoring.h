@@ -35,6 +35,9 @@ constexpr bool EndsMatch(std::int32_t point, std::int32_t targetPoint) {
 
 enum class Outcome { Win, Lose, Draw };
 
+// More than one entry holds the highest score.
+bool SharedTopScore(const std::array<std::int32_t, 4>& teamPoint);
+
 // Entry 0 is the human's side. It wins when it is the first entry holding the highest score
 // (a shared top counts as its win), except that a shared top is a draw in flashMode.
 Outcome MatchOutcome(const std::array<std::int32_t, 4>& teamPoint, GameMode mode);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/Storage.h"
 
@@ -20,15 +21,27 @@ FileWriter::~FileWriter() {
     thread_.join();
 }
 
+FileWriter::Job& FileWriter::JobFor(std::filesystem::path file) {
+    const auto same = std::find_if(pending_.begin(), pending_.end(),
+                                   [&](const Job& job) { return job.file == file; });
+    if (same != pending_.end()) return *same;
+    return pending_.emplace_back(Job{std::move(file), {}, true});
+}
+
 void FileWriter::Write(std::filesystem::path file, std::string bytes) {
     {
         const std::lock_guard lock(mutex_);
-        const auto same = std::find_if(pending_.begin(), pending_.end(),
-                                       [&](const auto& entry) { return entry.first == file; });
-        if (same != pending_.end())
-            same->second = std::move(bytes);
-        else
-            pending_.emplace_back(std::move(file), std::move(bytes));
+        Job& job = JobFor(std::move(file));
+        job.bytes = std::move(bytes);
+        job.append = false;
+    }
+    queued_.notify_one();
+}
+
+void FileWriter::Append(std::filesystem::path file, std::string bytes) {
+    {
+        const std::lock_guard lock(mutex_);
+        JobFor(std::move(file)).bytes += bytes;
     }
     queued_.notify_one();
 }
@@ -50,8 +63,12 @@ void FileWriter::Run() {
         writing_ = true;
         lock.unlock();
         // Each write logs its own failure; the old content stays in place.
-        for (const auto& [file, bytes] : batch)
-            WriteTextFileAtomic(file, bytes);
+        for (const Job& job : batch) {
+            if (job.append)
+                AppendTextFile(job.file, job.bytes);
+            else
+                WriteTextFileAtomic(job.file, job.bytes);
+        }
         lock.lock();
         writing_ = false;
         if (pending_.empty()) drained_.notify_all();

@@ -85,6 +85,7 @@ std::unique_ptr<Node> Node::Clone() const {
     copy->fillAmount = fillAmount;
     copy->button = button;
     copy->toggle = toggle;
+    copy->drag = drag;
     copy->raycastTarget = raycastTarget;
     copy->effect = effect;
     copy->active_ = active_;

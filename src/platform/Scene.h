@@ -61,6 +61,12 @@ struct ToggleState {
     std::function<void(bool)> onValueChanged;
 };
 
+// A control whose content follows the pointer dragged over it (a scrolling map): a press on it
+// or on anything inside it that moves far enough becomes a drag, and its release clicks nothing.
+struct DragState {
+    std::function<void(Vec2 delta)> onDrag;  // screen units moved since the last call
+};
+
 // A named animation on a node: a one-shot that ends after its duration, or a loop. The front
 // end draws it from its name and elapsed time; `plays` counts starts so tests see restarts.
 struct Effect {
@@ -93,6 +99,7 @@ class Node {
     float fillAmount = 1;  // share of the picture drawn, from the left
     std::optional<ButtonState> button;
     std::optional<ToggleState> toggle;
+    std::optional<DragState> drag;
     // Takes pointer presses: a world object is hit by the touch ray; a control with this set
     // swallows a press even without a button (a panel's backdrop).
     bool raycastTarget = false;

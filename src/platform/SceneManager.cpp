@@ -49,7 +49,8 @@ void SceneManager::PerformLoad(const std::string& name) {
         spdlog::warn("no scene named '{}'; staying on '{}'", name, ActiveName());
         return;
     }
-    pressedControl_ = selected_ = NodeRef();
+    pressedControl_ = selected_ = dragged_ = NodeRef();
+    dragging_ = false;
     active_.reset();  // the old scene goes entirely before the new one is built
     active_ = std::make_unique<Scene>(name);
     it->second(*active_);
@@ -59,7 +60,8 @@ void SceneManager::PerformLoad(const std::string& name) {
 
 void SceneManager::UnloadActive() {
     pending_.reset();
-    pressedControl_ = selected_ = NodeRef();
+    pressedControl_ = selected_ = dragged_ = NodeRef();
+    dragging_ = false;
     active_.reset();
 }
 
@@ -75,12 +77,20 @@ Node* SceneManager::Find(std::string_view name) {
 }
 
 void SceneManager::PointerDown(Vec2 screen) {
-    queued_.push_back({true, screen});
+    queued_.push_back({PointerKind::Down, screen});
     loop_.RequestFrame();
 }
 
 void SceneManager::PointerUp(Vec2 screen) {
-    queued_.push_back({false, screen});
+    queued_.push_back({PointerKind::Up, screen});
+    loop_.RequestFrame();
+}
+
+void SceneManager::PointerMove(Vec2 screen) {
+    if (!queued_.empty() && queued_.back().kind == PointerKind::Move)
+        queued_.back().at = screen;
+    else
+        queued_.push_back({PointerKind::Move, screen});
     loop_.RequestFrame();
 }
 
@@ -93,7 +103,7 @@ void SceneManager::VisitRoots(F&& f) {
 Node* SceneManager::ControlAt(Vec2 screen) {
     Node* top = nullptr;  // tree order is draw order: the last hit lies on top
     VisitRoots([&](Node& n) {
-        const bool takesPointer = n.raycastTarget || n.button || n.toggle;
+        const bool takesPointer = n.raycastTarget || n.button || n.toggle || n.drag;
         if (n.layer == Layer::Control && takesPointer && n.Contains(screen)) top = &n;
     });
     return top;
@@ -108,16 +118,44 @@ Node* SceneManager::WorldObjectAt(Vec2 screen) {
     return nearest;
 }
 
+void SceneManager::Drag(Vec2 at) {
+    Node* target = dragged_.get();
+    if (!target) return;
+    if (!dragging_) {
+        const float dx = at.x - dragFrom_.x, dy = at.y - dragFrom_.y;
+        if (dx * dx + dy * dy < kDragStart * kDragStart) return;
+        dragging_ = true;
+    }
+    const Vec2 delta{at.x - dragFrom_.x, at.y - dragFrom_.y};
+    if (delta == Vec2{}) return;
+    dragFrom_ = at;
+    const auto onDrag = target->drag->onDrag;  // the handler may destroy the node
+    if (onDrag) onDrag(delta);
+}
+
 void SceneManager::Dispatch(const PointerEvent& e) {
     pointer_ = e.at;
+    if (e.kind == PointerKind::Move) {
+        Drag(e.at);
+        return;
+    }
     Node* hit = ControlAt(e.at);
-    if (e.down) {
+    if (e.kind == PointerKind::Down) {
         pressedThisFrame_ = true;
         pressedControl_ = hit;
         if (hit && (hit->button || hit->toggle)) selected_ = hit;
+        Node* draggable = hit;
+        while (draggable && !draggable->drag)
+            draggable = draggable->parent();
+        dragged_ = draggable;
+        dragFrom_ = e.at;
+        dragging_ = false;
         return;
     }
+    Drag(e.at);
+    dragged_ = NodeRef();
     Node* pressed = std::exchange(pressedControl_, NodeRef()).get();
+    if (std::exchange(dragging_, false)) return;  // a drag clicks nothing
     if (!hit || hit != pressed) return;
     const bool clicks =
         hit->button ? hit->button->interactable && hit->button->onClick : hit->toggle.has_value();

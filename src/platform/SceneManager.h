@@ -3,7 +3,8 @@
 // loading one by name replaces the whole previous scene, except nodes made persistent. Hooks
 // run after each load. The manager is the first behaviour of the frame loop: each frame it
 // performs a requested load, hands the pointer presses of the frame to the controls (buttons
-// and toggles fire when released over the control they were pressed on), and steps effects
+// and toggles fire when released over the control they were pressed on; a press that moves
+// kDragStart or more inside a draggable control drags it instead), and steps effects
 // and tweens on game time. Loads wait for the next frame because a button of a scene may ask
 // to leave it while its own handler is still running.
 #include <functional>
@@ -76,6 +77,9 @@ class SceneManager final : public Behaviour {
     // Input, queued by the front end or a test and handled in the next frame.
     void PointerDown(Vec2 screen);
     void PointerUp(Vec2 screen);
+    // The pointer moved while pressed (moves of one frame count as one).
+    void PointerMove(Vec2 screen);
+    static constexpr float kDragStart = 12;  // design units
     void Tap(Vec2 screen) {
         PointerDown(screen);
         PointerUp(screen);
@@ -113,8 +117,9 @@ class SceneManager final : public Behaviour {
         std::string name;
         int framesToWait = 0;
     };
+    enum class PointerKind { Down, Move, Up };
     struct PointerEvent {
-        bool down;
+        PointerKind kind;
         Vec2 at;
     };
     struct Tween {
@@ -127,6 +132,7 @@ class SceneManager final : public Behaviour {
     void Request(std::string_view name, int framesToWait);
     void PerformLoad(const std::string& name);
     void Dispatch(const PointerEvent& e);
+    void Drag(Vec2 at);
     void Step(double dt);
     template <class F>
     void VisitRoots(F&& f);
@@ -145,6 +151,9 @@ class SceneManager final : public Behaviour {
     bool backThisFrame_ = false;
     Vec2 pointer_;
     NodeRef pressedControl_;
+    NodeRef dragged_;  // the draggable control under the press, if any
+    Vec2 dragFrom_;    // where the press began, then where the drag last was
+    bool dragging_ = false;
     NodeRef selected_;
     std::vector<Tween> tweens_;
     Micros lastTime_ = 0;

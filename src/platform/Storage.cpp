@@ -193,6 +193,40 @@ bool WriteTextFileAtomic(const fs::path& file, std::string_view text) {
     return true;
 }
 
+bool AppendTextFile(const fs::path& file, std::string_view text) {
+    const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_APPEND | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        spdlog::error("cannot add to '{}': {}", file.string(), ErrnoText(errno));
+        return false;
+    }
+    struct stat info {};
+    bool ok = ::fstat(fd, &info) == 0;
+    const auto size = static_cast<std::uintmax_t>(info.st_size);
+    std::string problem = ok ? "" : ErrnoText(errno);
+    if (ok && size + text.size() + 1 > kMaxTextFileBytes) {
+        ok = false;
+        problem = "it would pass the size limit";
+    }
+    if (ok && size > 0) {
+        char last = '\n';
+        ok = ::pread(fd, &last, 1, info.st_size - 1) == 1 && (last == '\n' || WriteAll(fd, "\n"));
+        if (!ok) problem = ErrnoText(errno);
+    }
+    if (ok) {
+        ok = WriteAll(fd, text) && ::fdatasync(fd) == 0;
+        if (!ok) problem = ErrnoText(errno);
+    }
+    ::close(fd);
+    if (!ok) {
+        spdlog::error("cannot add to '{}': {}", file.string(), problem);
+        return false;
+    }
+    // A new file's name must survive a power loss too.
+    if (size == 0 && !SyncFolder(file))
+        spdlog::warn("cannot sync folder of '{}': {}", file.string(), ErrnoText(errno));
+    return true;
+}
+
 std::optional<fs::path> MoveAside(const fs::path& file, std::string_view kind, DateTime now,
                                   std::string& error) {
     std::string stamp = FormatDateTime(now);

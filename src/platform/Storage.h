@@ -44,6 +44,13 @@ ReadResult ReadTextFile(const std::filesystem::path& file);
 // size limit is refused); the old content is then untouched.
 bool WriteTextFileAtomic(const std::filesystem::path& file, std::string_view text);
 
+// Adds `text` at the end of a log of lines (made when missing) and syncs it. Lines already
+// there are never touched, so a crash can tear only the line being added; a last line left
+// without its line break by such a crash gets one first, so the new lines stay readable.
+// false, with one log line, when the text could not be added (a file that would pass the
+// size limit is refused).
+bool AppendTextFile(const std::filesystem::path& file, std::string_view text);
+
 // Keeps a file the game cannot read for a person to look at, never to be overwritten: renames
 // it to "<file>.<kind>-<local time>" ("-2", "-3"... when that is taken). The new name, or
 // nullopt with the reason in `error`.

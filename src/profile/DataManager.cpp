@@ -7,6 +7,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "platform/Assets.h"
 #include "platform/Base64.h"
 #include "platform/Storage.h"
 #include "profile/SaveFile.h"
@@ -214,6 +215,30 @@ void DataManager::SetUpFirstRun() {
     events.newPlayer.Publish({});
     GenerateID();
     Write(store_, StateKeys::IsFirstTimeOpen, "false");
+}
+
+std::optional<CampaignData> DataManager::LoadCampaign() const {
+    return LoadCampaignData(std::filesystem::path(AssetDir()) / campaignData);
+}
+
+void DataManager::ReadLockTimes(const Settings& settings) {
+    constexpr double kYear = 366 * 24;
+    const auto hours = [&settings](const char* key, float& value) {
+        value = static_cast<float>(settings.Number(key, value, 0, kYear));
+    };
+    hours("secretCampaignLockTime", secretCampaignLockTime);
+    hours("secretCampaignWinLockTime", secretCampaignWinLockTime);
+}
+
+void DataManager::ReadCampaignData() {
+    if (auto asset = LoadCampaign()) data.profileList = std::move(asset->campaignList);
+}
+
+void DataManager::SyncCampaign() {
+    auto asset = LoadCampaign();
+    if (!asset) return;
+    CarryProgress(data.profileList, asset->campaignList);
+    data.profileList = std::move(asset->campaignList);
 }
 
 void DataManager::AddCurrency(std::int32_t PlayerData::*field, std::int32_t amount) {

@@ -9,6 +9,7 @@
 // it, so every test starts from a fresh one.
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,8 @@
 #include "platform/DateTime.h"
 #include "platform/FileWriter.h"
 #include "platform/KeyValueStore.h"
+#include "platform/Settings.h"
+#include "profile/CampaignData.h"
 #include "profile/Catalogue.h"
 #include "profile/CloudBackup.h"
 #include "profile/PlayerData.h"
@@ -40,11 +43,15 @@ class DataManager {
 
     PlayerData data;
     ProfileEvents events;
-    // Configuration read by the campaign (asset name, secret-level locks) and the gift wheel;
-    // durations in hours.
-    std::string campaignData;
-    float secretCampaignLockTime = 0;
-    float secretCampaignWinLockTime = 0;
+    // Configuration read by the campaign and the gift wheel; durations in hours. The campaign
+    // data asset is named among the shipped assets (an absolute path is taken as it stands); a
+    // secret level locks for secretCampaignLockTime after a lost or abandoned match and for
+    // secretCampaignWinLockTime after its first win.
+    std::string campaignData = "campaign.json";
+    float secretCampaignLockTime = 2;
+    float secretCampaignWinLockTime = 24;
+    // The two lock durations from the shipped settings; a refused one keeps its default.
+    void ReadLockTimes(const Settings& settings);
     float luckyWheelDelayTime = 0;
     std::vector<AvatarItem> AvatarItemData;
     std::vector<spades::CardItem> CardItem;
@@ -79,6 +86,12 @@ class DataManager {
     // The local steps of a first run, at the online client's log-in: NewPlayer (the features'
     // starting state), a new identifier and profile (saved), then the returning-player mark.
     void SetUpFirstRun();
+    // The campaign list (profile/CampaignData.h): a first run takes the asset's list as it
+    // stands; after a load of the save the list is rebuilt from the asset with the stored
+    // progress carried over. The campaign (campaign/Campaign.h) runs them, as the save is loaded
+    // before anyone can listen. Neither saves; an unreadable asset leaves the list as it is.
+    void ReadCampaignData();
+    void SyncCampaign();
 
     // Currencies, prizes and items. Amounts may be negative; balances stop at the ends of
     // the 32-bit range instead of wrapping.
@@ -101,6 +114,7 @@ class DataManager {
     void AddWeeklyReward(const WeekleChallengeReward& reward);
 
   private:
+    std::optional<CampaignData> LoadCampaign() const;
     void AddCurrency(std::int32_t PlayerData::*field, std::int32_t amount);
     // Moves the save file aside as "<name>.<kind>-<local time>", one log line saying `why`.
     void SetAside(const std::string& kind, const std::string& why);

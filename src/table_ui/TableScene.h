@@ -4,9 +4,11 @@
 // tutorial content loads, the tutorial as its script. The application registers it as the
 // scene's builder; the engine's OnSceneLoaded("MainScene") follows right after.
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "platform/Clock.h"
+#include "shop/ShopContext.h"
 
 namespace spades {
 
@@ -38,6 +40,8 @@ struct TableContext {
     BackKeyStack* backKeys = nullptr;
     // Locked when a daily-course stage is left before its end; may be null (tests).
     DailyCourse* dailyCourse = nullptr;
+    // The pause panels' item icons open the selection panels when there is a shop.
+    std::optional<ShopContext> shop = std::nullopt;
     // The HINT button's answers come through `replies`, its coach draws its seeds from
     // `hintRandom` (never the match's generator); without both the table has no button.
     // `onHintShown` hears each answer's time from press to shown, in real microseconds.

@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
-#include "app/Application.h"
+#include "app/AppWorld.h"
 #include "app/AutoPlayer.h"
+#include "platform/LogCapture.h"
+#include "platform/Storage.h"
+#include "platform/TempDir.h"
 #include "profile/StateKeys.h"
 #include "table_ui/HintController.h"
 #include "table_ui/UIHandler.h"
@@ -11,44 +15,7 @@
 namespace spades {
 namespace {
 
-// A whole application on a virtual clock in a fresh data folder.
-struct AppWorld {
-    explicit AppWorld(AppOptions o = {}) : app(clock, audio, Prepare(std::move(o))) {}
-    ~AppWorld() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-
-    AppOptions Prepare(AppOptions o) {
-        dir = std::filesystem::temp_directory_path() /
-              ("spades-app-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        o.dataDir = dir;
-        if (!o.seed) o.seed = 11;
-        return o;
-    }
-
-    template <class Pred>
-    RunResult RunUntil(Pred&& done, double limitSeconds = 20000) {
-        return RunVirtual(app.loop, clock, done, app.loop.Time() + SecondsToMicros(limitSeconds));
-    }
-    Node& Find(std::string_view name) {
-        Node* n = app.scenes.Find(name);
-        EXPECT_NE(n, nullptr) << name;
-        return *n;
-    }
-    void Tap(std::string_view name) {
-        app.scenes.Tap(Find(name).WorldPosition());
-        app.Frame();
-    }
-
-    std::filesystem::path dir;
-    VirtualClock clock;
-    RecordingAudio audio;
-    Application app;
-};
+using test::AppWorld;
 
 TEST(Application, StartsOnTheMenuWithItsMusic) {
     AppWorld w;
@@ -137,15 +104,62 @@ TEST(Application, ServiceAnswersArriveInALaterFrame) {
             got.push_back(s.value.is_string() ? s.value.get<std::string>() : "?");
         });
     });
-    const auto heard = w.app.services.video.Subscribe([&](VideoEvent e) {
-        got.push_back(e == VideoEvent::FailedToLoad ? "no video" : "video?");
-    });
-    w.app.services.video.Load("rewarded");
+    // A notification due at once is raised by the frame's check and heard a frame later.
+    const auto heard = w.app.services.notifications.SubscribeDue(
+        [&](const DueNotification& d) { got.push_back(d.notification.title); });
+    w.app.services.notifications.Schedule({"due", "now", "bell", kWhite, 0});
     EXPECT_TRUE(got.empty());
     w.app.Frame();
-    EXPECT_EQ(got, (std::vector<std::string>{"set", "no video"}));
+    EXPECT_EQ(got, std::vector<std::string>{"set"});
     w.app.Frame();
-    EXPECT_EQ(got.back(), "Winter");
+    EXPECT_EQ(got, (std::vector<std::string>{"set", "Winter", "due"}));
+}
+
+// The shipped settings are read once at start-up: the match's nil bonus and the secret
+// levels' two lock durations; a refused value leaves its default with one line.
+TEST(Application, TakesItsNumbersFromTheShippedSettings) {
+    test::TempDir assets;
+    for (const auto& entry : std::filesystem::directory_iterator(SPADES_ASSET_DIR))
+        if (entry.path().filename() != "settings.json")
+            std::filesystem::create_symlink(entry.path(), assets.path / entry.path().filename());
+    ASSERT_TRUE(WriteTextFileAtomic(assets.path / "settings.json",
+                                    R"({"nilBonus": 150, "secretCampaignLockTime": 3.5,
+                                        "secretCampaignWinLockTime": -24,
+                                        "sponsoredVideo": {"loadSeconds": 1.5, "failShare": 0.1,
+                                                           "videoSeconds": 15}})"));
+    ::setenv("SPADES_ASSETS", assets.path.c_str(), 1);
+    test::LogCapture log;
+    AppWorld w;
+    ::unsetenv("SPADES_ASSETS");
+    EXPECT_EQ(w.app.game.nilBonus, 150);
+    EXPECT_EQ(w.app.data.secretCampaignLockTime, 3.5f);
+    EXPECT_EQ(w.app.data.secretCampaignWinLockTime, 24.0f);  // its default
+    const auto lines = log.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) {
+                                return l.find("secretCampaignWinLockTime") != std::string::npos;
+                            }),
+              1);
+}
+
+TEST(Application, AReminderDueWhileItRunsShowsAsAToastOverTheScene) {
+    AppWorld w;
+    w.app.Start();
+    w.RunUntil([&] { return w.app.scenes.ActiveName() == "MainMenu"; }, 5);
+    const Node& toast = w.Find("ToastPanel");
+    EXPECT_FALSE(toast.ActiveInHierarchy());
+    w.app.notifications.SendSecretCampaignNotification(0);
+    const auto frames = [&](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            w.clock.Advance(SecondsToMicros(1.0 / 60));
+            w.app.Frame();
+        }
+    };
+    frames(1);
+    ASSERT_TRUE(toast.ActiveInHierarchy());
+    EXPECT_EQ(w.Find("ToastPanel").Find("title")->Text(), "Secret campaign is ready");
+    frames(2 * NotificationToast::kSlideSeconds + NotificationToast::kShowSeconds);
+    EXPECT_FALSE(toast.ActiveInHierarchy());
 }
 
 TEST(Application, TheBackKeyOnTheTableGoesToTheTableNeverToTheMenu) {
@@ -178,6 +192,57 @@ TEST(Application, TheBackKeyOnTheTableGoesToTheTableNeverToTheMenu) {
     w.app.scenes.PressBack();
     w.app.Frame();
     EXPECT_TRUE(w.Find("soloPausePanel").ActiveInHierarchy());
+}
+
+// The shop from the command line and from the menu's button: an item bought and put into use
+// there dresses the next table, where the pause panel changes it again at once.
+TEST(Application, TheShopBuysAndDressesTheTableWhichThePausePanelChangesAgain) {
+    AppOptions o;
+    o.openPopup = "shop";
+    AppWorld w(o);
+    SetFlag(w.app.store, StateKeys::Tutorial, true);
+    w.app.Start();
+    w.RunUntil([&] { return w.app.scenes.ActiveName() == "MainMenu"; }, 5);
+    ASSERT_TRUE(w.Find("AvatarTab").ActiveInHierarchy());
+    const auto logged = [&](const char* name) {
+        w.app.writer.Flush();
+        return ReadTextFile(w.dir / "analytics.jsonl").text.find(name) != std::string::npos;
+    };
+    EXPECT_TRUE(logged("\"OpenShop\""));
+    w.Tap("ShopClose");
+    EXPECT_FALSE(w.Find("AvatarTab").ActiveInHierarchy());
+
+    // The second table of the shipped catalogue opens with 15 stars and costs 1500 coins.
+    w.app.data.data.star = 15;
+    w.app.data.AddGold(1600);
+    w.Tap("ShopButton");
+    w.Tap("BoardTabButton");
+    Node& cell = *w.Find("BoardTab").Find("Cell1");
+    w.app.scenes.Tap(cell.Find("buyButton")->WorldPosition());
+    w.app.Frame();
+    EXPECT_EQ(w.app.data.data.coin, 100);
+    EXPECT_TRUE(logged("\"BuyItem\""));
+    EXPECT_TRUE(IsSet(w.app.store, StateKeys::NewItem));
+    w.app.scenes.Tap(cell.Find("useButton")->WorldPosition());
+    w.app.Frame();
+    const BoardItem& bought = w.app.data.BoardItemData[1];
+    EXPECT_EQ(w.app.data.data.currentBoard.id, bought.id);
+
+    w.Tap("ShopClose");
+    w.Tap("PlayButton");
+    w.RunUntil([&] { return w.Find("BidPanel").ActiveInHierarchy(); }, 20);
+    EXPECT_EQ(w.Find("board").picture, bought.Board);
+    w.Tap("Bid3");
+    w.app.scenes.PressBack();
+    w.app.Frame();
+    ASSERT_TRUE(w.Find("soloPausePanel").ActiveInHierarchy());
+    w.Tap("boardIcon");
+    // The one in use first, the starter next.
+    Node& starter = *w.Find("SelectItemPanelBoard").Find("Cell1");
+    w.app.scenes.Tap(starter.Find("useButton")->WorldPosition());
+    w.app.Frame();
+    EXPECT_EQ(w.Find("board").picture, w.app.data.BoardItemData[0].Board);
+    EXPECT_EQ(w.Find("boardIcon").picture, w.app.data.BoardItemData[0].BoardIcon);
 }
 
 TEST(Application, TheTutorialPlaysItselfToTheEndAndIsMarkedDone) {

@@ -3,6 +3,7 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <cmath>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -75,6 +76,41 @@ TEST(Screenshot, ATableFrameIsWrittenAsAFullSizeNonBlankPicture) {
         EXPECT_GT(light, 2000 * scale * scale);  // at 16 s the hand is dealt and face up
         EXPECT_EQ(lit, 0);
     }
+}
+
+// The campaign map opened at start in a tall phone-sized window: the design keeps 9:16 between
+// black bands, the bar over the map at the top of it and the map's ground beside the path.
+TEST(Screenshot, TheCampaignMapOpensAtStartInAWindowOfTheAskedSize) {
+    TempDir dir;
+    const fs::path png = dir.path / "map.png";
+    const std::string command =
+        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" SPADES_GAME_BINARY "' --data-dir '" +
+        dir.path.string() + "' --open map --window 1080x2340 --screenshot '" + png.string() +
+        "' --at 0.5";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    SDL_Surface* raw = IMG_Load(png.string().c_str());
+    ASSERT_NE(raw, nullptr) << IMG_GetError();
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(raw);
+    ASSERT_NE(shot, nullptr);
+    EXPECT_EQ(shot->w, 1080);
+    EXPECT_EQ(shot->h, 2340);
+    // The surface holds R, G, B in byte order.
+    const auto channels = [&](int x, int y) {
+        const std::uint32_t p = Pixel(shot, x, y);
+        return std::array<int, 3>{static_cast<int>(p & 0xFF), static_cast<int>((p >> 8) & 0xFF),
+                                  static_cast<int>((p >> 16) & 0xFF)};
+    };
+    // The design area is 1080 x 1920 from y = 210: black above it, the dark bar at its top,
+    // the map's dark teal ground at its left edge, beside any path of nodes.
+    EXPECT_EQ(channels(540, 100), (std::array<int, 3>{0, 0, 0}));
+    const auto bar = channels(20, 320);
+    EXPECT_LT(std::max({bar[0], bar[1], bar[2]}), 50);
+    EXPECT_GT(bar[0] + bar[1] + bar[2], 0);
+    const auto ground = channels(20, 1170);
+    EXPECT_GT(ground[1], ground[0] + 30);
+    EXPECT_GT(ground[2], ground[0] + 30);
+    SDL_FreeSurface(shot);
 }
 
 }  // namespace

@@ -54,6 +54,27 @@ TEST(FileWriter, WhatWasHandedOverIsWrittenBeforeTheWriterGoes) {
         EXPECT_EQ(Content(dir.path / Numbered("f", k)), std::to_string(45 + k));
 }
 
+TEST(FileWriter, AppendsKeepTheirOrderAndAWriteReplacesWhatWasQueuedBefore) {
+    TempDir dir;
+    FileWriter writer;
+    const fs::path log = dir.path / "log.jsonl", other = dir.path / "other.txt";
+    std::string expected;
+    for (int i = 0; i < 500; ++i) {
+        writer.Append(log, Numbered("line", i) + "\n");
+        expected += Numbered("line", i) + "\n";
+        if (i % 7 == 0) writer.Write(other, Numbered("w", i));
+    }
+    writer.Flush();
+    EXPECT_EQ(Content(log), expected);
+    EXPECT_EQ(Content(other), "w497");
+    // A write then appends: the new whole content, then the lines after it.
+    writer.Append(log, "lost\n");
+    writer.Write(log, "fresh\n");
+    writer.Append(log, "after\n");
+    writer.Flush();
+    EXPECT_EQ(Content(log), "fresh\nafter\n");
+}
+
 TEST(FileWriter, FailedWriteIsLoggedAndTheOthersStillHappen) {
     TempDir dir;
     fs::create_directory(dir.path / "folder");

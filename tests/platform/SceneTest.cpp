@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "platform/SceneManager.h"
 
 namespace spades {
@@ -150,6 +152,54 @@ TEST(Scene, ButtonsFireOnReleaseOverTheSameControlAndTheTopmostWins) {
     w.Frame();
     EXPECT_EQ(under, 2);
     EXPECT_EQ(sounds, 2);
+}
+
+TEST(Scene, APressThatMovesFarEnoughDragsItsDraggableControlAndClicksNothing) {
+    SceneWorld w;
+    int clicks = 0, outside = 0;
+    std::vector<Vec2> drags;
+    w.scenes.Register("A", [&](Scene& s) {
+        Node& view = s.Root().AddChild("view");
+        view.layer = Layer::Control;
+        view.size = {400, 400};
+        view.drag = DragState{[&](Vec2 d) { drags.push_back(d); }};
+        Button(view, "inside", {0, 0}, {100, 100}, clicks);
+        Button(s.Root(), "outside", {0, 400}, {100, 100}, outside);
+    });
+    w.scenes.LoadScene("A");
+    w.Frame();
+    // Less than the drag start: no drag, and the release still clicks.
+    w.scenes.PointerDown({0, 0});
+    w.scenes.PointerMove({0, SceneManager::kDragStart - 1});
+    w.scenes.PointerUp({0, SceneManager::kDragStart - 1});
+    w.Frame();
+    EXPECT_TRUE(drags.empty());
+    EXPECT_EQ(clicks, 1);
+    // Past it: the first call carries the whole way from the press, later ones the steps, the
+    // moves of one frame are one; the release ends the drag without a click.
+    w.scenes.PointerDown({0, 0});
+    w.scenes.PointerMove({0, 5});
+    w.scenes.PointerMove({0, 20});
+    w.Frame();
+    w.scenes.PointerMove({3, 50});
+    w.Frame();
+    w.scenes.PointerUp({3, 60});
+    w.Frame();
+    EXPECT_EQ(drags, (std::vector<Vec2>{{0, 20}, {3, 30}, {0, 10}}));
+    EXPECT_EQ(clicks, 1);
+    // A drag begun on the view's own background works too; moves with nothing pressed, or on
+    // a control outside any draggable one, drag nothing.
+    drags.clear();
+    w.scenes.PointerDown({150, -150});
+    w.scenes.PointerMove({150, -100});
+    w.scenes.PointerUp({150, -100});
+    w.scenes.PointerMove({150, 0});
+    w.scenes.PointerDown({0, 400});
+    w.scenes.PointerMove({0, 450});
+    w.scenes.PointerUp({0, 400});
+    w.Frame();
+    EXPECT_EQ(drags, (std::vector<Vec2>{{0, 50}}));
+    EXPECT_EQ(outside, 1);
 }
 
 TEST(Scene, ControlsShieldWorldObjectsAndTheNearestWorldObjectIsHit) {

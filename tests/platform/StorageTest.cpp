@@ -91,6 +91,37 @@ TEST(Storage, FailedWriteKeepsTheOldContent) {
     EXPECT_FALSE(fs::exists(dir.path / "missing"));
 }
 
+TEST(Storage, AppendAddsLinesAndNeverGluesOntoATornOne) {
+    TempDir dir;
+    const fs::path log = dir.path / "events.jsonl";
+    ASSERT_TRUE(AppendTextFile(log, "one\n"));
+    ASSERT_TRUE(AppendTextFile(log, "two\n"));
+    EXPECT_EQ(ReadTextFile(log).text, "one\ntwo\n");
+    // A crash tore the last line: the next one starts on a line of its own.
+    ASSERT_TRUE(WriteTextFileAtomic(log, "one\ntwo\n{\"to"));
+    ASSERT_TRUE(AppendTextFile(log, "three\n"));
+    EXPECT_EQ(ReadTextFile(log).text, "one\ntwo\n{\"to\nthree\n");
+}
+
+TEST(Storage, AppendRefusesToPassTheSizeLimitAndToWriteWhereItCannot) {
+    TempDir dir;
+    const fs::path log = dir.path / "events.jsonl";
+    {
+        // A sparse file just under the limit costs no disk.
+        const int fd = ::open(log.c_str(), O_WRONLY | O_CREAT, 0600);
+        ASSERT_GE(fd, 0);
+        ASSERT_EQ(::ftruncate(fd, static_cast<off_t>(kMaxTextFileBytes - 2)), 0);
+        ::close(fd);
+    }
+    test::LogCapture capture;
+    EXPECT_FALSE(AppendTextFile(log, "line\n"));
+    EXPECT_EQ(fs::file_size(log), kMaxTextFileBytes - 2);
+    EXPECT_FALSE(AppendTextFile(dir.path / "missing" / "events.jsonl", "line\n"));
+    fs::create_directory(dir.path / "folder");
+    EXPECT_FALSE(AppendTextFile(dir.path / "folder", "line\n"));
+    EXPECT_EQ(capture.Lines().size(), 3u);
+}
+
 class DataDirTest : public ::testing::Test {
   protected:
     void SetUp() override {

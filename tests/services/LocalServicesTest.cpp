@@ -2,19 +2,11 @@
 // answering later, through the reply queue, and does what its name says.
 #include <gtest/gtest.h>
 
-#include <spdlog/sinks/ostream_sink.h>
-#include <spdlog/spdlog.h>
-
-#include <sstream>
-
 #include "platform/Storage.h"
 #include "platform/TempDir.h"
-#include "platform/services/Analytics.h"
 #include "platform/services/AnonymousSignIn.h"
-#include "platform/services/LocalNotifications.h"
 #include "platform/services/MemoryFileStore.h"
 #include "platform/services/PushMessages.h"
-#include "platform/services/RewardedVideo.h"
 
 namespace spades {
 namespace {
@@ -111,21 +103,6 @@ TEST(AnonymousSignIn, AccountSignInFailsAndAnonymousSignInKeepsItsUser) {
     EXPECT_NE(got[3].userId, got[1].userId);
 }
 
-TEST(NoFillRewardedVideo, EveryLoadFailsLaterAndNothingIsEverShown) {
-    StandInWorld w;
-    NoFillRewardedVideo video(w.replies);
-    std::vector<VideoEvent> events;
-    const auto heard = video.Subscribe([&events](VideoEvent e) { events.push_back(e); });
-    video.Load("rewarded-unit");
-    EXPECT_TRUE(events.empty());
-    w.replies.Deliver();
-    EXPECT_EQ(events, std::vector<VideoEvent>{VideoEvent::FailedToLoad});
-    EXPECT_FALSE(video.IsLoaded());
-    video.Show();
-    w.replies.Deliver();
-    EXPECT_EQ(events.size(), 1u);
-}
-
 // A service's events go to whoever subscribes by the time they are delivered; a channel gone
 // by then drops them.
 TEST(EventChannel, LaterEventsReachTheSubscribersOfTheMomentOrNobody) {
@@ -147,52 +124,6 @@ TEST(EventChannel, LaterEventsReachTheSubscribersOfTheMomentOrNobody) {
     channel.reset();
     EXPECT_EQ(w.replies.Deliver(), 1u);
     EXPECT_EQ(second.size(), 1u);
-}
-
-TEST(DebugLogAnalytics, EachEventIsOneDebugLineWithItsParameters) {
-    std::ostringstream out;
-    auto sink = std::make_shared<spdlog::sinks::ostream_sink_mt>(out);
-    sink->set_pattern("%l %v");
-    auto logger = spdlog::default_logger();
-    const auto level = logger->level();
-    logger->sinks().push_back(sink);
-    logger->set_level(spdlog::level::debug);
-    DebugLogAnalytics analytics;
-    const AnalyticsParameter params[] = {{"a", std::int64_t{1}}, {"mode", std::string("Whiz")}};
-    analytics.LogEvent("NormalWin", params);
-    analytics.LogEvent("OpenShop", {});
-    logger->sinks().pop_back();
-    logger->set_level(level);
-    EXPECT_EQ(out.str(), "debug analytics: NormalWin a=1 mode=Whiz\ndebug analytics: OpenShop\n");
-}
-
-TEST(MemoryNotificationSchedule, KeepsEachNotificationWithItsDueMomentUntilCancelled) {
-    FixedWallClock clock(MakeDateTime(2024, 3, 1, 12, 0, 0));
-    MemoryNotificationSchedule schedule(clock);
-    LocalNotification secret{"Secret campaign is ready",
-                             "Secret campaign is ready let's come and play!!",
-                             "bell",
-                             {0, 1, 1, 1},
-                             2 * 3600.0};
-    const int a = schedule.Schedule(secret);
-    secret.delaySeconds = 5;
-    const int b = schedule.Schedule(secret);
-    clock.Advance(std::chrono::minutes(1));
-    secret.delaySeconds = -10;  // already due
-    const int c = schedule.Schedule(secret);
-    EXPECT_NE(a, b);
-    EXPECT_NE(b, c);
-    ASSERT_EQ(schedule.Scheduled().size(), 3u);
-    EXPECT_EQ(schedule.Scheduled()[0].due, MakeDateTime(2024, 3, 1, 14, 0, 0));
-    EXPECT_EQ(schedule.Scheduled()[1].due, MakeDateTime(2024, 3, 1, 12, 0, 5));
-    EXPECT_EQ(schedule.Scheduled()[2].due, MakeDateTime(2024, 3, 1, 12, 1, 0));
-    schedule.Cancel(b);
-    ASSERT_EQ(schedule.Scheduled().size(), 2u);
-    EXPECT_EQ(schedule.Scheduled()[1].id, c);
-    schedule.Cancel(b);  // twice: nothing more
-    EXPECT_EQ(schedule.Scheduled().size(), 2u);
-    schedule.CancelAll();
-    EXPECT_TRUE(schedule.Scheduled().empty());
 }
 
 }  // namespace

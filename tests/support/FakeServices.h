@@ -57,6 +57,8 @@ class FakeAnalytics final : public AnalyticsSink {
 
 class FakeNotifications final : public LocalNotifications {
   public:
+    explicit FakeNotifications(ReplyQueue& replies) : LocalNotifications(replies) {}
+
     std::vector<std::pair<int, LocalNotification>> scheduled;  // still scheduled
     std::vector<int> cancelled;
     int cancelAlls = 0;
@@ -96,7 +98,8 @@ struct FakeServices {
           files(replies),
           signIn(replies),
           push(replies),
-          video(replies) {}
+          video(replies),
+          notifications(replies) {}
     FakeServices(const FakeServices&) = delete;
     FakeServices& operator=(const FakeServices&) = delete;
 

@@ -1,7 +1,8 @@
 #pragma once
 // A match table world for tests: virtual clock, frame loop, scene manager (the first
 // behaviour), seeded generator, in-memory store, match controller, a level profile, a sound
-// manager over a recording player and, on request, a profile owner. "MainScene" is the real
+// manager over a recording player and, on request, a profile owner (and with it the shop's
+// selection panels over the pause panel). "MainScene" is the real
 // table; "MainMenu" is an empty stand-in. Tests drive the table as a player would: taps on
 // the drawn positions of its nodes.
 #include <gtest/gtest.h>
@@ -18,9 +19,12 @@
 #include "platform/SceneManager.h"
 #include "profile/ProfileWorld.h"
 #include "profile/StateKeys.h"
+#include "services/AnalyticsManager.h"
 #include "services/AudioManager.h"
+#include "support/FakeServices.h"
 #include "table_ui/TableScene.h"
 #include "table_ui/UIHandler.h"
+#include "ui/BackKeyStack.h"
 #include "vocab/SceneNames.h"
 
 namespace spades::test {
@@ -54,17 +58,20 @@ struct TableWorld {
     TableWorld& operator=(const TableWorld&) = delete;
 
     TableContext Context() {
-        return {.game = game,
-                .scenes = scenes,
-                .loop = loop,
-                .store = store,
-                .data = data.get(),
-                .audio = &audio,
-                .random = random,
-                .tutorialPath = tutorialPath,
-                .replies = &replies,
-                .hintRandom = &hintRandom,
-                .onHintShown = [this](Micros t) { hintTimes.push_back(t); }};
+        TableContext c{.game = game,
+                       .scenes = scenes,
+                       .loop = loop,
+                       .store = store,
+                       .data = data.get(),
+                       .audio = &audio,
+                       .random = random,
+                       .tutorialPath = tutorialPath,
+                       .backKeys = &backKeys,
+                       .replies = &replies,
+                       .hintRandom = &hintRandom,
+                       .onHintShown = [this](Micros t) { hintTimes.push_back(t); }};
+        if (data) c.shop.emplace(ShopContext{*data, store, analytics, remote, {}, {}});
+        return c;
     }
 
     // A profile owner with the small test catalogue, attached to the match controller.
@@ -150,6 +157,10 @@ struct TableWorld {
     LevelProfile& profile = game.kind.levelProfile;
     RecordingAudio player;
     AudioManager audio{player, store, loop, game._scene};
+    BackKeyStack backKeys{loop, scenes};
+    FakeAnalytics analyticsSink;
+    AnalyticsManager analytics{analyticsSink};
+    RemoteValues remote;
     ProfileWorld profileWorld;
     std::unique_ptr<DataManager> data;
     std::string tutorialPath;

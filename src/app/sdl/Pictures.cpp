@@ -46,6 +46,14 @@ enum class Ui {
     Spade,
     Shadow,
     Halo,
+    Node,
+    NodeLocked,
+    Lock,
+    Check,
+    Chest,
+    Bell,
+    Ticket,
+    Wheel,
     Spinner,
     Frame,
     CardEdge
@@ -56,23 +64,19 @@ struct UiEntry {
     Ui ui;
     PictureSize size;
 };
-constexpr std::array<UiEntry, 17> kUi{{
-    {"white", Ui::White, {8, 8}},
-    {"panel", Ui::Panel, {96, 96}},
-    {"button", Ui::Button, {192, 64}},
-    {"circle", Ui::Circle, {64, 64}},
-    {"ring", Ui::Ring, {128, 128}},
-    {"marker", Ui::Marker, {48, 48}},
-    {"pointer", Ui::Pointer, {48, 64}},
-    {"coin", Ui::Coin, {48, 48}},
-    {"crystal", Ui::Crystal, {48, 48}},
-    {"star", Ui::Star, {48, 48}},
-    {"pause", Ui::Pause, {48, 48}},
-    {"spade", Ui::Spade, {128, 128}},
-    {"shadow", Ui::Shadow, {128, 128}},
-    {"halo", Ui::Halo, {128, 128}},
-    {"spinner", Ui::Spinner, {48, 48}},
-    {"frame", Ui::Frame, {72, 68}},
+constexpr std::array<UiEntry, 25> kUi{{
+    {"white", Ui::White, {8, 8}},          {"panel", Ui::Panel, {96, 96}},
+    {"button", Ui::Button, {192, 64}},     {"circle", Ui::Circle, {64, 64}},
+    {"ring", Ui::Ring, {128, 128}},        {"marker", Ui::Marker, {48, 48}},
+    {"pointer", Ui::Pointer, {48, 64}},    {"coin", Ui::Coin, {48, 48}},
+    {"crystal", Ui::Crystal, {48, 48}},    {"star", Ui::Star, {48, 48}},
+    {"pause", Ui::Pause, {48, 48}},        {"spade", Ui::Spade, {128, 128}},
+    {"shadow", Ui::Shadow, {128, 128}},    {"halo", Ui::Halo, {128, 128}},
+    {"node", Ui::Node, {128, 128}},        {"node_locked", Ui::NodeLocked, {128, 128}},
+    {"lock", Ui::Lock, {48, 48}},          {"check", Ui::Check, {48, 48}},
+    {"chest", Ui::Chest, {48, 48}},        {"bell", Ui::Bell, {48, 48}},
+    {"ticket", Ui::Ticket, {48, 48}},      {"wheel", Ui::Wheel, {256, 256}},
+    {"spinner", Ui::Spinner, {48, 48}},    {"frame", Ui::Frame, {72, 68}},
     {"cardedge", Ui::CardEdge, {96, 134}},
 }};
 
@@ -1024,6 +1028,35 @@ void DrawAvatar(Canvas& c, Ink ink, std::string_view slug) {
         Rgba{1, 1, 1, 0.9f});
 }
 
+// A padlock of `k` times its 48-unit size with its body centred at (cx, cy): the shackle's
+// distance, then the body's.
+float SdShackle(float x, float y, float cx, float cy, float k) {
+    const float arc = std::max(std::abs(raster::Length(x - cx, y - cy + 12 * k) - 9 * k) - 3 * k,
+                               y - (cy - 12 * k));
+    const float legs =
+        std::min(raster::SdSegment(x, y, cx - 9 * k, cy - 12 * k, cx - 9 * k, cy, 3 * k),
+                 raster::SdSegment(x, y, cx + 9 * k, cy - 12 * k, cx + 9 * k, cy, 3 * k));
+    return std::min(arc, legs);
+}
+float SdLockBody(float x, float y, float cx, float cy, float k) {
+    return raster::SdRoundRect(x, y, cx, cy, 15 * k, 11 * k, 3 * k);
+}
+void DrawPadlock(Canvas& c, float cx, float cy, float k, Rgba shackle, Rgba body, Rgba hole) {
+    c.Fill(
+        cx - 16 * k, cy - 26 * k, cx + 16 * k, cy + 12 * k,
+        [=](float x, float y) { return SdShackle(x, y, cx, cy, k); }, shackle);
+    c.Fill(
+        cx - 16 * k, cy - 12 * k, cx + 16 * k, cy + 12 * k,
+        [=](float x, float y) { return SdLockBody(x, y, cx, cy, k); }, body);
+    c.Fill(
+        cx - 4 * k, cy - 5 * k, cx + 4 * k, cy + 7 * k,
+        [=](float x, float y) {
+            return std::min(raster::SdCircle(x, y, cx, cy - 1 * k, 3 * k),
+                            raster::SdSegment(x, y, cx, cy, cx, cy + 5 * k, 1.4f * k));
+        },
+        hole);
+}
+
 void DrawUi(Canvas& c, Ink ink, Ui ui) {
     const float pixel = 1.0f / c.PixelsPerUnit();
     const PictureSize size = [ui] {
@@ -1206,6 +1239,137 @@ void DrawUi(Canvas& c, Ink ink, Ui ui) {
                 return Rgba{1, 1, 1, in < 4 ? 1 : std::exp(-(in - 4) * (in - 4) / 10)};
             });
             break;
+        case Ui::Node:
+        case Ui::NodeLocked: {
+            // A medallion lit from above: a darker rim, a bright edge inside it, the face.
+            const auto sd = [](float x, float y) { return raster::SdCircle(x, y, 64, 64, 62); };
+            c.Fill(0, 0, w, h, sd, [](float x, float y) {
+                const float r = raster::Length(x - 64, y - 64);
+                const float light = 1 - 0.2f * raster::Clamp01((y - 16) / 100);
+                const float rim = SmoothStep(49, 51, r);
+                const float edge = 1 - SmoothStep(1, 2.5f, std::abs(r - 47));
+                const float v = light * (1 - 0.3f * rim) * (1 - 0.12f * edge);
+                return Rgba{v, v, v, 1};
+            });
+            if (ui == Ui::NodeLocked) {
+                c.Fill(
+                    76, 76, 126, 126,
+                    [](float x, float y) { return raster::SdCircle(x, y, 101, 101, 24); },
+                    Rgba{0.16f, 0.16f, 0.16f, 1});
+                DrawPadlock(c, 101, 106, 0.85f, Rgba{0.9f, 0.9f, 0.9f, 1}, white,
+                            Rgba{0.16f, 0.16f, 0.16f, 1});
+            }
+            break;
+        }
+        case Ui::Lock:
+            DrawPadlock(c, 24, 31, 1, Rgba{0.85f, 0.85f, 0.85f, 1}, white,
+                        Rgba{0.35f, 0.35f, 0.35f, 1});
+            break;
+        case Ui::Check:
+            c.Fill(
+                0, 0, w, h,
+                [](float x, float y) {
+                    return std::min(raster::SdSegment(x, y, 9, 25, 19, 35, 4.5f),
+                                    raster::SdSegment(x, y, 19, 35, 39, 12, 4.5f));
+                },
+                white);
+            break;
+        case Ui::Ticket: {
+            // A ticket with a notch in each end and a perforation across it.
+            const auto sd = [](float x, float y) {
+                const float body = raster::SdRoundRect(x, y, 24, 24, 21, 14, 3);
+                const float notch = std::min(raster::SdCircle(x, y, 3, 24, 5.5f),
+                                             raster::SdCircle(x, y, 45, 24, 5.5f));
+                return std::max(body, -notch);
+            };
+            c.Fill(0, 0, w, h, sd, [](float x, float y) {
+                const bool hole = std::abs(x - 33) < 1.2f && raster::Frac(y / 5) < 0.5f;
+                const float v = hole ? 0.55f : 1 - 0.15f * raster::Clamp01((y - 10) / 28);
+                return Rgba{v, v, v, 1};
+            });
+            c.DrawMaskCentred(ink.Get("\u2660", true, 14, c), 18, 24, Rgba{0.7f, 0.7f, 0.7f, 1});
+            break;
+        }
+        case Ui::Wheel: {
+            // Eight sectors, red and cream in turn from the top one clockwise, split by thin
+            // lines, in a gold rim with a peg at each split. Drawn in colour: the node leaves it
+            // untinted.
+            const Rgba red{0.82f, 0.2f, 0.24f, 1}, cream{0.98f, 0.93f, 0.8f, 1};
+            const Rgba gold{0.93f, 0.72f, 0.24f, 1}, line{0.62f, 0.44f, 0.12f, 1};
+            c.Fill(
+                0, 0, w, h, [](float x, float y) { return raster::SdCircle(x, y, 128, 128, 127); },
+                [&](float x, float y) {
+                    const float dx = x - 128, dy = 128 - y;  // y up, as the scene's angles
+                    const float r = raster::Length(dx, dy);
+                    if (r > 114) {
+                        const float shade = 1 - 0.18f * raster::Clamp01((r - 114) / 13);
+                        return Rgba{gold.r * shade, gold.g * shade, gold.b * shade, 1};
+                    }
+                    const float degrees = std::atan2(dy, dx) * 180 / kPi;
+                    // Sector k is centred at 90 - 45 k degrees; splits lie halfway.
+                    const float sector = (90 - degrees) / 45;
+                    const int k = static_cast<int>(raster::Floor(sector + 0.5f));
+                    // 0 at a sector's centre, 0.5 on a split.
+                    const float off = std::abs(raster::Frac(sector + 0.5f) - 0.5f);
+                    const float split = r * std::sin((0.5f - off) * kPi / 4);
+                    if (split < 1.3f || r > 110) return line;
+                    return ((k % 2) + 2) % 2 == 0 ? red : cream;
+                });
+            for (int k = 0; k < 8; ++k) {
+                const float a = (22.5f + 45.0f * static_cast<float>(k)) * kPi / 180;
+                const float px = 128 + 120.5f * std::cos(a), py = 128 - 120.5f * std::sin(a);
+                c.Fill(
+                    px - 5, py - 5, px + 5, py + 5,
+                    [px, py](float x, float y) { return raster::SdCircle(x, y, px, py, 3.5f); },
+                    Rgba{1, 0.96f, 0.84f, 1});
+            }
+            break;
+        }
+        case Ui::Chest: {
+            // A lid over a box, two bands and a clasp.
+            c.Fill(
+                0, 0, w, h,
+                [](float x, float y) { return raster::SdRoundRect(x, y, 24, 31, 20, 12, 2.5f); },
+                [](float x, float) {
+                    const bool band = std::abs(x - 13) < 2.5f || std::abs(x - 35) < 2.5f;
+                    const float v = band ? 0.6f : 0.82f;
+                    return Rgba{v, v, v, 1};
+                });
+            c.Fill(
+                0, 0, w, h,
+                [](float x, float y) { return raster::SdRoundRect(x, y, 24, 15, 20, 7, 6); },
+                [](float x, float) {
+                    const bool band = std::abs(x - 13) < 2.5f || std::abs(x - 35) < 2.5f;
+                    const float v = band ? 0.78f : 1.0f;
+                    return Rgba{v, v, v, 1};
+                });
+            c.Fill(
+                0, 0, w, h,
+                [](float x, float y) { return raster::SdRoundRect(x, y, 24, 22, 4.5f, 5, 1.5f); },
+                Rgba{0.45f, 0.45f, 0.45f, 1});
+            break;
+        }
+        case Ui::Bell: {
+            // A dome flaring into its skirt over a rim, the knob on top, the clapper below.
+            static const Point kSkirt[] = {{12, 20}, {36, 20}, {40, 34}, {8, 34}};
+            c.Fill(
+                0, 0, w, h,
+                [](float x, float y) {
+                    const float dome = raster::SdCircle(x, y, 24, 20, 12);
+                    const float skirt = raster::SdPolygon(x, y, kSkirt);
+                    const float rim = raster::SdRoundRect(x, y, 24, 35, 18, 2.5f, 2);
+                    const float knob = raster::SdCircle(x, y, 24, 7.5f, 3);
+                    return std::min({dome, skirt, rim, knob});
+                },
+                [](float, float y) {
+                    const float v = 1 - 0.22f * raster::Clamp01((y - 8) / 30);
+                    return Rgba{v, v, v, 1};
+                });
+            c.Fill(
+                16, 34, 32, 47,
+                [](float x, float y) { return raster::SdCircle(x, y, 24, 40.5f, 4); }, white);
+            break;
+        }
         case Ui::Shadow:
             c.Fill(
                 0, 0, w, h, [](float, float) { return -100.0f; },

@@ -7,7 +7,8 @@
 //   boards/<slug>              540x960   boards/<slug>_icon  64x64
 //   avatar/<slug>              128x128
 //   ui/white ui/panel ui/button ui/circle ui/ring ui/marker ui/pointer ui/coin ui/crystal
-//   ui/star ui/pause ui/spade ui/shadow ui/halo
+//   ui/star ui/pause ui/spade ui/shadow ui/halo ui/node ui/node_locked ui/lock ui/check
+//   ui/chest
 //
 // Any other name draws a grey and magenta checker and logs once.
 #include <map>

@@ -154,6 +154,13 @@ void SdlClient::Pointer(bool down, int windowX, int windowY) {
         scenes_.PointerUp(at);
 }
 
+SDL_Point SdlClient::FingerAt(const SDL_TouchFingerEvent& finger) const {
+    int w = 0, h = 0;
+    SDL_GetWindowSize(window_, &w, &h);
+    return {static_cast<int>(std::lround(finger.x * static_cast<float>(w))),
+            static_cast<int>(std::lround(finger.y * static_cast<float>(h)))};
+}
+
 void SdlClient::PushTap(Vec2 design) {
     int w = 0, h = 0;
     SDL_GetWindowSize(window_, &w, &h);
@@ -185,16 +192,24 @@ bool SdlClient::PumpEvents() {
                 if (e.button.button == SDL_BUTTON_LEFT && e.button.which != SDL_TOUCH_MOUSEID)
                     Pointer(e.type == SDL_MOUSEBUTTONDOWN, e.button.x, e.button.y);
                 break;
+            case SDL_MOUSEMOTION:
+                if ((e.motion.state & SDL_BUTTON_LMASK) && e.motion.which != SDL_TOUCH_MOUSEID)
+                    scenes_.PointerMove(ToDesign(e.motion.x, e.motion.y));
+                break;
+            case SDL_FINGERMOTION:
+                if (finger_ == e.tfinger.fingerId) {
+                    const SDL_Point at = FingerAt(e.tfinger);
+                    scenes_.PointerMove(ToDesign(at.x, at.y));
+                }
+                break;
             case SDL_FINGERDOWN:
             case SDL_FINGERUP: {
                 const bool down = e.type == SDL_FINGERDOWN;
                 if (down && finger_) break;
                 if (!down && finger_ != e.tfinger.fingerId) break;
                 finger_ = down ? std::optional<SDL_FingerID>(e.tfinger.fingerId) : std::nullopt;
-                int ww = 0, wh = 0;
-                SDL_GetWindowSize(window_, &ww, &wh);
-                Pointer(down, static_cast<int>(std::lround(e.tfinger.x * static_cast<float>(ww))),
-                        static_cast<int>(std::lround(e.tfinger.y * static_cast<float>(wh))));
+                const SDL_Point at = FingerAt(e.tfinger);
+                Pointer(down, at.x, at.y);
                 break;
             }
             case SDL_KEYDOWN:

@@ -84,6 +84,8 @@ class SdlClient {
     void Resized();
     void Pointer(bool down, int windowX, int windowY);
     Vec2 ToDesign(int windowX, int windowY) const;
+    // The window point of a finger (SDL gives it in shares of the window).
+    SDL_Point FingerAt(const SDL_TouchFingerEvent& finger) const;
     SDL_Surface* PaintText(const TextKeyView& key);
 
     SceneManager& scenes_;

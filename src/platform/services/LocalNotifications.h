@@ -1,12 +1,13 @@
 #pragma once
 // The device's local notification scheduler: a notification (title, text, small icon and its
 // colour) shown a number of seconds from now. Scheduling returns its number, which Cancel
-// takes; nothing answers. The notification manager schedules the game's three reminders.
+// takes; nothing answers. A notification that falls due while the game runs is also raised as
+// an event, delivered on the main thread, for the in-game toast. The notification manager
+// schedules the game's three reminders.
 #include <string>
-#include <vector>
 
 #include "platform/Color.h"
-#include "platform/DateTime.h"
+#include "platform/EventChannel.h"
 
 namespace spades {
 
@@ -18,36 +19,33 @@ struct LocalNotification {
     double delaySeconds = 0;
 };
 
+struct DueNotification {
+    int id = 0;
+    LocalNotification notification;
+};
+
 class LocalNotifications {
   public:
     virtual ~LocalNotifications() = default;
+    LocalNotifications(const LocalNotifications&) = delete;
+    LocalNotifications& operator=(const LocalNotifications&) = delete;
+
     virtual int Schedule(const LocalNotification& notification) = 0;
     virtual void Cancel(int id) = 0;
     virtual void CancelAll() = 0;
-};
 
-// What a player has until the desktop shows notifications: the schedule is kept in memory,
-// with the moment each one is due, and nothing is ever shown.
-class MemoryNotificationSchedule final : public LocalNotifications {
-  public:
-    struct Entry {
-        int id = 0;
-        LocalNotification notification;
-        DateTime due;
-    };
+    [[nodiscard]] Subscription SubscribeDue(EventChannel<DueNotification>::Handler handler) {
+        return due_.Subscribe(std::move(handler));
+    }
 
-    explicit MemoryNotificationSchedule(const WallClock& clock) : clock_(clock) {}
-
-    int Schedule(const LocalNotification& notification) override;
-    void Cancel(int id) override;
-    void CancelAll() override { scheduled_.clear(); }
-
-    const std::vector<Entry>& Scheduled() const { return scheduled_; }
+  protected:
+    explicit LocalNotifications(ReplyQueue& replies) : replies_(replies) {}
+    // Any thread.
+    void Due(DueNotification notification) { due_.PublishLater(replies_, std::move(notification)); }
 
   private:
-    const WallClock& clock_;
-    std::vector<Entry> scheduled_;
-    int nextId_ = 1;
+    ReplyQueue& replies_;
+    EventChannel<DueNotification> due_;
 };
 
 }  // namespace spades

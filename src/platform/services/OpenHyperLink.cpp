@@ -1,15 +1,8 @@
 #include "platform/services/OpenHyperLink.h"
 
-#include <spawn.h>
-#include <sys/wait.h>
-
-#include <cerrno>
-#include <cstring>
-#include <thread>
-
 #include <spdlog/spdlog.h>
 
-extern char** environ;
+#include "platform/Program.h"
 
 namespace spades {
 
@@ -109,20 +102,11 @@ bool OpenAddress(std::string_view address, const char* opener) {
                      address.size());
         return false;
     }
-    std::string program(opener), argument(address);
-    char* argv[] = {program.data(), argument.data(), nullptr};
-    pid_t pid = 0;
-    const int error = ::posix_spawnp(&pid, opener, nullptr, nullptr, argv, environ);
-    if (error != 0) {
-        spdlog::warn("could not start '{}' to open a link: {}", program, std::strerror(error));
+    std::string error;
+    if (!StartProgram({opener, std::string(address)}, error)) {
+        spdlog::warn("could not start '{}' to open a link: {}", opener, error);
         return false;
     }
-    // Only this child is waited for, so other waits of the process are not disturbed.
-    std::thread([pid] {
-        int status = 0;
-        while (::waitpid(pid, &status, 0) < 0 && errno == EINTR) {
-        }
-    }).detach();
     return true;
 }
 

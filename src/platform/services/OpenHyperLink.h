@@ -3,9 +3,8 @@
 // desktop's browser. Text panels ask ParseLinks where the labels are, so a press on one can be
 // told from a press on plain text; the press handler calls OpenAddress.
 //
-// OpenAddress starts the opener with posix_spawnp and an argument array (no shell ever sees
-// the address) and returns without waiting: a detached thread waits for that one child, so
-// it never lingers as a zombie and no signal handling of the process is touched.
+// OpenAddress starts the opener without a shell and returns without waiting (platform/
+// Program.h).
 #include <cstddef>
 #include <string>
 #include <string_view>

@@ -35,14 +35,4 @@ class RewardedVideo {
     EventChannel<VideoEvent> events_;
 };
 
-// What a player has until an ad network exists: every load ends with FailedToLoad ("no
-// fill"), so no video is ever ready and the screens offer their plain prizes.
-class NoFillRewardedVideo final : public RewardedVideo {
-  public:
-    explicit NoFillRewardedVideo(ReplyQueue& replies) : RewardedVideo(replies) {}
-    void Load(std::string_view) override { Announce(VideoEvent::FailedToLoad); }
-    bool IsLoaded() const override { return false; }
-    void Show() override {}
-};
-
 }  // namespace spades
