@@ -101,7 +101,7 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
     });
     scenes.AddSceneLoaded([this](std::string_view name) { OnSceneLoaded(name); });
     scenes.AddClickListener([this] { audio.PlayClickSound(); });
-    if (options.autoplay && options.hints) SetFlag(store, StateKeys::HintsOff, false);
+    if (options.hints) SetFlag(store, StateKeys::HintsOff, false);
     if (options.autoplay)
         autoPlayer_ = std::make_unique<AutoPlayer>(*this, options.autoplayFast, options.hints);
 }
