@@ -20,6 +20,7 @@ class Worker {
     Worker(const Worker&) = delete;
     Worker& operator=(const Worker&) = delete;
 
+    // Both from the thread that owns the worker.
     void Run(Job job);
     // No job waiting or running: what the jobs given so far had to post is posted.
     bool Idle() const;
