@@ -52,6 +52,7 @@ struct TableNodes {
     Node* resultBar = nullptr;  // the final panel's title and way back to the menu
     Node* resultTitle = nullptr;
     Node* pauseButton = nullptr;  // waits while the round is dealt
+    Node* hintEdge = nullptr;     // laid over the card a hint lifts
 };
 
 }  // namespace spades

@@ -3,9 +3,11 @@
 // controllers (owned by the scene), attaches the table as the engine's table and, when the
 // tutorial content loads, the tutorial as its script. The application registers it as the
 // scene's builder; the engine's OnSceneLoaded("MainScene") follows right after.
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "platform/Clock.h"
 #include "shop/ShopContext.h"
 
 namespace spades {
@@ -18,6 +20,7 @@ class FrameLoop;
 class GameController;
 class KeyValueStore;
 class Random;
+class ReplyQueue;
 class Scene;
 class SceneManager;
 
@@ -39,6 +42,12 @@ struct TableContext {
     DailyCourse* dailyCourse = nullptr;
     // The pause panels' item icons open the selection panels when there is a shop.
     std::optional<ShopContext> shop = std::nullopt;
+    // The HINT button's answers come through `replies`, its coach draws its seeds from
+    // `hintRandom` (never the match's generator); without both the table has no button.
+    // `onHintShown` hears each answer's time from press to shown, in real microseconds.
+    ReplyQueue* replies = nullptr;
+    Random* hintRandom = nullptr;
+    std::function<void(Micros)> onHintShown = {};
 };
 
 void BuildTableScene(Scene& scene, const TableContext& context);

@@ -9,11 +9,13 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ai/ComputerSeats.h"
 #include "match/GameController.h"
 #include "platform/Audio.h"
 #include "platform/FrameLoop.h"
+#include "platform/ReplyQueue.h"
 #include "platform/SceneManager.h"
 #include "profile/ProfileWorld.h"
 #include "profile/StateKeys.h"
@@ -30,7 +32,8 @@ namespace spades::test {
 constexpr double kDealTime = GameController::kShuffleTime + 32 * GameController::kFlightGap;
 
 struct TableWorld {
-    explicit TableWorld(std::uint64_t seed = 1, bool tutorialDone = true) : random(seed) {
+    explicit TableWorld(std::uint64_t seed = 1, bool tutorialDone = true)
+        : random(seed), hintRandom(seed ^ 0x4817ULL) {
         // The table attaches to the one match controller of the run.
         EXPECT_EQ(GameController::_instance, &game) << "one TableWorld at a time";
         SetFlag(store, StateKeys::Tutorial, tutorialDone);
@@ -55,8 +58,18 @@ struct TableWorld {
     TableWorld& operator=(const TableWorld&) = delete;
 
     TableContext Context() {
-        TableContext c{game, scenes, loop, store, data.get(), &audio, random, tutorialPath};
-        c.backKeys = &backKeys;
+        TableContext c{.game = game,
+                       .scenes = scenes,
+                       .loop = loop,
+                       .store = store,
+                       .data = data.get(),
+                       .audio = &audio,
+                       .random = random,
+                       .tutorialPath = tutorialPath,
+                       .backKeys = &backKeys,
+                       .replies = &replies,
+                       .hintRandom = &hintRandom,
+                       .onHintShown = [this](Micros t) { hintTimes.push_back(t); }};
         if (data) c.shop.emplace(ShopContext{*data, store, analytics, remote, {}, {}});
         return c;
     }
@@ -135,7 +148,9 @@ struct TableWorld {
     VirtualClock clock;
     FrameLoop loop{clock};
     SceneManager scenes{loop};
+    ReplyQueue replies{loop};
     Random random;
+    Random hintRandom;  // the HINT button's coach
     MemoryKeyValueStore store;
     ComputerSeats computers{random};
     GameController game{loop, random, store, computers.Players()};
@@ -149,6 +164,7 @@ struct TableWorld {
     ProfileWorld profileWorld;
     std::unique_ptr<DataManager> data;
     std::string tutorialPath;
+    std::vector<Micros> hintTimes;  // press to shown, of every hint shown
     Node fallback{"missing"};
 };
 
