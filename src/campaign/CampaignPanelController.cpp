@@ -14,9 +14,6 @@ namespace spades {
 
 namespace {
 
-constexpr Vec2 kWindow{500, 860};
-constexpr Color kShade{0.05f, 0.07f, 0.1f, 1};
-
 Node& Group(Node& parent, std::string name, Vec2 at = {}) {
     Node& n = parent.AddChild(std::move(name));
     n.position = at;
@@ -64,7 +61,7 @@ CampaignPanelController::~CampaignPanelController() {
 
 void CampaignPanelController::Build(Node& root) {
     AddBackdrop(root, "backdrop", {0, 0, 0, 0.8f});
-    AddWindow(root, "window", {0, 0}, kWindow).color.a = 1;
+    AddWindow(root, "window", {0, 0}, kPopupWindow).color.a = 1;
     const std::string prefix = secret_ ? "Secret" : "Campaign";
     if (secret_) {
         Bold(AddText(root, "title", "SECRET LEVEL", {0, 385}, {460, 48}, 34)).color = kGold;
@@ -96,7 +93,7 @@ void CampaignPanelController::Build(Node& root) {
     for (int i = 1; i <= 2; ++i) {
         Node& holder =
             AddPicture(main, "itemHolder" + std::to_string(i), "ui/circle", {0, -205}, {84, 84});
-        holder.color = kShade;
+        holder.color = kFrameShade;
         (i == 1 ? itemicon_1 : itemicon_2) =
             &AddPicture(holder, "itemicon_" + std::to_string(i), "", {0, 0}, {70, 70});
     }
@@ -121,7 +118,7 @@ void CampaignPanelController::Build(Node& root) {
         AddText(*popupWaiting, "wait", "It opens again in", {0, 180}, {460, 36}, 22);
         counterText = &Bold(AddText(*popupWaiting, "counterText", "", {0, 110}, {460, 64}, 52));
         counterText->color = kCountdown;
-        AddPicture(*popupWaiting, "fillTrack", "ui/panel", {0, 20}, {384, 36}).color = kShade;
+        AddPicture(*popupWaiting, "fillTrack", "ui/panel", {0, 20}, {384, 36}).color = kFrameShade;
         secretFillBar = &AddPicture(*popupWaiting, "secretFillBar", "ui/white", {0, 20}, {368, 22});
         secretFillBar->color = kGold;
         popupWaiting->SetActive(false);

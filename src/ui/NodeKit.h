@@ -13,6 +13,11 @@ namespace spades {
 // White pictures are tinted by their node: light buttons with dark labels, dark windows.
 inline constexpr Color kButtonText{0.09f, 0.15f, 0.27f, 1};
 inline constexpr Color kWindowTint{0.07f, 0.11f, 0.17f, 0.9f};
+// What the menu's popups share: their window's size, the shade behind a portrait or a bar,
+// the colour of a caption.
+inline constexpr Vec2 kPopupWindow{500, 860};
+inline constexpr Color kFrameShade{0.05f, 0.07f, 0.1f, 1};
+inline constexpr Color kCaptionTint{0.75f, 0.8f, 0.88f, 1};
 
 Node& AddPicture(Node& parent, std::string name, std::string picture, Vec2 at, Vec2 size,
                  Layer layer = Layer::Control);
