@@ -1,7 +1,9 @@
 // spades: the game window. Plays on a portrait 540x960 window (resizable); the mouse is the
 // touch screen and Escape the device's back key. Test hooks that players like too:
-// --autoplay (seat 0 plays itself through pointer presses), --speed, --screenshot/--at,
-// --window, --open (the campaign map or a level's popup at start) and --frames-report.
+// --autoplay (seat 0 plays itself through pointer presses; with --campaign a level from the
+// map), --speed, --screenshot/--at (game seconds, or "result": a second after the result
+// panel opens), --window, --open (the campaign map or a level's popup at start) and
+// --frames-report.
 #include <cctype>
 #include <charconv>
 #include <chrono>
@@ -55,16 +57,35 @@ double CpuSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// A level number: a whole number above 0.
+std::optional<std::int32_t> ParseLevelNumber(std::string_view text) {
+    std::int32_t n = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, err] = std::from_chars(text.data(), end, n);
+    if (text.empty() || err != std::errc() || at != end || n <= 0) return std::nullopt;
+    return n;
+}
+
 // "level:N" with N a level number.
 std::optional<std::int32_t> ParseOpenLevel(const std::string& text) {
     constexpr std::string_view prefix = "level:";
     if (text.size() <= prefix.size() || text.compare(0, prefix.size(), prefix) != 0)
         return std::nullopt;
-    std::int32_t n = 0;
+    return ParseLevelNumber(std::string_view(text).substr(prefix.size()));
+}
+
+// --at: game seconds (0 or more), or "result": one second after the result panel opens.
+struct ShotMoment {
+    double seconds = 0;
+    bool afterResult = false;
+};
+std::optional<ShotMoment> ParseAt(const std::string& text) {
+    if (text == "result") return ShotMoment{1, true};
+    double seconds = -1;
     const char* end = text.data() + text.size();
-    const auto [at, err] = std::from_chars(text.data() + prefix.size(), end, n);
-    if (err != std::errc() || at != end || n <= 0) return std::nullopt;
-    return n;
+    const auto [at, err] = std::from_chars(text.data(), end, seconds);
+    if (text.empty() || err != std::errc() || at != end || !(seconds >= 0)) return std::nullopt;
+    return ShotMoment{seconds, false};
 }
 
 // "1080x2340": a window of that many pixels, each side 100 to 8192.
@@ -92,8 +113,9 @@ double Millis(Steady::duration d) {
 int main(int argc, char** argv) {
     const auto processStart = Steady::now();
     CLI::App cli{"Spades: one player against three computer players."};
-    std::string dataDir, mode, bots = "Lv3,Lv3,Lv3", screenshot, open, window = "540x960";
-    double speed = 1, at = -1, maxFps = -1;
+    std::string dataDir, mode, bots = "Lv3,Lv3,Lv3", screenshot, open, window = "540x960", at,
+                               campaign;
+    double speed = 1, maxFps = -1;
     std::uint64_t seed = 0;
     bool autoplay = false, autoplayFast = false, tutorial = false, framesReport = false;
     cli.add_option("--data-dir", dataDir, "Folder of the profile and settings");
@@ -106,16 +128,22 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay", autoplay,
                  "Seat 0 plays itself through pointer presses, pausing on each panel as a "
                  "reader would; without --match or --tutorial it presses PLAY on the menu; "
-                 "exits once that match ended and its table was left");
+                 "doubles a won match's prize through the sponsored video when one is ready, "
+                 "then claims it; exits once that match ended and its table was left");
     cli.add_flag("--autoplay-fast", autoplayFast, "--autoplay without the reading pauses");
     cli.add_option("--speed", speed, "Game time multiplier");
     cli.add_option("--max-fps", maxFps,
                    "Frames a second at most (default: the display's refresh, or 60 where there "
                    "is none; 0: as many as the machine can, for tests)");
     cli.add_option("--seed", seed, "Seed of the deals and draws (0: from the time)");
+    cli.add_option("--campaign", campaign,
+                   "With --autoplay: open the campaign map, tap this level's node and its "
+                   "popup's PLAY, play the match, claim the prize and exit back on the map");
     cli.add_option("--screenshot", screenshot,
-                   "Write a PNG (FILE.png) of the frame at --at seconds and exit");
-    cli.add_option("--at", at, "Game seconds of the screenshot");
+                   "Write a PNG (FILE.png) of the frame at the --at moment and exit");
+    cli.add_option("--at", at,
+                   "Moment of the screenshot: game seconds, or result (one second after the "
+                   "result panel opens)");
     cli.add_option("--window", window, "Window size in pixels, e.g. 1080x2340");
     cli.add_flag("--frames-report", framesReport,
                  "On exit print the frame-time median and 99th percentile, the start-up times, "
@@ -134,8 +162,12 @@ int main(int argc, char** argv) {
     if (!(speed > 0 && speed <= 1000)) return Usage("--speed must be above 0 and at most 1000");
     if (maxFps != -1 && !(maxFps == 0 || (maxFps >= 1 && maxFps <= 1000)))
         return Usage("--max-fps must be 0 or from 1 to 1000");
-    if (!screenshot.empty() && at < 0) return Usage("--screenshot needs --at SECONDS (0 or more)");
-    if (screenshot.empty() && at >= 0) return Usage("--at needs --screenshot FILE");
+    const auto shotAt = ParseAt(at);
+    if (!at.empty() && !shotAt)
+        return Usage("--at '" + at + "' must be game seconds (0 or more) or result");
+    if (!screenshot.empty() && !shotAt)
+        return Usage("--screenshot needs --at SECONDS (0 or more) or --at result");
+    if (screenshot.empty() && shotAt) return Usage("--at needs --screenshot FILE");
     if (!screenshot.empty() && !IsPngName(screenshot))
         return Usage("--screenshot '" + screenshot + "' must be a .png file");
     if (!mode.empty()) {
@@ -156,6 +188,15 @@ int main(int argc, char** argv) {
             return Usage("--open '" + open + "' must be map or level:N (N a level number)");
         options.openMap = open == "map";
         options.openLevel = level.value_or(0);
+    }
+    if (!campaign.empty()) {
+        const auto level = ParseLevelNumber(campaign);
+        if (!level) return Usage("--campaign '" + campaign + "' must be a level number");
+        if (!options.autoplay) return Usage("--campaign needs --autoplay");
+        if (options.match || tutorial || !open.empty())
+            return Usage("--campaign plays from the map: no --match, --tutorial or --open");
+        options.campaignLevel = *level;
+        options.openMap = true;
     }
     ClientOptions clientOptions;
     if (!ParseWindow(window, clientOptions.width, clientOptions.height))
@@ -202,12 +243,16 @@ int main(int argc, char** argv) {
     std::optional<double> firstFrameMs, firstMenuMs;
     int code = 0;
     bool shot = false;
+    std::optional<double> shootAt;  // game seconds
+    if (shotAt && !shotAt->afterResult) shootAt = shotAt->seconds;
     while (!app.Finished()) {
         if (!client.PumpEvents()) break;
         const auto t0 = Steady::now();
         if (fixedStep) stepped.Advance(static_cast<Micros>(1e6 / 60.0 * speed));
         app.Frame();
-        if (fixedStep && app.loop.TimeSeconds() >= at) {
+        if (shotAt && shotAt->afterResult && !shootAt && app.result.Panel() != ResultPanel::None)
+            shootAt = app.loop.TimeSeconds() + shotAt->seconds;
+        if (fixedStep && shootAt && app.loop.TimeSeconds() >= *shootAt) {
             if (!client.SaveScreenshot(screenshot)) code = 1;
             shot = true;
             break;
@@ -222,9 +267,19 @@ int main(int argc, char** argv) {
             firstMenuMs = Millis(Steady::now() - processStart);
     }
     if (fixedStep && !shot) {
-        std::fprintf(stderr, "spades: no screenshot: the game ended at %.2f s, before --at %.2f\n",
-                     app.loop.TimeSeconds(), at);
+        std::fprintf(stderr, "spades: no screenshot: the game ended at %.2f s, before --at %s\n",
+                     app.loop.TimeSeconds(), at.c_str());
         code = 1;
+    }
+    if (const std::string problem = app.AutoplayProblem(); !problem.empty()) {
+        std::fprintf(stderr, "spades: %s\n", problem.c_str());
+        code = 1;
+    } else if (options.campaignLevel != 0 && !shot && !app.scenes.QuitRequested()) {
+        const Node* map = app.scenes.Find("MapView");
+        if (!map || !map->ActiveInHierarchy()) {
+            std::fprintf(stderr, "spades: the campaign run did not end on the map\n");
+            code = 1;
+        }
     }
     if (framesReport) {
         std::printf("%s\n", stats.Summary().c_str());

@@ -54,6 +54,7 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
       analytics(services.analytics),
       notifications(services.notifications),
       ads(services.video, "spades-local", "sponsored-video"),
+      videoPanel(scenes, loop, backKeys, localServices.video),
       result(game, data, dailyCourse, store, wallClock,
              {analytics, notifications, ads, services.cloud}) {
     if (data.IsFirstRun()) data.SetUpFirstRun();
@@ -76,10 +77,9 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
     scenes.Register(std::string(SceneNames::MainMenu),
                     [this](Scene& s) { BuildMainMenuScene(s, *this); });
     scenes.Register(std::string(SceneNames::MainScene), [this](Scene& s) {
-        BuildTableScene(
-            s, TableContext{game, scenes, loop, store, &data, &audio, random,
-                            AssetDir() + "/tutorial.json", allowTutorial_ || options.tutorial,
-                            &backKeys, &dailyCourse});
+        BuildTableScene(s, TableContext{game, scenes, loop, store, &data, &audio, random, result,
+                                        AssetDir() + "/tutorial.json",
+                                        allowTutorial_ || options.tutorial, &backKeys});
     });
     scenes.AddSceneLoaded([this](std::string_view name) { OnSceneLoaded(name); });
     scenes.AddClickListener([this] { audio.PlayClickSound(); });
@@ -95,6 +95,8 @@ Application::~Application() {
 
 void Application::Start() {
     if (options.match) PlayMatch(*options.match, false);
+    // The level asked for is played, not the tutorial still pending.
+    if (options.campaignLevel != 0) allowTutorial_ = false;
     game.kind.forceTutorial = options.tutorial;
     scenes.LoadScene(SceneNames::Start);
 }
@@ -141,7 +143,6 @@ void Application::OnSceneLoaded(std::string_view scene) {
             leftMatch_ = true;
         game.kind.forceTutorial = false;  // a replayed tutorial is played once
     }
-    if (scene == SceneNames::MainScene) result.NewMatch();
     game.OnSceneLoaded(scene);
     audio.SoundInit();
     // A scene change is a natural pause: what was saved so far goes to disk now.
@@ -149,7 +150,11 @@ void Application::OnSceneLoaded(std::string_view scene) {
 }
 
 bool Application::Finished() const {
-    return scenes.QuitRequested() || (options.autoplay && leftMatch_);
+    return scenes.QuitRequested() || (options.autoplay && leftMatch_) || !AutoplayProblem().empty();
+}
+
+std::string Application::AutoplayProblem() const {
+    return autoPlayer_ ? autoPlayer_->Problem() : std::string();
 }
 
 }  // namespace spades

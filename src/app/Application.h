@@ -36,6 +36,7 @@
 #include "services/LocalServices.h"
 #include "services/NotifManager.h"
 #include "ui/BackKeyStack.h"
+#include "ui/SponsoredVideoPanel.h"
 
 namespace spades {
 
@@ -56,6 +57,9 @@ struct AppOptions {
     // The first menu opens with the campaign map, or with this level's popup (0: none).
     bool openMap = false;
     std::int32_t openLevel = 0;
+    // Autoplay: the campaign level played from the map (0: none). The first menu opens the map
+    // centred on it; the run ends back on the map.
+    std::int32_t campaignLevel = 0;
 };
 
 class Application {
@@ -70,8 +74,11 @@ class Application {
     // One frame; true when the frame asked for another at the same moment.
     bool Frame() { return loop.Frame(); }
     // The player quit, or (autoplay) a match has ended and its table was left: the one opened
-    // from the command line, or the one PLAY opened on the menu.
+    // from the command line, the campaign level, or the one PLAY opened on the menu.
     bool Finished() const;
+    // Autoplay found what it came for cannot be done (a campaign level that may not be played
+    // now); empty while all goes well.
+    std::string AutoplayProblem() const;
     // Every match the application opens goes through here: the free-match profile is filled
     // with the mode, the strengths and three distinct computer players, then the table opens.
     void PlayMatch(const MatchRequest& request, bool allowTutorial = true);
@@ -105,6 +112,8 @@ class Application {
     AnalyticsManager analytics;
     NotifManager notifications;
     AdsManager ads;
+    // The sponsored video's full-screen panel, over whichever scene is up.
+    SponsoredVideoPanel videoPanel;
     // The end of every match the table plays, and the loss of one left when the app closes.
     MatchResult result;
     LevelProfile freeMatch;

@@ -4,8 +4,10 @@
 #include <cstdlib>
 
 #include "app/Application.h"
+#include "campaign/CampaignRules.h"
 #include "match/BidRules.h"
 #include "match/MatchView.h"
+#include "menus/DeadPanel.h"
 #include "vocab/SceneNames.h"
 
 namespace spades {
@@ -25,12 +27,11 @@ struct ForwardButton {
 };
 
 // Buttons that move a match on, in the order they are looked for.
-constexpr std::array<ForwardButton, 7> kForwardButtons = {{{"TutorialContinue", kReadPanel},
+constexpr std::array<ForwardButton, 6> kForwardButtons = {{{"TutorialContinue", kReadPanel},
                                                            {"ContinuePlayButton", kReadPanel},
                                                            {"TeamContinuePlayButton", kReadPanel},
                                                            {"ContinueButton", kReadResult},
                                                            {"TeamContinueButton", kReadResult},
-                                                           {"BackToMenuButton", kReadResult},
                                                            {"TutorialDoneButton", kReadResult}}};
 
 bool Pressable(const Node* n) {
@@ -97,13 +98,57 @@ int AutoPlayer::PlannedCard() {
 
 void AutoPlayer::UpdateMenu() {
     if (app_.Finished()) return;
+    if (app_.options.campaignLevel != 0) return UpdateCampaign();
     if (const Node* play = app_.scenes.Find("PlayButton"); Pressable(play))
         PressAfterReading(*play, kReadMenu);
+}
+
+void AutoPlayer::UpdateCampaign() {
+    const std::int32_t level = app_.options.campaignLevel;
+    const PlayerData& profile = app_.data.data;
+    const auto entry = ChosenEntry(profile, level);
+    if (!entry) {
+        problem_ = "there is no campaign level " + std::to_string(level);
+        return;
+    }
+    const LevelProfile& chosen = profile.profileList[*entry];
+    const std::string prefix = chosen.isSecret ? "Secret" : "Campaign";
+    if (const Node* play = app_.scenes.Find(prefix + "PlayButton"); Pressable(play)) {
+        // The popup's Play does nothing for a level that may not be played: say so and stop.
+        if (!MayPlay(chosen, profile, app_.wallClock.Now())) {
+            problem_ = "campaign level " + std::to_string(level) +
+                       " may not be played now (its requirement is not met or it is locked)";
+            return;
+        }
+        return PressAfterReading(*play, kReadMenu);
+    }
+    const std::string node = (chosen.isSecret ? "Secret_" : "Level_") + std::to_string(level);
+    if (const Node* n = app_.scenes.Find(node); Pressable(n)) PressAfterReading(*n, kReadMenu);
+}
+
+bool AutoPlayer::UpdateResult() {
+    if (app_.videoPanel.Shown()) {
+        // Watched to its end, then closed.
+        if (app_.localServices.video.SecondsLeft() <= 0)
+            if (const Node* close = app_.scenes.Find("VideoCloseButton"); Pressable(close))
+                Press(*close);
+        return true;
+    }
+    const ResultPanel shown = app_.result.Panel();
+    Node* panel = app_.scenes.Find(ResultPanelName(shown));
+    if (shown == ResultPanel::TutorialEnd || !panel || !panel->ActiveInHierarchy()) return false;
+    const Node* x2 = panel->Find("x2RewardButton");
+    if (Pressable(x2) && app_.ads.IsLoaded() && !app_.result.watchedAds)
+        PressAfterReading(*x2, kReadResult);
+    else if (const Node* home = panel->Find("homeButton"); Pressable(home))
+        PressAfterReading(*home, kReadResult);
+    return true;
 }
 
 void AutoPlayer::UpdateTable() {
     GameController& g = app_.game;
     SceneManager& scenes = app_.scenes;
+    if (UpdateResult()) return;
     for (const auto& [name, read] : kForwardButtons)
         if (const Node* b = scenes.Find(name); Pressable(b)) return PressAfterReading(*b, read);
     if (const Node* panel = scenes.Find("BidPanel"); panel && panel->ActiveInHierarchy()) {

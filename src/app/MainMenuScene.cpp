@@ -193,10 +193,14 @@ void BuildMainMenuScene(Scene& scene, Application& app) {
     RegisterCampaignPopups(popups, {app.campaign, app.game, app.scenes, app.loop, app.backKeys});
     // Back from a campaign level, the map shows again, on that level.
     const bool firstMenu = app.game._scene == SceneNames::Start;
-    if (firstMenu && app.options.openLevel != 0)
+    if (firstMenu && app.options.openLevel != 0) {
         EnableCampaign(popups, app.data, app.options.openLevel);
-    else if (app.game.kind.campaignIndex >= 0 || (firstMenu && app.options.openMap))
-        popups.Open(kCampaignMapPopup);
+    } else if (app.game.kind.campaignIndex >= 0 || (firstMenu && app.options.openMap)) {
+        auto* map = popups.Open<CampaignMapPopup>(kCampaignMapPopup);
+        // The level an autoplay run came for is in view, to be tapped where it is drawn.
+        if (map && firstMenu && app.options.campaignLevel != 0)
+            map->Map().FindCurrentLevel(app.options.campaignLevel);
+    }
 }
 
 }  // namespace spades

@@ -193,21 +193,11 @@ void CampaignPanelController::SetPrizes(const LevelProfile& profile) {
     }
     // Items unlocked by this level show with its first tier only; a board takes the slot of a
     // card design.
-    const DataManager& owner = context_.campaign.Data();
-    itemicon_1->picture.clear();
-    itemicon_2->picture.clear();
-    if (profile.difficultLevel == DifficultLevel::Easy) {
-        const auto unlockedHere = [&profile](const ItemBase& item) {
-            return item.conditionType == UnlockCondition::Level &&
-                   item.amountOfUnlockRequire == profile.level;
-        };
-        for (const AvatarItem& a : owner.AvatarItemData)
-            if (unlockedHere(a)) itemicon_1->picture = a.Avatar;
-        for (const CardItem& c : owner.CardItem)
-            if (unlockedHere(c)) itemicon_2->picture = c.CardIcon;
-        for (const BoardItem& b : owner.BoardItemData)
-            if (unlockedHere(b)) itemicon_2->picture = b.BoardIcon;
-    }
+    LevelItemIcons icons;
+    if (profile.difficultLevel == DifficultLevel::Easy)
+        icons = ItemsUnlockedAtLevel(context_.campaign.Data(), profile.level);
+    itemicon_1->picture = icons.avatar;
+    itemicon_2->picture = icons.cardOrBoard;
     itemicon_1->parent()->SetActive(!itemicon_1->picture.empty());
     itemicon_2->parent()->SetActive(!itemicon_2->picture.empty());
     context_.game.kind.hasItemToUnlock =

@@ -1,19 +1,19 @@
 #pragma once
 // The match table screen "MainScene": BuildTableScene makes every node of the table and its
-// controllers (owned by the scene), attaches the table as the engine's table and, when the
-// tutorial content loads, the tutorial as its script. The application registers it as the
-// scene's builder; the engine's OnSceneLoaded("MainScene") follows right after.
+// controllers (owned by the scene), the result panels among them, attaches the table as the
+// engine's table and, when the tutorial content loads, the tutorial as its script. The application
+// registers it as the scene's builder; the engine's OnSceneLoaded("MainScene") follows right after.
 #include <string>
 
 namespace spades {
 
 class AudioManager;
-class DailyCourse;
 class BackKeyStack;
 class DataManager;
 class FrameLoop;
 class GameController;
 class KeyValueStore;
+class MatchResult;
 class Random;
 class Scene;
 class SceneManager;
@@ -26,14 +26,14 @@ struct TableContext {
     DataManager* data;    // may be null (tests, headless)
     AudioManager* audio;  // may be null
     Random& random;
+    // The end of the match: the result sequence, its claims, a match left before its end.
+    MatchResult& result;
     std::string tutorialPath;
     // False for a match opened on purpose (from the command line): the tutorial, still
     // pending, waits for the next normal start.
     bool offerTutorial = true;
     // May be null (tests): the back key then reaches nothing.
     BackKeyStack* backKeys = nullptr;
-    // Locked when a daily-course stage is left before its end; may be null (tests).
-    DailyCourse* dailyCourse = nullptr;
 };
 
 void BuildTableScene(Scene& scene, const TableContext& context);

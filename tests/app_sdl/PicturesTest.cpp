@@ -307,7 +307,7 @@ TEST_F(PicturesTest, InterfacePiecesAreWhiteForTinting) {
     const char* names[] = {"ui/white",       "ui/panel",   "ui/button", "ui/circle",  "ui/ring",
                            "ui/marker",      "ui/pointer", "ui/coin",   "ui/crystal", "ui/star",
                            "ui/pause",       "ui/spade",   "ui/halo",   "ui/node",    "ui/lock",
-                           "ui/node_locked", "ui/check",   "ui/chest"};
+                           "ui/node_locked", "ui/check",   "ui/chest",  "ui/chip",    "ui/play"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(Pictures::Knows(name));

@@ -98,7 +98,7 @@ TEST_F(TableTextsFit, TheEndOfAMatch) {
     w.Deal();
     WidestNumbers(w);
     w.Table().SetDeadPanel();
-    ASSERT_TRUE(w.Shown("resultBar"));
+    ASSERT_NE(w.ResultPanelShown(), nullptr);
     ExpectFits(w.scenes.Active()->Root());
 }
 

@@ -1,22 +1,26 @@
 #pragma once
 // A match table world for tests: virtual clock, frame loop, scene manager (the first
 // behaviour), seeded generator, in-memory store, match controller, a level profile, a sound
-// manager over a recording player and, on request, a profile owner. "MainScene" is the real
-// table; "MainMenu" is an empty stand-in. Tests drive the table as a player would: taps on
-// the drawn positions of its nodes.
+// manager over a recording player, the end of the match over a profile owner of its own and
+// fakes of every service, and, on request, that owner handed to the table and the match.
+// "MainScene" is the real table; "MainMenu" is an empty stand-in. Tests drive the table as a
+// player would: taps on the drawn positions of its nodes.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
 
 #include "ai/ComputerSeats.h"
+#include "features/MatchResult.h"
 #include "match/GameController.h"
+#include "menus/DeadPanel.h"
 #include "platform/Audio.h"
 #include "platform/FrameLoop.h"
 #include "platform/SceneManager.h"
 #include "profile/ProfileWorld.h"
 #include "profile/StateKeys.h"
 #include "services/AudioManager.h"
+#include "support/FakeServices.h"
 #include "table_ui/TableScene.h"
 #include "table_ui/UIHandler.h"
 #include "vocab/SceneNames.h"
@@ -26,6 +30,13 @@ namespace spades::test {
 constexpr double kDealTime = GameController::kShuffleTime + 32 * GameController::kFlightGap;
 
 struct TableWorld {
+    static std::unique_ptr<DataManager> MakeOwner(ProfileWorld& profiles) {
+        auto owner = profiles.Make();
+        owner->NewProfile();  // the starters of the catalogue in use
+        owner->InitialProfile();
+        return owner;
+    }
+
     explicit TableWorld(std::uint64_t seed = 1, bool tutorialDone = true) : random(seed) {
         // The table attaches to the one match controller of the run.
         EXPECT_EQ(GameController::_instance, &game) << "one TableWorld at a time";
@@ -51,15 +62,14 @@ struct TableWorld {
     TableWorld& operator=(const TableWorld&) = delete;
 
     TableContext Context() {
-        return {game, scenes, loop, store, data.get(), &audio, random, tutorialPath};
+        return {game, scenes, loop, store, data, &audio, random, result, tutorialPath};
     }
 
-    // A profile owner with the small test catalogue, attached to the match controller.
+    // The result's profile owner, with the small test catalogue, given to the table and the
+    // match controller too.
     void UseProfile() {
-        data = profileWorld.Make();
-        data->NewProfile();  // the starters of the catalogue in use
-        data->InitialProfile();
-        game.dataManager = data.get();
+        data = owner.get();
+        game.dataManager = data;
     }
 
     // Opens the table on `mode`; the deal starts at once.
@@ -96,11 +106,20 @@ struct TableWorld {
 
     void BidByTap(int bid) { Tap("Bid" + std::to_string(bid)); }
 
+    // The result panel up, if one is.
+    Node* ResultPanelShown() {
+        for (const ResultPanel p :
+             {ResultPanel::WinSolo, ResultPanel::LoseSolo, ResultPanel::WinTeam,
+              ResultPanel::LoseTeam, ResultPanel::SecretWin, ResultPanel::Draw})
+            if (Shown(ResultPanelName(p))) return &N(ResultPanelName(p));
+        return nullptr;
+    }
+
     // Plays on through taps alone until the end panel shows: the human's bid and card are
     // what a computer player would choose (the tutorial's bid is its only one).
     bool PlayToEnd(int maxSteps = 400000) {
         for (int step = 0; step < maxSteps; ++step) {
-            if (Shown("resultBar") || Shown("tutorialDeadPanel")) return true;
+            if (ResultPanelShown() || Shown("tutorialDeadPanel")) return true;
             if (!TakeTurn()) Advance(0.05);
         }
         return false;
@@ -136,7 +155,19 @@ struct TableWorld {
     RecordingAudio player;
     AudioManager audio{player, store, loop, game._scene};
     ProfileWorld profileWorld;
-    std::unique_ptr<DataManager> data;
+    std::unique_ptr<DataManager> owner = MakeOwner(profileWorld);
+    DataManager* data = nullptr;  // the table's and the match's, once UseProfile
+    DailyCourse course{store, profileWorld.clock};
+    FakeServices fakes{loop};
+    AnalyticsManager analytics{fakes.analytics};
+    NotifManager notifications{fakes.notifications};
+    AdsManager ads{fakes.video, "app", "unit"};
+    MatchResult result{game,
+                       *owner,
+                       course,
+                       store,
+                       profileWorld.clock,
+                       {analytics, notifications, ads, fakes.cloud}};
     std::string tutorialPath;
     Node fallback{"missing"};
 };
