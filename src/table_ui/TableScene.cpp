@@ -299,8 +299,8 @@ void BuildTableScene(Scene& scene, const TableContext& c) {
     AddButton(*n.tutorialDeadPanel, "TutorialDoneButton", "PLAY", {0, -80}, {220, 60},
               [&handler] { handler->CompleteTutotial(); });
     // Over the result panels' buttons.
-    n.internetError = &AddText(root, "internetError", "No video right now. Try again later.",
-                               {0, -150}, {440, 44}, 22);
+    n.internetError = &AddText(root, "internetError", "No video right now.\nTry again later.",
+                               {0, -150}, {440, 64}, 22);
     n.internetError->text->bold = true;
     n.internetError->SetActive(false);
 

@@ -33,12 +33,12 @@ SponsoredVideoPanel::SponsoredVideoPanel(SceneManager& scenes, FrameLoop& loop,
     AddPicture(root, "screen", "ui/panel", {0, 70}, {500, 560}).color = kVideoTint;
     spade_ = &AddPicture(root, "spade", "ui/spade", {0, 140}, {220, 220});
     AddText(root, "title", "SPADES", {0, -40}, {440, 70}, 56).text->bold = true;
-    AddText(root, "line", "A new level waits on the map every day.", {0, -110}, {440, 60}, 22);
+    AddText(root, "line", "A new level waits on the map.", {0, -110}, {440, 60}, 22);
 
     AddPicture(root, "progressTrack", "ui/white", {0, -270}, {440, 16}).color = kBarTrack;
     progressBar = &AddPicture(root, "progressBar", "ui/white", {0, -270}, {440, 16});
     progressBar->color = kBarFill;
-    countdownText = &AddText(root, "countdownText", "", {0, -330}, {460, 70}, 30);
+    countdownText = &AddText(root, "countdownText", "", {0, -340}, {460, 84}, 30);
     countdownText->text->bold = true;
 
     shown_ = video_.SubscribeShown([this](const SponsoredVideoShown& s) { Open(s.seconds); });
@@ -74,7 +74,7 @@ void SponsoredVideoPanel::ShowLeft() {
         countdownText->SetText("Reward in " + std::to_string(static_cast<int>(std::ceil(left))));
         countdownText->color = kWhite;
     } else {
-        countdownText->SetText("Reward earned! Close to collect it.");
+        countdownText->SetText("Reward earned!\nClose to collect it.");
         countdownText->color = kEarned;
     }
 }

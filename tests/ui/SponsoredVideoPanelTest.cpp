@@ -65,7 +65,7 @@ TEST(SponsoredVideoPanel, CountsDownOnGameTimeAndAVideoWatchedToItsEndGrantsOnCl
     EXPECT_EQ(w.Countdown(), "Reward in 1");
     EXPECT_NEAR(w.panel.progressBar->fillAmount, 14.0 / 15, 1e-6);
     w.Advance(1.0 / 4);
-    EXPECT_EQ(w.Countdown(), "Reward earned! Close to collect it.");
+    EXPECT_EQ(w.Countdown(), "Reward earned!\nClose to collect it.");
     EXPECT_EQ(w.panel.progressBar->fillAmount, 1.0f);
     EXPECT_EQ(w.tickets, 0);  // granted when closed, not before
     w.Tap("VideoCloseButton");
