@@ -150,7 +150,8 @@ void Application::OnSceneLoaded(std::string_view scene) {
 }
 
 bool Application::Finished() const {
-    return scenes.QuitRequested() || (options.autoplay && leftMatch_) || !AutoplayProblem().empty();
+    return scenes.QuitRequested() || (options.autoplay && leftMatch_) ||
+           (autoPlayer_ && !autoPlayer_->Problem().empty());
 }
 
 std::string Application::AutoplayProblem() const {

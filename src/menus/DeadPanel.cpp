@@ -62,17 +62,18 @@ Node& PrizeLine(Node& parent, std::string name, std::string icon, Color tint) {
     return Bold(AddText(line, std::move(name), "", {40, 0}, {92, 40}, 26, TextAlign::Left));
 }
 
-void SetLine(Node* amount, std::int32_t value) {
+// A prize line with its amount; a coin, crystal or chest line is hidden for none, while the
+// event's lines show even a nothing.
+void SetLine(Node* amount, std::int32_t value, bool showNone = false) {
     if (!amount) return;
     amount->SetText(std::to_string(value));
-    amount->parent()->SetActive(value != 0);
+    amount->parent()->SetActive(value != 0 || showNone);
 }
 
 void HideLine(Node* amount) {
     if (amount) amount->parent()->SetActive(false);
 }
 
-// A button with its label and icon, all at one opacity.
 // The prize lines shown, side by side around the middle.
 void CentreLines(Node& lines) {
     std::vector<Node*> shown;
@@ -83,6 +84,7 @@ void CentreLines(Node& lines) {
             kPrizeGap * (static_cast<float>(i) - static_cast<float>(shown.size() - 1) / 2);
 }
 
+// A button with its label and icon, all at one opacity.
 void SetOpacity(Node& button, float alpha) {
     button.color.a = alpha;
     for (const auto& child : button.Children())
@@ -256,7 +258,7 @@ void DeadPanel::SetPrizeLines(std::int32_t times) {
         const auto& points = game_.teamPoint;
         const bool drawn = game_.gameMode == GameMode::flashMode && SharedTopScore(points);
         if (drawn) {
-            SetLine(nodes_.rewardGoldText, times * event.drawReward.amount);
+            SetLine(nodes_.rewardGoldText, times * event.drawReward.amount, true);
             for (Node* line : {nodes_.rewardCrystalText, nodes_.rewardChestText, nodes_.redChip,
                                nodes_.blueChip, nodes_.greenChip})
                 HideLine(line);
@@ -265,9 +267,9 @@ void DeadPanel::SetPrizeLines(std::int32_t times) {
         // The crystal line is left as it was.
         HideLine(nodes_.rewardGoldText);
         HideLine(nodes_.rewardChestText);
-        SetLine(nodes_.redChip, times * event.currencyReward_1);
-        SetLine(nodes_.blueChip, times * event.currencyReward_2);
-        SetLine(nodes_.greenChip, times * event.currencyReward_3);
+        SetLine(nodes_.redChip, times * event.currencyReward_1, true);
+        SetLine(nodes_.blueChip, times * event.currencyReward_2, true);
+        SetLine(nodes_.greenChip, times * event.currencyReward_3, true);
         return;
     }
     for (Node* chip : {nodes_.redChip, nodes_.blueChip, nodes_.greenChip})

@@ -242,6 +242,19 @@ TEST(ResultPanel, AnEventMatchShowsItsChipsOrItsDrawCoinsAndTheLastRound) {
         w.game.kind.eventProfile.limitRound = 5;
         w.game.kind.eventProfile.drawReward.amount = 40;
     };
+    // Won by 5 points, a chip may come out at nothing: its line still shows, with 0.
+    bool sawNone = false;
+    for (std::uint64_t seed = 1; seed <= 20; ++seed) {
+        TableWorld won(seed);
+        event(won);
+        Node& w = EndOn(won, GameMode::flashMode, {35, 30, 20, 10});
+        const NoelLevelProfile& chips = won.game.kind.eventProfile;
+        EXPECT_EQ(Line(w, "redChip"), "1");
+        EXPECT_EQ(Line(w, "blueChip"), std::to_string(chips.currencyReward_2));
+        EXPECT_EQ(Line(w, "greenChip"), std::to_string(chips.currencyReward_3));
+        sawNone |= chips.currencyReward_2 == 0 || chips.currencyReward_3 == 0;
+    }
+    EXPECT_TRUE(sawNone);
     {
         TableWorld won(4);
         won.UseProfile();
