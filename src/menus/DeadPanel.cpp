@@ -8,7 +8,6 @@
 #include "table_ui/PanelText.h"
 #include "table_ui/ScoreTable.h"
 #include "ui/NodeKit.h"
-#include "vocab/SceneNames.h"
 
 namespace spades {
 
@@ -74,14 +73,15 @@ void HideLine(Node* amount) {
     if (amount) amount->parent()->SetActive(false);
 }
 
-// The prize lines shown, side by side around the middle.
-void CentreLines(Node& lines) {
+// The prize lines shown, side by side around the middle; how many there are.
+std::size_t CentreLines(Node& lines) {
     std::vector<Node*> shown;
     for (const auto& line : lines.Children())
         if (line->active()) shown.push_back(line.get());
     for (std::size_t i = 0; i < shown.size(); ++i)
         shown[i]->position.x =
             kPrizeGap * (static_cast<float>(i) - static_cast<float>(shown.size() - 1) / 2);
+    return shown.size();
 }
 
 // A button with its label and icon, all at one opacity.
@@ -148,8 +148,10 @@ DeadPanelNodes BuildDeadPanel(Node& parent, ResultPanel kind) {
 
     const float buttonsY = at(prizes ? kPrizeButtonsY : kPlainButtonsY);
     if (prizes) {
-        AddText(panel, "prizeCaption", "PRIZE", {0, at(kPrizeCaptionY)}, {220, 20}, 16).color =
-            kCaptionText;
+        n.prizeCaption =
+            &AddText(panel, "prizeCaption", "PRIZE", {0, at(kPrizeCaptionY)}, {220, 20}, 16);
+        n.prizeCaption->color = kCaptionText;
+        n.prizeCaption->SetActive(false);
         Node& lines = panel.AddChild("prizes");
         lines.layer = Layer::Control;
         lines.position = {0, at(kPrizeY)};
@@ -238,17 +240,18 @@ void DeadPanel::SetPanelInfo() {
         if (x2) x2->SetActive(false);
         SetRewardInfo();
         CentreHome();
-    } else if (nodes_.restartButton) {
-        const bool special = kind.isEvent || game_.CurrentProfile().isSecret ||
-                             kind.isPlayDailyCourse || kind.isWeeklyChallenge;
-        if (special) nodes_.restartButton->SetActive(false);
+    } else if (nodes_.restartButton && !RestartOffered(game_)) {
+        nodes_.restartButton->SetActive(false);
     }
 }
 
 void DeadPanel::ShowPrize(std::int32_t times) {
     if (!nodes_.rewardGoldText) return;  // a lose panel
     SetPrizeLines(times);
-    CentreLines(*nodes_.rewardGoldText->parent()->parent());
+    const std::size_t lines = CentreLines(*nodes_.rewardGoldText->parent()->parent());
+    // A match of no prize (a free match, a course stage) shows no empty prize box.
+    nodes_.prizeCaption->SetActive(lines > 0 || nodes_.itemicon_1->parent()->active() ||
+                                   nodes_.itemicon_2->parent()->active());
 }
 
 void DeadPanel::SetPrizeLines(std::int32_t times) {

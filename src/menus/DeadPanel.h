@@ -22,6 +22,7 @@ namespace spades {
 struct DeadPanelNodes {
     Node* panel = nullptr;  // the hidden root
     Node* heading = nullptr;
+    Node* prizeCaption = nullptr;  // over the prize lines, while there is a prize
     // Prize amounts, each inside its line (icon and amount), hidden with it.
     Node* rewardGoldText = nullptr;
     Node* rewardChestText = nullptr;

@@ -203,6 +203,8 @@ TEST(ResultPanel, EachKindOfMatchShowsItsTitleTargetPrizeAndButtons) {
         EXPECT_EQ(Line(panel, "rewardChestText"), c.chest);
         for (const char* chip : {"redChip", "blueChip", "greenChip"})
             EXPECT_EQ(Line(panel, chip), std::nullopt) << chip;
+        const Node* caption = panel.Find("prizeCaption");
+        EXPECT_EQ(caption && caption->active(), c.coin || c.crystal || c.chest);
         // Only the one layout's rows.
         const bool team = IsPartnership(c.mode);
         EXPECT_EQ(panel.Find("teamRows")->active(), team);
