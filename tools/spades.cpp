@@ -1,15 +1,16 @@
 // spades: the game window. Plays on a portrait 540x960 window (resizable); the mouse is the
 // touch screen and Escape the device's back key. Test hooks that players like too:
 // --autoplay (seat 0 plays itself through pointer presses; with --campaign a level from the
-// map), --speed, --screenshot/--at (game seconds, or "result": a second after the result
-// panel opens), --window, --open (the campaign map or a level's popup at start) and
-// --frames-report.
+// map), --speed, --frame-step, --screenshot/--at (game seconds, or "result": a second after
+// the result panel opens), --record, --window, --open (the campaign map, a level's popup, the
+// shop, the daily course or the gift wheel at start) and --frames-report.
 #include <cctype>
 #include <charconv>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -113,9 +114,9 @@ double Millis(Steady::duration d) {
 int main(int argc, char** argv) {
     const auto processStart = Steady::now();
     CLI::App cli{"Spades: one player against three computer players."};
-    std::string dataDir, mode, bots = "Lv3,Lv3,Lv3", screenshot, open, window = "540x960", at,
-                               campaign;
-    double speed = 1, maxFps = -1;
+    std::string dataDir, mode, bots = "Lv3,Lv3,Lv3", screenshot, open, window = "540x960", record,
+                               at, campaign;
+    double speed = 1, maxFps = -1, frameStep = -1;
     std::uint64_t seed = 0;
     bool autoplay = false, autoplayFast = false, tutorial = false, framesReport = false;
     cli.add_option("--data-dir", dataDir, "Folder of the profile and settings");
@@ -135,7 +136,13 @@ int main(int argc, char** argv) {
     cli.add_option("--max-fps", maxFps,
                    "Frames a second at most (default: the display's refresh, or 60 where there "
                    "is none; 0: as many as the machine can, for tests)");
-    cli.add_option("--seed", seed, "Seed of the deals and draws (0: from the time)");
+    cli.add_option("--frame-step", frameStep,
+                   "Play on game time stepped by SECONDS (times --speed) a frame, frames back to "
+                   "back, instead of on the clock: a display of 1/SECONDS frames a second without "
+                   "the waiting, the same every run (a screenshot steps 1/60 s)");
+    cli.add_option("--seed", seed,
+                   "Seed of the run (0: from the time); each table draws from a seed of its own "
+                   "made from it, the one spades-sim --seed gives its match of the same number");
     cli.add_option("--campaign", campaign,
                    "With --autoplay: open the campaign map, tap this level's node and its "
                    "popup's PLAY, play the match, claim the prize and exit back on the map");
@@ -145,12 +152,16 @@ int main(int argc, char** argv) {
                    "Moment of the screenshot: game seconds, or result (one second after the "
                    "result panel opens)");
     cli.add_option("--window", window, "Window size in pixels, e.g. 1080x2340");
+    cli.add_option("--record", record,
+                   "Append each match that ends to FILE as one JSON line, in the format of "
+                   "spades-sim --log (a match left before its end is not written)");
     cli.add_flag("--frames-report", framesReport,
                  "On exit print the frame-time median and 99th percentile, the start-up times, "
                  "the CPU time per second of play and the peak memory");
     cli.add_option("--open", open,
-                   "Start on the menu with this open: map (the campaign map) or level:N (the "
-                   "popup of campaign level N)");
+                   "Start on the menu with this open: map (the campaign map), level:N (the "
+                   "popup of campaign level N), shop, daily (the daily course) or gift (the "
+                   "daily gift wheel)");
     if (const auto code = cli::Parse(cli, argc, argv, "spades")) return *code;
 
     AppOptions options;
@@ -162,6 +173,8 @@ int main(int argc, char** argv) {
     if (!(speed > 0 && speed <= 1000)) return Usage("--speed must be above 0 and at most 1000");
     if (maxFps != -1 && !(maxFps == 0 || (maxFps >= 1 && maxFps <= 1000)))
         return Usage("--max-fps must be 0 or from 1 to 1000");
+    if (frameStep != -1 && !(frameStep >= 0.001 && frameStep <= 1))
+        return Usage("--frame-step must be from 0.001 to 1 second");
     const auto shotAt = ParseAt(at);
     if (!at.empty() && !shotAt)
         return Usage("--at '" + at + "' must be game seconds (0 or more) or result");
@@ -184,10 +197,13 @@ int main(int argc, char** argv) {
         if (options.match || tutorial)
             return Usage("--open shows the menu: no --match or --tutorial");
         const auto level = ParseOpenLevel(open);
-        if (open != "map" && !level)
-            return Usage("--open '" + open + "' must be map or level:N (N a level number)");
+        const bool popup = open == "shop" || open == "daily" || open == "gift";
+        if (open != "map" && !popup && !level)
+            return Usage("--open '" + open +
+                         "' must be map, level:N (N a level number), shop, daily or gift");
         options.openMap = open == "map";
         options.openLevel = level.value_or(0);
+        if (popup) options.openPopup = open;
     }
     if (!campaign.empty()) {
         const auto level = ParseLevelNumber(campaign);
@@ -201,6 +217,11 @@ int main(int argc, char** argv) {
     ClientOptions clientOptions;
     if (!ParseWindow(window, clientOptions.width, clientOptions.height))
         return Usage("--window '" + window + "' must be WIDTHxHEIGHT, each 100 to 8192 pixels");
+    std::ofstream recordFile;
+    if (!record.empty()) {
+        recordFile.open(record, std::ios::binary | std::ios::app);
+        if (!recordFile) return Usage("--record '" + record + "' cannot be written");
+    }
     std::string problem;
     const auto folder = PrepareDataDir(dataDir, problem);
     if (!folder) {
@@ -216,11 +237,12 @@ int main(int argc, char** argv) {
     options.dataDir = *folder;
 
     // A screenshot is taken on fixed 60 Hz steps of game time, so the same command gives
-    // the same picture; play runs on the real clock.
+    // the same picture; play runs on the real clock unless given steps of its own.
     RealClock real;
     ScaledClock fast(real, speed);
     VirtualClock stepped;
-    const bool fixedStep = !screenshot.empty();
+    const bool fixedStep = !screenshot.empty() || frameStep != -1;
+    const double stepMicros = frameStep != -1 ? frameStep * 1e6 : 1e6 / 60.0;
     const Clock& clock = fixedStep ? static_cast<const Clock&>(stepped) : fast;
 
     SdlAudio audio;
@@ -230,6 +252,11 @@ int main(int argc, char** argv) {
     if (client.Offscreen())
         std::fprintf(stderr, "spades: no display; running offscreen, nothing is shown\n");
     app.pressAt = [&client](Vec2 at) { client.PushTap(at); };
+    if (recordFile.is_open())
+        app.recorder.onEnded = [&recordFile, &record](const MatchRecord& match) {
+            recordFile << ToLogJson(match).dump() << '\n' << std::flush;
+            if (!recordFile) spdlog::error("--record '{}': write failed", record);
+        };
     client.Prewarm({app.data.cardBack, app.data.boardSkin, app.data.avatar});
     app.Start();
 
@@ -248,11 +275,11 @@ int main(int argc, char** argv) {
     while (!app.Finished()) {
         if (!client.PumpEvents()) break;
         const auto t0 = Steady::now();
-        if (fixedStep) stepped.Advance(static_cast<Micros>(1e6 / 60.0 * speed));
+        if (fixedStep) stepped.Advance(static_cast<Micros>(stepMicros * speed));
         app.Frame();
         if (shotAt && shotAt->afterResult && !shootAt && app.result.Panel() != ResultPanel::None)
             shootAt = app.loop.TimeSeconds() + shotAt->seconds;
-        if (fixedStep && shootAt && app.loop.TimeSeconds() >= *shootAt) {
+        if (!screenshot.empty() && shootAt && app.loop.TimeSeconds() >= *shootAt) {
             if (!client.SaveScreenshot(screenshot)) code = 1;
             shot = true;
             break;
@@ -266,7 +293,7 @@ int main(int argc, char** argv) {
         if (menuFirst && !firstMenuMs && app.scenes.ActiveName() == SceneNames::MainMenu)
             firstMenuMs = Millis(Steady::now() - processStart);
     }
-    if (fixedStep && !shot) {
+    if (!screenshot.empty() && !shot) {
         std::fprintf(stderr, "spades: no screenshot: the game ended at %.2f s, before --at %s\n",
                      app.loop.TimeSeconds(), at.c_str());
         code = 1;

@@ -96,7 +96,7 @@ int main(int argc, char** argv) {
     options.limitRound = static_cast<int>(limitRound);
     options.matches = static_cast<int>(matches);
     options.seed = seed;
-    options.nilBonus = MatchSettings::Load(settingsPath).nilBonus;
+    options.nilBonus = MatchSettings::Read(Settings::Load(settingsPath)).nilBonus;
 
     std::ofstream log;
     if (!logPath.empty()) {

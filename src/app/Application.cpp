@@ -34,6 +34,7 @@ struct SubScene {
 
 Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOptions opts)
     : options(std::move(opts)),
+      settings(Settings::Load(AssetDir() + "/settings.json")),
       loop(clock),
       scenes(loop),
       replies(loop),
@@ -46,20 +47,26 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
            LoadCatalogues(std::filesystem::path(AssetDir()) / "catalog")),
       campaign(data),
       dailyCourse(store, wallClock),
+      courseTables(LoadDailyCourseTables(AssetDir() + "/daily-course.json")),
+      giftTables(LoadDailyGiftTables(AssetDir() + "/gift-wheel.json")),
       game(loop, random, store, computers.Players()),
       audio(audioPlayer, store, loop, game._scene),
       localServices(replies, loop, serviceRandom, wallClock, writer, options.dataDir,
-                    LoadSponsoredVideoSettings(AssetDir() + "/settings.json")),
+                    ReadSponsoredVideoSettings(settings)),
       services(localServices.Bundle(audio)),
       analytics(services.analytics),
       notifications(services.notifications),
       ads(services.video, "spades-local", "sponsored-video"),
+      toast(clock, loop, scenes, services.notifications),
       videoPanel(scenes, loop, backKeys, localServices.video),
       result(game, data, dailyCourse, store, wallClock,
              {analytics, notifications, ads, services.cloud}) {
     if (data.IsFirstRun()) data.SetUpFirstRun();
+    if (courseTables) dailyCourse.state.dailyCourseLockTime = courseTables->dailyCourseLockTime;
     game.dataManager = &data;
-    game.nilBonus = MatchSettings::Load(AssetDir() + "/settings.json").nilBonus;
+    game.recorder = &recorder;
+    data.ReadLockTimes(settings);
+    game.nilBonus = MatchSettings::Read(settings).nilBonus;
     SeatComputerPlayers(freeMatch);  // the tutorial's table, when it comes first
     game.kind.levelProfile = freeMatch;
 
@@ -79,7 +86,7 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
     scenes.Register(std::string(SceneNames::MainScene), [this](Scene& s) {
         BuildTableScene(s, TableContext{game, scenes, loop, store, &data, &audio, random, result,
                                         AssetDir() + "/tutorial.json",
-                                        allowTutorial_ || options.tutorial, &backKeys});
+                                        allowTutorial_ || options.tutorial, &backKeys, Shop()});
     });
     scenes.AddSceneLoaded([this](std::string_view name) { OnSceneLoaded(name); });
     scenes.AddClickListener([this] { audio.PlayClickSound(); });
@@ -136,6 +143,10 @@ void Application::PlayMatch(const MatchRequest& request, bool allowTutorial) {
         scenes.LoadScene(SceneNames::MainScene);
 }
 
+ShopContext Application::Shop(std::function<void()> menuChanged) {
+    return {data, store, analytics, remote, std::move(menuChanged), {}};
+}
+
 void Application::OnSceneLoaded(std::string_view scene) {
     if (scene == SceneNames::MainMenu) {
         // The tutorial played on a first run is not the match an autoplay run came for.
@@ -143,7 +154,15 @@ void Application::OnSceneLoaded(std::string_view scene) {
             leftMatch_ = true;
         game.kind.forceTutorial = false;  // a replayed tutorial is played once
     }
+    if (scene == SceneNames::MainScene) {
+        // Each table draws from a seed of its own, as the simulator's matches do: a match
+        // depends on its seed and the player's inputs, not on the matches before it.
+        recorder.record.match = tablesOpened_;
+        recorder.record.seed = MatchSeed(options.seed, tablesOpened_++);
+        random.Seed(recorder.record.seed);
+    }
     game.OnSceneLoaded(scene);
+    if (scene == SceneNames::MainScene && game.Recording()) recorder.record.levels[0] = "Human";
     audio.SoundInit();
     // A scene change is a natural pause: what was saved so far goes to disk now.
     writer.Flush();

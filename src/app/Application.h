@@ -12,12 +12,17 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string>
 
 #include "ai/ComputerSeats.h"
 #include "campaign/Campaign.h"
 #include "features/DailyCourse.h"
+#include "features/DailyCourseTables.h"
+#include "features/DailyGiftTables.h"
 #include "features/MatchResult.h"
 #include "match/GameController.h"
+#include "match/MatchRecorder.h"
+#include "online/RemoteValues.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
 #include "platform/DateTime.h"
@@ -27,6 +32,7 @@
 #include "platform/Random.h"
 #include "platform/ReplyQueue.h"
 #include "platform/SceneManager.h"
+#include "platform/Settings.h"
 #include "profile/CloudBackup.h"
 #include "profile/DataManager.h"
 #include "services/AdsManager.h"
@@ -35,7 +41,9 @@
 #include "services/AudioManager.h"
 #include "services/LocalServices.h"
 #include "services/NotifManager.h"
+#include "shop/ShopContext.h"
 #include "ui/BackKeyStack.h"
+#include "ui/NotificationToast.h"
 #include "ui/SponsoredVideoPanel.h"
 
 namespace spades {
@@ -57,6 +65,7 @@ struct AppOptions {
     // The first menu opens with the campaign map, or with this level's popup (0: none).
     bool openMap = false;
     std::int32_t openLevel = 0;
+    std::string openPopup;  // ... or with this popup ("shop", "daily", "gift")
     // Autoplay: the campaign level played from the map (0: none). The first menu opens the map
     // centred on it; the run ends back on the map.
     std::int32_t campaignLevel = 0;
@@ -82,8 +91,12 @@ class Application {
     // Every match the application opens goes through here: the free-match profile is filled
     // with the mode, the strengths and three distinct computer players, then the table opens.
     void PlayMatch(const MatchRequest& request, bool allowTutorial = true);
+    // What the shop and the selection panels work on; `menuChanged` as the menu wants it.
+    ShopContext Shop(std::function<void()> menuChanged = {});
 
     const AppOptions options;
+    // The shipped settings (assets/settings.json), read once, here.
+    const Settings settings;
     FrameLoop loop;
     SceneManager scenes;
     ReplyQueue replies;
@@ -105,6 +118,12 @@ class Application {
     // gives a first run's profile the campaign list.
     Campaign campaign;
     DailyCourse dailyCourse;
+    // The daily course's and the gift wheel's content; a table that was refused leaves its
+    // feature closed.
+    std::optional<DailyCourseTables> courseTables;
+    std::optional<DailyGiftTables> giftTables;
+    // Writes down every match but the tutorial; its listener hears each one that ended.
+    MatchRecorder recorder;
     GameController game;
     AudioManager audio;
     LocalServices localServices;
@@ -112,11 +131,15 @@ class Application {
     AnalyticsManager analytics;
     NotifManager notifications;
     AdsManager ads;
+    // A reminder that falls due while the game runs shows as a toast over any scene.
+    NotificationToast toast;
     // The sponsored video's full-screen panel, over whichever scene is up.
     SponsoredVideoPanel videoPanel;
     // The end of every match the table plays, and the loss of one left when the app closes.
     MatchResult result;
     LevelProfile freeMatch;
+    // Values the operators keep in the cloud; no cloud client fills them yet.
+    RemoteValues remote;
     // How the autoplay driver presses a point of the design screen: straight into the scene
     // manager, or (in the window) as a mouse click through the window's own input path.
     std::function<void(Vec2)> pressAt = [this](Vec2 at) { scenes.Tap(at); };
@@ -129,6 +152,7 @@ class Application {
     std::unique_ptr<AutoPlayer> autoPlayer_;
     bool allowTutorial_ = true;
     bool leftMatch_ = false;  // a match (not the pending tutorial) ended and its table was left
+    int tablesOpened_ = 0;
 };
 
 }  // namespace spades

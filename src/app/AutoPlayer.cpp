@@ -43,7 +43,10 @@ constexpr std::uint64_t kBidDecision = 1;
 }  // namespace
 
 AutoPlayer::AutoPlayer(Application& app, bool fast) : app_(app), fast_(fast) {
-    app_.loop.Add(this);
+    // Late: a press aims at where a node is drawn, after this frame moved it. Aimed earlier,
+    // a card still sliding into the fan has moved on by the time the press lands, and the
+    // press finds its neighbour, on some frame steps and not on others.
+    app_.loop.AddLate(this);
 }
 
 AutoPlayer::~AutoPlayer() {
@@ -161,8 +164,12 @@ void AutoPlayer::UpdateTable() {
     if (g.currentPlayer != 0 || g.state != GameState::Play || g.Player(0).playerDeck.empty())
         return;
     const CardId card = PlannedCard();
-    if (const Node* n = scenes.Find("Card" + std::to_string(card)); n && n->ActiveInHierarchy())
-        Press(*n);
+    const Node* n = scenes.Find("Card" + std::to_string(card));
+    if (!n || !n->ActiveInHierarchy()) return;
+    // Only where a press finds this card: in a fan still sliding into place another card
+    // may lie over its centre.
+    const Vec2 at = n->WorldPosition();
+    if (!scenes.ControlAt(at) && scenes.WorldObjectAt(at) == n) Press(*n);
 }
 
 void AutoPlayer::Update() {

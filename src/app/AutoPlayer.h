@@ -10,8 +10,9 @@
 // answer each press.
 //
 // Each bid and card is chosen once, when the decision comes up, by seat 0's computer player,
-// which draws from a generator of its own: how many frames pass before a press lands changes
-// nothing in the match.
+// which draws from a generator of its own, and a card is pressed where the frame draws it and
+// only when no other card lies over that point: how many frames pass before a press lands,
+// and how far a frame moves the fan, change nothing in the match.
 #include <cstdint>
 #include <string>
 

@@ -4,6 +4,10 @@
 
 #include "app/Application.h"
 #include "campaign/CampaignMenu.h"
+#include "features/DailyCoursePopupController.h"
+#include "features/DailyGiftPopup.h"
+#include "profile/StateKeys.h"
+#include "shop/ShopPopupController.h"
 #include "ui/NodeKit.h"
 #include "ui/PopupHost.h"
 #include "vocab/SceneNames.h"
@@ -58,15 +62,29 @@ class MenuHub {
         Label(ui, "BotsTitle", "Computer players", {0, 20}, 22);
         playersButton_ = &MenuButton(ui, "PlayersButton", "", {0, -50}, {360, 70},
                                      [&popups] { popups.Open(kPlayersPopup); });
-        Node& play = MenuButton(ui, "PlayButton", "PLAY", {0, -230}, {300, 80},
+        Node& play = MenuButton(ui, "PlayButton", "PLAY", {0, -165}, {300, 80},
                                 [this] { app_.PlayMatch(request); });
         play.color = {0.18f, 0.62f, 0.30f, 1};
         play.Find("label")->text->fontSize = 34;
-        Node& campaign = MenuButton(ui, "CampaignButton", "CAMPAIGN", {0, -330}, {300, 70},
+        Node& campaign = MenuButton(ui, "CampaignButton", "CAMPAIGN", {-115, -290}, {220, 70},
                                     [&popups] { popups.Open(kCampaignMapPopup); });
-        campaign.color = {0.78f, 0.52f, 0.12f, 1};
-        campaign.Find("label")->text->fontSize = 28;
+        Node& shop = MenuButton(ui, "ShopButton", "SHOP", {115, -290}, {220, 70},
+                                [&popups] { popups.Open(kShopPopup); });
+        for (Node* b : {&campaign, &shop}) {
+            b->color = {0.78f, 0.52f, 0.12f, 1};
+            b->Find("label")->text->fontSize = 26;
+        }
+        dailyButton = &MenuButton(ui, "DailyButton", "DAILY", {-115, -375}, {220, 64},
+                                  [&popups] { popups.Open(kDailyCoursePopup); });
+        giftButton = &MenuButton(ui, "GiftButton", "GIFT", {115, -375}, {220, 64},
+                                 [&popups] { popups.Open(kDailyGiftPopup); });
         Show();
+    }
+
+    // A feature whose content was refused keeps its button greyed.
+    static void EnableFeature(Node& button, bool open) {
+        button.button->interactable = open;
+        if (!open) button.color = {0.35f, 0.37f, 0.4f, 1};
     }
 
     // The hub's buttons after a change of the pick.
@@ -79,6 +97,8 @@ class MenuHub {
     }
 
     MatchRequest request;
+    Node* dailyButton = nullptr;
+    Node* giftButton = nullptr;
 
   private:
     Application& app_;
@@ -191,6 +211,26 @@ void BuildMainMenuScene(Scene& scene, Application& app) {
         return std::make_unique<PlayersPopup>(popupRoot, host, hub);
     });
     RegisterCampaignPopups(popups, {app.campaign, app.game, app.scenes, app.loop, app.backKeys});
+    RegisterShopPopups(popups, app.Shop());
+
+    // The course and the wheel, each behind its button; a feature whose table was refused
+    // keeps its button greyed. The effects and the store page come with the full hub.
+    MenuHooks hooks;
+    hooks.RateMe = [&app] { SetFlag(app.store, StateKeys::RateMe, true); };
+    const bool course =
+        RegisterDailyCoursePopup(popups, app.courseTables ? &*app.courseTables : nullptr,
+                                 {app.dailyCourse, app.data, app.game, app.scenes, app.loop,
+                                  app.random, app.analytics, hooks});
+    const bool gift =
+        RegisterDailyGiftPopup(popups, app.giftTables ? &*app.giftTables : nullptr,
+                               {app.data, app.store, app.random, app.analytics, app.notifications,
+                                app.ads, app.audio, app.loop, app.backKeys, hooks});
+    hub.EnableFeature(*hub.dailyButton, course);
+    hub.EnableFeature(*hub.giftButton, gift);
+    // Back from a lost or left course stage no stage counts as won.
+    if (app.game.kind.hasLoseDailyCourse) app.dailyCourse.ResetDailyCourseData();
+    app.game.kind.hasLoseDailyCourse = app.game.kind.isPlayDailyCourse = false;
+
     // Back from a campaign level, the map shows again, on that level.
     const bool firstMenu = app.game._scene == SceneNames::Start;
     if (firstMenu && app.options.openLevel != 0) {
@@ -200,6 +240,8 @@ void BuildMainMenuScene(Scene& scene, Application& app) {
         // The level an autoplay run came for is in view, to be tapped where it is drawn.
         if (map && firstMenu && app.options.campaignLevel != 0)
             map->Map().FindCurrentLevel(app.options.campaignLevel);
+    } else if (firstMenu && !app.options.openPopup.empty()) {
+        popups.Open(app.options.openPopup);
     }
 }
 

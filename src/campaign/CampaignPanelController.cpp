@@ -5,7 +5,7 @@
 
 #include "campaign/CampaignRules.h"
 #include "campaign/ModeText.h"
-#include "profile/Catalogue.h"
+#include "campaign/OpponentFrames.h"
 #include "ui/NodeKit.h"
 #include "vocab/SceneNames.h"
 
@@ -14,7 +14,6 @@ namespace spades {
 namespace {
 
 constexpr Vec2 kWindow{500, 860};
-constexpr int kSegments = 5;
 constexpr Color kShade{0.05f, 0.07f, 0.1f, 1};
 
 Node& Group(Node& parent, std::string name, Vec2 at = {}) {
@@ -23,14 +22,18 @@ Node& Group(Node& parent, std::string name, Vec2 at = {}) {
     return n;
 }
 
+constexpr float kPrizeGap = 150;
+constexpr float kItemGap = 96;
+
 Node& Bold(Node& text) {
     text.text->bold = true;
     return text;
 }
 
-// A prize line: its icon and its amount; the amount's node is returned.
-Node& PrizeLine(Node& parent, std::string name, float x, std::string icon, Color tint) {
-    Node& line = Group(parent, name + "Line", {x, 0});
+// A prize line: its icon and its amount; the amount's node is returned. SetPrizes places the
+// lines it shows.
+Node& PrizeLine(Node& parent, std::string name, std::string icon, Color tint) {
+    Node& line = Group(parent, name + "Line");
     AddPicture(line, "icon", std::move(icon), {-34, 0}, {40, 40}).color = tint;
     return Bold(AddText(line, std::move(name), "", {40, 0}, {92, 40}, 26, TextAlign::Left));
 }
@@ -70,21 +73,7 @@ void CampaignPanelController::Build(Node& root) {
     modeText = &Bold(AddText(main, "modeText", "", {0, 290}, {470, 34}, 22));
     ruleText = &AddText(main, "ruleText", "", {0, 246}, {440, 56}, 18);
 
-    for (std::size_t i = 0; i < 3; ++i) {
-        const float x = 155.0f * (static_cast<float>(i) - 1);
-        Node& panel =
-            AddPicture(main, "bot" + std::to_string(i + 1), "ui/panel", {x, 108}, {146, 200});
-        AddPicture(panel, "ring", "ui/circle", {0, 44}, {92, 92}).color = kShade;
-        AddPicture(panel, "avatar", "", {0, 44}, {84, 84});
-        AddText(panel, "name", "", {0, -26}, {138, 48}, 17);
-        AddPicture(panel, "barTrack", "ui/white", {0, -78}, {126, 16}).color = kShade;
-        Node& bar = Group(panel, "difficultBar", {0, -78});
-        for (int k = 0; k < kSegments; ++k)
-            AddPicture(bar, "segment" + std::to_string(k), "ui/white",
-                       {24.0f * static_cast<float>(k - 2), 0}, {20, 10});
-        bot[i] = &panel;
-        botDifficultBar[i] = &bar;
-    }
+    AddOpponentFrames(main, 108, bot, botDifficultBar);
 
     requirePanel = &AddPicture(main, "requirePanel", "ui/panel", {0, -38}, {440, 60});
     AddPicture(*requirePanel, "met", "ui/check", {-186, 0}, {36, 36}).color = {0.4f, 0.9f, 0.5f, 1};
@@ -93,15 +82,13 @@ void CampaignPanelController::Build(Node& root) {
     Bold(AddText(*requirePanel, "text", "", {-18, 0}, {250, 40}, 24));
 
     Node& prizes = Group(main, "prizes", {0, -120});
-    rewardGoldText = &PrizeLine(prizes, "rewardGoldText", -150, "ui/coin", kGold);
-    rewardCrystalText =
-        &PrizeLine(prizes, "rewardCrystalText", 0, "ui/crystal", {0.45f, 0.85f, 1, 1});
-    rewardChestText =
-        &PrizeLine(prizes, "rewardChestText", 150, "ui/chest", {0.9f, 0.62f, 0.3f, 1});
+    rewardGoldText = &PrizeLine(prizes, "rewardGoldText", "ui/coin", kGold);
+    rewardCrystalText = &PrizeLine(prizes, "rewardCrystalText", "ui/crystal", {0.45f, 0.85f, 1, 1});
+    rewardChestText = &PrizeLine(prizes, "rewardChestText", "ui/chest", {0.9f, 0.62f, 0.3f, 1});
 
     for (int i = 1; i <= 2; ++i) {
-        Node& holder = AddPicture(main, "itemHolder" + std::to_string(i), "ui/circle",
-                                  {i == 1 ? -48.0f : 48.0f, -205}, {84, 84});
+        Node& holder =
+            AddPicture(main, "itemHolder" + std::to_string(i), "ui/circle", {0, -205}, {84, 84});
         holder.color = kShade;
         (i == 1 ? itemicon_1 : itemicon_2) =
             &AddPicture(holder, "itemicon_" + std::to_string(i), "", {0, 0}, {70, 70});
@@ -169,12 +156,13 @@ void CampaignPanelController::SetUI(const LevelProfile& profile) {
     if (secret_) date = LockEnd(profile);
     SetPrizes(profile);
     SetRequirement(profile);
-    SetBots(profile);
+    ShowOpponents(bot, botDifficultBar, profile, context_.campaign.Data().AvatarItemData,
+                  {profile.bot1ID, profile.bot2ID, profile.bot3ID});
     if (const auto lines = ModeText(profile.mode, profile.targetPoint)) {
         modeText->SetText(lines->modeText);
         ruleText->SetText(lines->ruleText);
     }
-    SetAlly(profile.teammate);
+    ShowAlly(bot, botDifficultBar, profile.teammate, looks);
     if (!secret_) {
         canPlay = true;
         levelText->SetText("LEVEL " + std::to_string(profile.level));
@@ -200,6 +188,9 @@ void CampaignPanelController::SetPrizes(const LevelProfile& profile) {
     itemicon_2->picture = icons.cardOrBoard;
     itemicon_1->parent()->SetActive(!itemicon_1->picture.empty());
     itemicon_2->parent()->SetActive(!itemicon_2->picture.empty());
+    CentreShown({rewardGoldText->parent(), rewardCrystalText->parent(), rewardChestText->parent()},
+                kPrizeGap);
+    CentreShown({itemicon_1->parent(), itemicon_2->parent()}, kItemGap);
     context_.game.kind.hasItemToUnlock =
         !itemicon_1->picture.empty() || !itemicon_2->picture.empty();
 }
@@ -217,34 +208,6 @@ void CampaignPanelController::SetRequirement(const LevelProfile& profile) {
     text.color = met ? kRequireMet : kRequireUnmet;
     (met ? looks.avaiableButton : looks.unAvaiableButton).ApplyTo(*playButton);
     if (!star) enoughStage = met;
-}
-
-void CampaignPanelController::SetBots(const LevelProfile& profile) {
-    const DataManager& owner = context_.campaign.Data();
-    const std::array<AILevel, 3> levels{profile.bot1, profile.bot2, profile.bot3};
-    const std::array<std::int32_t, 3> avatars{profile.bot1Avatar, profile.bot2Avatar,
-                                              profile.bot3Avatar};
-    const std::array<const std::string*, 3> names{&profile.bot1ID, &profile.bot2ID,
-                                                  &profile.bot3ID};
-    for (std::size_t i = 0; i < 3; ++i) {
-        const int lit = static_cast<int>(levels[i]) + 1;  // Lv1 lights one, Lv5 all five
-        for (int k = 0; k < kSegments; ++k)
-            botDifficultBar[i]
-                ->Child(static_cast<std::size_t>(k))
-                ->SetActive(k < lit && lit <= kSegments);
-        const AvatarItem* avatar = FindById(owner.AvatarItemData, avatars[i]);
-        bot[i]->Child(1)->picture = avatar ? avatar->Avatar : std::string();
-        bot[i]->Child(2)->SetText(*names[i]);
-    }
-}
-
-void CampaignPanelController::SetAlly(std::int32_t ally) {
-    for (std::size_t i = 0; i < 3; ++i) {
-        const bool partner = ally == static_cast<std::int32_t>(i) + 1;
-        (partner ? looks.allyBackground : looks.enemyBackground).ApplyTo(*bot[i]);
-        for (const auto& segment : botDifficultBar[i]->Children())
-            (partner ? looks.allyDifficultBar : looks.enemyDifficultBar).ApplyTo(*segment);
-    }
 }
 
 void CampaignPanelController::SetProgressBar(const LevelProfile& profile) {

@@ -89,8 +89,6 @@ class CampaignPanelController final : public PopupController, public Behaviour {
     void Build(Node& root);
     void SetPrizes(const LevelProfile& profile);
     void SetRequirement(const LevelProfile& profile);
-    void SetBots(const LevelProfile& profile);
-    void SetAlly(std::int32_t ally);
     void SetProgressBar(const LevelProfile& profile);
     DateTime Now() const { return context_.campaign.Data().Clock().Now(); }
 

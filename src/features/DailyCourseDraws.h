@@ -1,7 +1,8 @@
 #pragma once
 // The draw records of the daily course: a stage's three computer strengths, its target score
-// and its rule variant, each drawn by weight (percent) from a configured table. The three drawn
-// records make the stage's level profile (campaign/GeneratedProfiles.h).
+// and its rule variant, each drawn by weight (percent) from a configured table, and the
+// course's prize. The three drawn records make the stage's level profile
+// (campaign/GeneratedProfiles.h); the tables are features/DailyCourseTables.h.
 #include <cstdint>
 
 #include "platform/JsonRecord.h"
@@ -49,6 +50,23 @@ struct DailyCourseGameMode {
         return std::tuple{Field("mode", &DailyCourseGameMode::mode),
                           Field("percent", &DailyCourseGameMode::percent),
                           Field("difficult", &DailyCourseGameMode::difficult)};
+    }
+};
+
+struct DailyCourseReward {
+    std::int32_t coinReward = 0;
+    std::int32_t cashReward = 0;  // crystals
+    std::int32_t itemReward = 0;  // neither shown nor granted
+    std::int32_t ticketReward = 0;
+    std::int32_t percent = 0;
+
+    bool operator==(const DailyCourseReward&) const = default;
+    static constexpr auto Fields() {
+        return std::tuple{Field("coinReward", &DailyCourseReward::coinReward),
+                          Field("cashReward", &DailyCourseReward::cashReward),
+                          Field("itemReward", &DailyCourseReward::itemReward),
+                          Field("ticketReward", &DailyCourseReward::ticketReward),
+                          Field("percent", &DailyCourseReward::percent)};
     }
 };
 

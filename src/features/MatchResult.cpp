@@ -2,6 +2,7 @@
 
 #include <spdlog/spdlog.h>
 
+#include "campaign/CampaignRules.h"
 #include "match/Scoring.h"
 #include "online/LeaderboardPaths.h"
 #include "profile/StateKeys.h"
@@ -82,13 +83,9 @@ ResultPanel MatchResult::SetDeadPanel() {
 
     LevelProfile* stage = kind.isPlayDailyCourse ? CourseStage() : nullptr;
     if (!(stage ? stage->isPlayed : profile.isPlayed)) {
-        if (profile.isSecret) {
-            profile.lastGameWon = true;
-            profile.timeLock =
-                FormatDateTime(HoursAfter(clock_.Now(), data_.secretCampaignWinLockTime));
+        if (LockAfterWin(profile, clock_.Now(), data_.secretCampaignWinLockTime))
             services_.notifications.SendSecretCampaignNotification(
                 Seconds(data_.secretCampaignWinLockTime));
-        }
         if (kind.isPlayDailyCourse) {
             analytics.LogAnalyticsEvent(analytics.dailyCourseWin);
             profile.isPlayed = true;

@@ -5,6 +5,7 @@
 #include <spdlog/spdlog.h>
 
 #include "match/EventReward.h"
+#include "match/MatchRecorder.h"
 #include "match/MatchView.h"
 #include "match/TableHooks.h"
 #include "match/TrickRules.h"
@@ -78,6 +79,7 @@ void GameController::OnSceneLoaded(std::string_view scene) {
         InitialScene();
     if (kind.isWeeklyChallenge && dataManager) dataManager->AddTicket(-1);
     table->SetCampaign();
+    if (MatchRecorder* r = Recording()) r->MatchStarted(*this);
 }
 
 void GameController::ResetSeats() {
@@ -206,6 +208,7 @@ void GameController::DealCard() {
         }
     }
     // A hand is a card set: it reads in ascending order without sorting.
+    if (MatchRecorder* r = Recording()) r->HandsDealt(*this);
     table->OnHandsDealt();
 }
 
@@ -226,6 +229,7 @@ void GameController::GetBid() {
 void GameController::FindMaxInStack() {
     const int winner = TrickRules::TrickWinner(currentStack, firstPlayer);
     if (tutorialMatch_) tutorialScript->OnTrickCompleted();
+    if (MatchRecorder* r = Recording()) r->TrickWon(winner);
     table->OnTrickWon(winner);
     state = GameState::Other;
     AddPoint(winner);
@@ -269,6 +273,11 @@ void GameController::EndRound() {
         CalculateTeamPoint();
     }
     isFirstRound = false;
+    if (MatchRecorder* r = Recording()) {
+        r->RoundScored(*this);
+        // Decided here, before the result shows: a match left in the pause before it counts.
+        if (gameOver) r->MatchEnded(*this);
+    }
     table->OnRoundScored();
     Timers().After(kPanelDelay, this, [this] { AfterRound(); });
 }

@@ -31,6 +31,7 @@
 namespace spades {
 
 class DataManager;
+class MatchRecorder;
 class TableHooks;
 class TutorialScript;
 
@@ -97,6 +98,11 @@ class GameController final : public Behaviour {
 
     TableHooks* table = nullptr;
     TutorialScript* tutorialScript = nullptr;
+    // Writes the matches down; may be null.
+    MatchRecorder* recorder = nullptr;
+    // The recorder while this match is one to write down (the tutorial is a script, not a
+    // match of a seed), else null.
+    MatchRecorder* Recording() const { return tutorialMatch_ ? nullptr : recorder; }
     // The profile owner; absent in headless runs. The weekly challenge's ticket and a secret
     // level's lock after a lost or abandoned match go through it.
     DataManager* dataManager = nullptr;

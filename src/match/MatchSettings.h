@@ -1,10 +1,8 @@
 #pragma once
-// Match configuration shipped in assets/settings.json. A missing or damaged file leaves the
-// defaults in force (one log line says so).
+// The match's numbers in the shipped settings (platform/Settings.h).
 #include <cstdint>
-#include <string>
 
-#include "platform/JsonRecord.h"
+#include "platform/Settings.h"
 
 namespace spades {
 
@@ -12,11 +10,7 @@ struct MatchSettings {
     // Won (both partners take no trick) or lost (both take tricks) by a double-nil side.
     std::int32_t nilBonus = 200;
 
-    static constexpr auto Fields() {
-        return std::tuple{Field("nilBonus", &MatchSettings::nilBonus)};
-    }
-
-    static MatchSettings Load(const std::string& path);
+    static MatchSettings Read(const Settings& settings);
 };
 
 }  // namespace spades

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "match/GameController.h"
+#include "match/MatchRecorder.h"
 #include "match/Scoring.h"
 #include "match/TableHooks.h"
 #include "match/TrickRules.h"
@@ -96,6 +97,7 @@ void PlayerController::PlayCard(CardId value) {
         if (object != objects.end()) objects.erase(object);
         played.MoveToCenter(cardPos);
     }
+    if (MatchRecorder* r = g.Recording()) r->CardPlayed(g, playerId, value);
     g.table->OnCardPlayed(playerId, value);
     StackACard(value);
 }

@@ -1,7 +1,6 @@
 #include "menus/DeadPanel.h"
 
 #include <algorithm>
-#include <vector>
 
 #include "match/Scoring.h"
 #include "profile/Catalogue.h"
@@ -71,17 +70,6 @@ void SetLine(Node* amount, std::int32_t value, bool showNone = false) {
 
 void HideLine(Node* amount) {
     if (amount) amount->parent()->SetActive(false);
-}
-
-// The prize lines shown, side by side around the middle; how many there are.
-std::size_t CentreLines(Node& lines) {
-    std::vector<Node*> shown;
-    for (const auto& line : lines.Children())
-        if (line->active()) shown.push_back(line.get());
-    for (std::size_t i = 0; i < shown.size(); ++i)
-        shown[i]->position.x =
-            kPrizeGap * (static_cast<float>(i) - static_cast<float>(shown.size() - 1) / 2);
-    return shown.size();
 }
 
 // A button with its label and icon, all at one opacity.
@@ -248,7 +236,11 @@ void DeadPanel::SetPanelInfo() {
 void DeadPanel::ShowPrize(std::int32_t times) {
     if (!nodes_.rewardGoldText) return;  // a lose panel
     SetPrizeLines(times);
-    const std::size_t lines = CentreLines(*nodes_.rewardGoldText->parent()->parent());
+    const std::size_t lines =
+        CentreShown({nodes_.rewardGoldText->parent(), nodes_.rewardCrystalText->parent(),
+                     nodes_.rewardChestText->parent(), nodes_.redChip->parent(),
+                     nodes_.blueChip->parent(), nodes_.greenChip->parent()},
+                    kPrizeGap);
     // A match of no prize (a free match, a course stage) shows no empty prize box.
     nodes_.prizeCaption->SetActive(lines > 0 || nodes_.itemicon_1->parent()->active() ||
                                    nodes_.itemicon_2->parent()->active());

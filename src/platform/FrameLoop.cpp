@@ -11,12 +11,17 @@ void FrameLoop::Add(Behaviour* behaviour) {
     behaviours_.push_back(behaviour);
 }
 
+void FrameLoop::AddLate(Behaviour* behaviour) {
+    late_.push_back(behaviour);
+}
+
 void FrameLoop::Remove(Behaviour* behaviour) {
-    for (auto& b : behaviours_)
-        if (b == behaviour) {
-            b = nullptr;
-            removedDuringFrame_ = true;
-        }
+    for (auto* list : {&behaviours_, &late_})
+        for (auto& b : *list)
+            if (b == behaviour) {
+                b = nullptr;
+                removedDuringFrame_ = true;
+            }
 }
 
 bool FrameLoop::Frame() {
@@ -35,8 +40,11 @@ bool FrameLoop::Frame() {
     frameRequested_ = false;
     for (std::size_t i = 0; i < behaviours_.size(); ++i)
         if (behaviours_[i]) behaviours_[i]->Update();
+    for (std::size_t i = 0; i < late_.size(); ++i)
+        if (late_[i]) late_[i]->Update();
     if (removedDuringFrame_) {
         std::erase(behaviours_, nullptr);
+        std::erase(late_, nullptr);
         removedDuringFrame_ = false;
     }
     return frameRequested_;

@@ -1,7 +1,8 @@
 #pragma once
 // The frame loop: each frame it reads the clock, scales the elapsed time by timeScale, resumes
-// the routines that are due and gives every live behaviour its per-frame call. timeScale 0
-// stops routines (the pause panels use it) while per-frame calls go on.
+// the routines that are due and gives every live behaviour its per-frame call, in the order
+// they were added, then the late ones theirs. timeScale 0 stops routines (the pause panels
+// use it) while per-frame calls go on.
 #include <algorithm>
 #include <cstdint>
 #include <vector>
@@ -29,6 +30,9 @@ class FrameLoop {
     float timeScale = 1.0f;
 
     void Add(Behaviour* behaviour);
+    // After every other per-frame call: it sees the frame as it will be drawn (the autoplay
+    // driver aims its presses there, as a player aims at what is on screen).
+    void AddLate(Behaviour* behaviour);
     void Remove(Behaviour* behaviour);  // safe from inside an Update
 
     // Runs one frame. Returns true when a per-frame call asked for another frame, which tells a
@@ -43,6 +47,7 @@ class FrameLoop {
     const Clock& clock_;
     Scheduler scheduler_;
     std::vector<Behaviour*> behaviours_;
+    std::vector<Behaviour*> late_;
     Micros lastClock_;
     Micros scaledRemainder_ = 0;  // sub-microsecond remainder kept as millionths
     bool frameRequested_ = false;

@@ -38,8 +38,11 @@ struct LevelItemIcons {
 // profile owner).
 template <class Catalogues>
 LevelItemIcons ItemsUnlockedAtLevel(const Catalogues& catalogues, std::int32_t level) {
+    // A secret level's items wait for a win of that level just as an ordinary one's do.
     const auto unlockedHere = [level](const ItemBase& item) {
-        return item.conditionType == UnlockCondition::Level && item.amountOfUnlockRequire == level;
+        return (item.conditionType == UnlockCondition::Level ||
+                item.conditionType == UnlockCondition::LevelSecret) &&
+               item.amountOfUnlockRequire == level;
     };
     LevelItemIcons icons;
     for (const AvatarItem& a : catalogues.AvatarItemData)

@@ -221,6 +221,15 @@ std::optional<CampaignData> DataManager::LoadCampaign() const {
     return LoadCampaignData(std::filesystem::path(AssetDir()) / campaignData);
 }
 
+void DataManager::ReadLockTimes(const Settings& settings) {
+    constexpr double kYear = 366 * 24;
+    const auto hours = [&settings](const char* key, float& value) {
+        value = static_cast<float>(settings.Number(key, value, 0, kYear));
+    };
+    hours("secretCampaignLockTime", secretCampaignLockTime);
+    hours("secretCampaignWinLockTime", secretCampaignWinLockTime);
+}
+
 void DataManager::ReadCampaignData() {
     if (auto asset = LoadCampaign()) data.profileList = std::move(asset->campaignList);
 }

@@ -17,6 +17,7 @@
 #include "platform/DateTime.h"
 #include "platform/FileWriter.h"
 #include "platform/KeyValueStore.h"
+#include "platform/Settings.h"
 #include "profile/CampaignData.h"
 #include "profile/Catalogue.h"
 #include "profile/CloudBackup.h"
@@ -49,6 +50,8 @@ class DataManager {
     std::string campaignData = "campaign.json";
     float secretCampaignLockTime = 2;
     float secretCampaignWinLockTime = 24;
+    // The two lock durations from the shipped settings; a refused one keeps its default.
+    void ReadLockTimes(const Settings& settings);
     float luckyWheelDelayTime = 0;
     std::vector<AvatarItem> AvatarItemData;
     std::vector<spades::CardItem> CardItem;

@@ -8,6 +8,7 @@
 #include "ai/ComputerSeats.h"
 #include "ai/coach/Coach.h"
 #include "match/GameController.h"
+#include "match/MatchRecorder.h"
 #include "platform/FrameLoop.h"
 #include "platform/Random.h"
 #include "profile/StateKeys.h"
@@ -16,17 +17,11 @@
 
 namespace spades {
 
-std::uint64_t MatchSeed(std::uint64_t runSeed, int index) {
-    return Mix64(runSeed * 0x9e3779b97f4a7c15ULL + static_cast<std::uint64_t>(index) + 1);
-}
-
 MatchRecord RunMatch(const SimOptions& options, int index, bool recordRounds) {
-    MatchRecord record;
+    MatchRecorder recorder(recordRounds);
+    MatchRecord& record = recorder.record;
     record.match = index;
     record.seed = MatchSeed(options.seed, index);
-    record.mode = options.mode;
-    record.target = options.target;
-    record.nilBonus = options.nilBonus;
 
     VirtualClock clock;
     FrameLoop loop(clock);
@@ -60,15 +55,14 @@ MatchRecord RunMatch(const SimOptions& options, int index, bool recordRounds) {
     if (options.mode == GameMode::flashMode) {
         game.kind.eventProfile.currencyReward_1 = 1;
         game.kind.eventProfile.limitRound = options.limitRound;
-        record.limitRound = options.limitRound;
     }
     game.Player(0).aiLevel = options.human.level;
+    game.recorder = &recorder;
 
-    SimTable table(game, record, recordRounds, options.roundLimit);
+    SimTable table(game, record, options.roundLimit);
     game.OnSceneLoaded(SceneNames::MainScene);
-    table.MatchStarted();
     for (std::size_t i = 0; i < 4; ++i)
-        record.levels[i] = seated[i].expert ? seated[i] : SeatPlayer(game.listPlayer[i].aiLevel);
+        if (seated[i].expert) record.levels[i] = seated[i].Name();
 
     // No round lasts 100 s of game time, so this only catches a match that stopped moving.
     const Micros limit = SecondsToMicros(100.0 * (options.roundLimit + 1));
@@ -81,7 +75,7 @@ MatchRecord RunMatch(const SimOptions& options, int index, bool recordRounds) {
         record.outcome = MatchEnd::Error;
         record.error = "match ran out of game time";
     }
-    return record;
+    return std::move(record);
 }
 
 void Summary::Add(const MatchRecord& r) {

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "ai/coach/CoachSearch.h"
-#include "sim/MatchRecord.h"
+#include "match/MatchRecord.h"
 #include "sim/SeatPlayer.h"
 #include "vocab/GameMode.h"
 
@@ -32,9 +32,6 @@ struct SimOptions {
 constexpr int BotSeat(GameMode mode, int bot) {
     return IsPartnership(mode) ? (bot == 0 ? 2 : bot == 1 ? 1 : 3) : bot + 1;
 }
-
-// The seed of match `index` of a run: spread so neighbouring runs share no deals.
-std::uint64_t MatchSeed(std::uint64_t runSeed, int index);
 
 MatchRecord RunMatch(const SimOptions& options, int index, bool recordRounds);
 

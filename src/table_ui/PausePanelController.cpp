@@ -46,9 +46,17 @@ PausePanelNodes BuildPausePanel(Node& parent, const std::string& name, bool team
     AddText(*n.targetPoint, "targetCaption", "TARGET", {0, 24}, {220, 16}, 12).color = kCaptionText;
     n.targetPointText = &AddText(*n.targetPoint, "targetPointText", "", {0, -6}, {220, 48}, 20);
     n.flashModeGameCount = &AddText(panel, "flashModeGameCount", "", {0, -85}, {220, 40}, 24);
-    n.avatarIcon = &AddPicture(panel, "avatarIcon", "", {-110, -160}, {64, 64});
-    n.cardicon = &AddPicture(panel, "cardicon", "", {0, -160}, {64, 64});
-    n.boardIcon = &AddPicture(panel, "boardIcon", "", {110, -160}, {64, 64});
+    // Each picture, captioned, opens the choice of its kind where the table offers one.
+    const std::array<std::pair<Node**, const char*>, 3> items{
+        {{&n.avatarIcon, "avatarIcon"}, {&n.cardicon, "cardicon"}, {&n.boardIcon, "boardIcon"}}};
+    const std::array<const char*, 3> captions{"AVATAR", "CARDS", "TABLE"};
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const float x = 110.0f * (static_cast<float>(i) - 1);
+        *items[i].first = &AddPicture(panel, items[i].second, "", {x, -152}, {56, 56});
+        AddText(panel, std::string(items[i].second) + "Caption", captions[i], {x, -192}, {100, 14},
+                12)
+            .color = kCaptionText;
+    }
     n.resumeButton =
         &AddButton(panel, prefix + "ResumeButton", "RESUME", {0, -232}, {220, 56}, nullptr);
     n.restartButton =
@@ -113,6 +121,15 @@ void PausePanelController::Fill() {
                      game_.teamPoint[i], game_.teamBag[i]);
     }
 
+    ShowItems();
+
+    nodes_.targetPointText->SetText(TargetLine(game_.targetPoint));
+    ShowTargetOrRound(game_, *nodes_.targetPoint, *nodes_.flashModeGameCount,
+                      "Round " + std::to_string(game_.gameCount + 1) + "/" +
+                          std::to_string(game_.kind.eventProfile.limitRound));
+}
+
+void PausePanelController::ShowItems() {
     std::string avatar = "avatar/sam_porter", card = "cards/classic_blue_icon",
                 board = "boards/green_felt_icon";
     if (data_) {
@@ -125,11 +142,6 @@ void PausePanelController::Fill() {
     nodes_.avatarIcon->picture = avatar;
     nodes_.cardicon->picture = card;
     nodes_.boardIcon->picture = board;
-
-    nodes_.targetPointText->SetText(TargetLine(game_.targetPoint));
-    ShowTargetOrRound(game_, *nodes_.targetPoint, *nodes_.flashModeGameCount,
-                      "Round " + std::to_string(game_.gameCount + 1) + "/" +
-                          std::to_string(game_.kind.eventProfile.limitRound));
 }
 
 }  // namespace spades

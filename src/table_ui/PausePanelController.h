@@ -50,6 +50,8 @@ class PausePanelController {
     void Close();
     bool Shown() const;
     const PausePanelNodes& Nodes() const { return nodes_; }
+    // The pictures of the avatar, card design and board in use; again after a change of them.
+    void ShowItems();
 
   private:
     void Fill();

@@ -6,6 +6,7 @@
 #include "menus/ResultPanels.h"
 #include "platform/Assets.h"
 #include "platform/SceneManager.h"
+#include "shop/SelectSkinTabController.h"
 #include "table_ui/BidPanel.h"
 #include "table_ui/PanelText.h"
 #include "table_ui/PausePanelController.h"
@@ -329,6 +330,21 @@ void BuildTableScene(Scene& scene, const TableContext& c) {
     for (PausePanelController* p : {&pauseSolo, &pauseTeam})
         p->Wire([&table] { table.ReloadScene(); },
                 [&table] { table.LoadScene(SceneNames::MainMenu); });
+
+    // Over the pause panel: a change of avatar, card design or board shows on the table at once.
+    if (c.shop) {
+        auto& looks = scene.Own<SelectionPanels>(root, *c.shop, c.backKeys, [&table] {
+            table.SetAvatar();
+            table.SetBoard();
+            table.SetCard();
+            table.SetItemIcon();
+        });
+        for (const PausePanelNodes* p : {&soloPause, &teamPause})
+            for (const auto& [icon, kind] : {std::pair{p->avatarIcon, ItemType::Avatar},
+                                             {p->cardicon, ItemType::Card},
+                                             {p->boardIcon, ItemType::Board}})
+                icon->button = ButtonState{true, [&looks, kind] { looks.Open(kind); }};
+    }
 }
 
 }  // namespace spades

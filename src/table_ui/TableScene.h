@@ -1,9 +1,13 @@
 #pragma once
 // The match table screen "MainScene": BuildTableScene makes every node of the table and its
 // controllers (owned by the scene), the result panels among them, attaches the table as the
-// engine's table and, when the tutorial content loads, the tutorial as its script. The application
-// registers it as the scene's builder; the engine's OnSceneLoaded("MainScene") follows right after.
+// engine's table and, when the tutorial content loads, the tutorial as its script. The
+// application registers it as the scene's builder; the engine's OnSceneLoaded("MainScene")
+// follows right after.
+#include <optional>
 #include <string>
+
+#include "shop/ShopContext.h"
 
 namespace spades {
 
@@ -34,6 +38,8 @@ struct TableContext {
     bool offerTutorial = true;
     // May be null (tests): the back key then reaches nothing.
     BackKeyStack* backKeys = nullptr;
+    // The pause panels' item icons open the selection panels when there is a shop.
+    std::optional<ShopContext> shop = std::nullopt;
 };
 
 void BuildTableScene(Scene& scene, const TableContext& context);

@@ -133,9 +133,15 @@ void UIHandler::SetCardPictures() {
 void UIHandler::SetCard() {
     SetCardPictures();
     nodes.cardDeck->Child(1)->picture = back_;
+    nodes.shuffleAnim->picture = back_;  // the next round's shuffle, after a change of design
     for (const Card& c : game_.Player(0).deckList)
         if (Node* n = cardNodes_[static_cast<std::size_t>(c.cardId)].get())
             n->picture = c.faceUp ? faces_[static_cast<std::size_t>(c.cardId)] : back_;
+}
+
+void UIHandler::SetItemIcon() {
+    ui_.soloPausePanel.ShowItems();
+    ui_.teamPausePanel.ShowItems();
 }
 
 void UIHandler::SetShuffleAnim() {

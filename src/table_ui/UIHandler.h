@@ -59,6 +59,8 @@ class UIHandler final : public TableHooks, public Behaviour {
     void SetAvatar();
     void SetBoard();
     void SetCard();
+    // The item icons of both pause panels.
+    void SetItemIcon();
     void SetShuffleAnim();
     void MinimizedTable();
     void MaximizedTable();

@@ -61,6 +61,18 @@ Node& AddBackdrop(Node& parent, std::string name, Color tint) {
     return n;
 }
 
+std::size_t CentreShown(std::initializer_list<Node*> row, float gap) {
+    const auto shown = static_cast<std::size_t>(
+        std::count_if(row.begin(), row.end(), [](const Node* n) { return n->active(); }));
+    float x = -gap * (static_cast<float>(shown) - 1) / 2;
+    for (Node* n : row)
+        if (n->active()) {
+            n->position.x = x;
+            x += gap;
+        }
+    return shown;
+}
+
 Node& AddModalPanel(Node& parent, std::string name, float dim, Vec2 windowAt, Vec2 windowSize) {
     Node& panel = parent.AddChild(std::move(name));
     panel.layer = Layer::Control;

@@ -3,6 +3,7 @@
 // backdrops. Used by the table and menu scene builders and the popups; everything they make
 // is a plain scene node.
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <string>
 
@@ -29,6 +30,8 @@ Node& AddRow(Node& parent, std::string name, float y, float height, std::span<co
              std::span<const float> cellWidth, float nameSize = 20);
 // A tinted full-screen control that swallows the presses meant for what lies under it.
 Node& AddBackdrop(Node& parent, std::string name, Color tint);
+// Spreads the shown nodes of a row evenly about its middle, `gap` apart; how many are shown.
+std::size_t CentreShown(std::initializer_list<Node*> row, float gap);
 // A hidden modal panel: a "backdrop" dimming the screen to `dim` black and a "window" over it.
 Node& AddModalPanel(Node& parent, std::string name, float dim, Vec2 windowAt, Vec2 windowSize);
 

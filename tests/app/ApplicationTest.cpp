@@ -1,52 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
-#include "app/Application.h"
+#include "app/AppWorld.h"
 #include "app/AutoPlayer.h"
+#include "platform/LogCapture.h"
+#include "platform/Storage.h"
+#include "platform/TempDir.h"
 #include "profile/StateKeys.h"
+#include "sim/MatchRunner.h"
 
 namespace spades {
 namespace {
 
-// A whole application on a virtual clock in a fresh data folder.
-struct AppWorld {
-    explicit AppWorld(AppOptions o = {}) : app(clock, audio, Prepare(std::move(o))) {}
-    ~AppWorld() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
-
-    AppOptions Prepare(AppOptions o) {
-        dir = std::filesystem::temp_directory_path() /
-              ("spades-app-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-        o.dataDir = dir;
-        if (!o.seed) o.seed = 11;
-        return o;
-    }
-
-    template <class Pred>
-    RunResult RunUntil(Pred&& done, double limitSeconds = 20000) {
-        return RunVirtual(app.loop, clock, done, app.loop.Time() + SecondsToMicros(limitSeconds));
-    }
-    Node& Find(std::string_view name) {
-        Node* n = app.scenes.Find(name);
-        EXPECT_NE(n, nullptr) << name;
-        return *n;
-    }
-    void Tap(std::string_view name) {
-        app.scenes.Tap(Find(name).WorldPosition());
-        app.Frame();
-    }
-
-    std::filesystem::path dir;
-    VirtualClock clock;
-    RecordingAudio audio;
-    Application app;
-};
+using test::AppWorld;
 
 TEST(Application, StartsOnTheMenuWithItsMusic) {
     AppWorld w;
@@ -146,6 +114,53 @@ TEST(Application, ServiceAnswersArriveInALaterFrame) {
     EXPECT_EQ(got, (std::vector<std::string>{"set", "Winter", "due"}));
 }
 
+// The shipped settings are read once at start-up: the match's nil bonus and the secret
+// levels' two lock durations; a refused value leaves its default with one line.
+TEST(Application, TakesItsNumbersFromTheShippedSettings) {
+    test::TempDir assets;
+    for (const auto& entry : std::filesystem::directory_iterator(SPADES_ASSET_DIR))
+        if (entry.path().filename() != "settings.json")
+            std::filesystem::create_symlink(entry.path(), assets.path / entry.path().filename());
+    ASSERT_TRUE(WriteTextFileAtomic(assets.path / "settings.json",
+                                    R"({"nilBonus": 150, "secretCampaignLockTime": 3.5,
+                                        "secretCampaignWinLockTime": -24,
+                                        "sponsoredVideo": {"loadSeconds": 1.5, "failShare": 0.1,
+                                                           "videoSeconds": 15}})"));
+    ::setenv("SPADES_ASSETS", assets.path.c_str(), 1);
+    test::LogCapture log;
+    AppWorld w;
+    ::unsetenv("SPADES_ASSETS");
+    EXPECT_EQ(w.app.game.nilBonus, 150);
+    EXPECT_EQ(w.app.data.secretCampaignLockTime, 3.5f);
+    EXPECT_EQ(w.app.data.secretCampaignWinLockTime, 24.0f);  // its default
+    const auto lines = log.Lines();
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) {
+                                return l.find("secretCampaignWinLockTime") != std::string::npos;
+                            }),
+              1);
+}
+
+TEST(Application, AReminderDueWhileItRunsShowsAsAToastOverTheScene) {
+    AppWorld w;
+    w.app.Start();
+    w.RunUntil([&] { return w.app.scenes.ActiveName() == "MainMenu"; }, 5);
+    const Node& toast = w.Find("ToastPanel");
+    EXPECT_FALSE(toast.ActiveInHierarchy());
+    w.app.notifications.SendSecretCampaignNotification(0);
+    const auto frames = [&](double seconds) {
+        for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
+            w.clock.Advance(SecondsToMicros(1.0 / 60));
+            w.app.Frame();
+        }
+    };
+    frames(1);
+    ASSERT_TRUE(toast.ActiveInHierarchy());
+    EXPECT_EQ(w.Find("ToastPanel").Find("title")->Text(), "Secret campaign is ready");
+    frames(2 * NotificationToast::kSlideSeconds + NotificationToast::kShowSeconds);
+    EXPECT_FALSE(toast.ActiveInHierarchy());
+}
+
 TEST(Application, TheBackKeyOnTheTableGoesToTheTableNeverToTheMenu) {
     AppOptions o;
     o.match = MatchRequest{GameMode::ClassicSolo, {}};
@@ -178,6 +193,57 @@ TEST(Application, TheBackKeyOnTheTableGoesToTheTableNeverToTheMenu) {
     EXPECT_TRUE(w.Find("soloPausePanel").ActiveInHierarchy());
 }
 
+// The shop from the command line and from the menu's button: an item bought and put into use
+// there dresses the next table, where the pause panel changes it again at once.
+TEST(Application, TheShopBuysAndDressesTheTableWhichThePausePanelChangesAgain) {
+    AppOptions o;
+    o.openPopup = "shop";
+    AppWorld w(o);
+    SetFlag(w.app.store, StateKeys::Tutorial, true);
+    w.app.Start();
+    w.RunUntil([&] { return w.app.scenes.ActiveName() == "MainMenu"; }, 5);
+    ASSERT_TRUE(w.Find("AvatarTab").ActiveInHierarchy());
+    const auto logged = [&](const char* name) {
+        w.app.writer.Flush();
+        return ReadTextFile(w.dir / "analytics.jsonl").text.find(name) != std::string::npos;
+    };
+    EXPECT_TRUE(logged("\"OpenShop\""));
+    w.Tap("ShopClose");
+    EXPECT_FALSE(w.Find("AvatarTab").ActiveInHierarchy());
+
+    // The second table of the shipped catalogue opens with 15 stars and costs 1500 coins.
+    w.app.data.data.star = 15;
+    w.app.data.AddGold(1600);
+    w.Tap("ShopButton");
+    w.Tap("BoardTabButton");
+    Node& cell = *w.Find("BoardTab").Find("Cell1");
+    w.app.scenes.Tap(cell.Find("buyButton")->WorldPosition());
+    w.app.Frame();
+    EXPECT_EQ(w.app.data.data.coin, 100);
+    EXPECT_TRUE(logged("\"BuyItem\""));
+    EXPECT_TRUE(IsSet(w.app.store, StateKeys::NewItem));
+    w.app.scenes.Tap(cell.Find("useButton")->WorldPosition());
+    w.app.Frame();
+    const BoardItem& bought = w.app.data.BoardItemData[1];
+    EXPECT_EQ(w.app.data.data.currentBoard.id, bought.id);
+
+    w.Tap("ShopClose");
+    w.Tap("PlayButton");
+    w.RunUntil([&] { return w.Find("BidPanel").ActiveInHierarchy(); }, 20);
+    EXPECT_EQ(w.Find("board").picture, bought.Board);
+    w.Tap("Bid3");
+    w.app.scenes.PressBack();
+    w.app.Frame();
+    ASSERT_TRUE(w.Find("soloPausePanel").ActiveInHierarchy());
+    w.Tap("boardIcon");
+    // The one in use first, the starter next.
+    Node& starter = *w.Find("SelectItemPanelBoard").Find("Cell1");
+    w.app.scenes.Tap(starter.Find("useButton")->WorldPosition());
+    w.app.Frame();
+    EXPECT_EQ(w.Find("board").picture, w.app.data.BoardItemData[0].Board);
+    EXPECT_EQ(w.Find("boardIcon").picture, w.app.data.BoardItemData[0].BoardIcon);
+}
+
 TEST(Application, TheTutorialPlaysItselfToTheEndAndIsMarkedDone) {
     AppOptions o;
     o.tutorial = true;
@@ -187,6 +253,101 @@ TEST(Application, TheTutorialPlaysItselfToTheEndAndIsMarkedDone) {
     ASSERT_EQ(w.RunUntil([&] { return w.app.Finished(); }), RunResult::Done);
     EXPECT_TRUE(IsSet(w.app.store, StateKeys::Tutorial));
     EXPECT_TRUE(w.app.game.kind.isCompleteTutorial);
+}
+
+AppOptions AutoplayMatch(GameMode mode, std::uint64_t seed, bool fast = true) {
+    AppOptions o;
+    o.autoplay = true;
+    o.autoplayFast = fast;
+    o.seed = seed;
+    o.match = MatchRequest{mode, {AILevel::Lv3, AILevel::Lv3, AILevel::Lv3}};
+    return o;
+}
+
+// One seed, one match, at any frame step: on a virtual run's exact wake-ups and on the fixed
+// frames of a 60 Hz display at speeds 1, 10, 20 and 200 (3.3 s of game time a frame) and of a
+// 30 Hz one at 200, with and without the reading pauses, the record is the same, byte for
+// byte. The autoplay driver once aimed at a card before the frame moved the fan, and at a
+// card another one lay over while the fan slid: on coarse frames its press found a neighbour
+// (ClassicSolo seed 1 and ClassicTeam seed 3 show each).
+TEST(Application, AMatchIsTheSameAtAnyFrameStep) {
+    struct Case {
+        Micros step;  // 0: a virtual run's exact wake-ups
+        bool fast;
+    };
+    const Micros hz60 = 16667;
+    for (const auto& [mode, seed] :
+         {std::pair{GameMode::ClassicSolo, 1}, {GameMode::ClassicTeam, 3}}) {
+        std::string first;
+        for (const Case c :
+             {Case{0, true}, Case{hz60, true}, Case{10 * hz60, true}, Case{20 * hz60, false},
+              Case{200 * hz60, true}, Case{400 * hz60, true}, Case{400 * hz60, false}}) {
+            SCOPED_TRACE(std::string(ModeName(mode)) + " step " + std::to_string(c.step) +
+                         (c.fast ? " fast" : " reading"));
+            AppWorld w(AutoplayMatch(mode, static_cast<std::uint64_t>(seed), c.fast));
+            const auto& lines = w.Recorded();
+            w.app.Start();
+            ASSERT_EQ(c.step ? w.RunInSteps(c.step) : w.RunUntil([&] { return w.app.Finished(); }),
+                      RunResult::Done);
+            ASSERT_EQ(lines.size(), 1u);
+            if (first.empty()) first = lines[0];
+            // Where they part, not two whole lines.
+            const auto at = std::mismatch(first.begin(), first.end(), lines[0].begin()).first;
+            EXPECT_TRUE(lines[0] == first)
+                << "from character " << at - first.begin() << ": "
+                << lines[0].substr(static_cast<std::size_t>(at - first.begin()), 120);
+        }
+    }
+}
+
+// The window's first table draws from the seed spades-sim gives match 0 of a run with the
+// same --seed: it is dealt the simulator's first hands, from the simulator's first leader,
+// and its record says so, with the person at seat 0.
+TEST(Application, TheFirstTableIsDealtWhatTheSimulatorDealsItsFirstMatch) {
+    for (const GameMode mode : {GameMode::ClassicSolo, GameMode::NoFaceTeam}) {
+        SCOPED_TRACE(std::string(ModeName(mode)));
+        AppWorld w(AutoplayMatch(mode, 5));
+        w.Recorded();
+        w.app.Start();
+        ASSERT_EQ(w.RunUntil([&] { return w.app.Finished(); }), RunResult::Done);
+        const MatchRecord& r = w.app.recorder.record;
+        SimOptions o;
+        o.mode = mode;
+        o.seed = 5;
+        const MatchRecord sim = RunMatch(o, 0, true);
+        EXPECT_EQ(r.match, 0);
+        EXPECT_EQ(r.seed, sim.seed);
+        EXPECT_EQ(r.levels, (std::array<std::string, 4>{"Human", "Lv3", "Lv3", "Lv3"}));
+        ASSERT_FALSE(r.rounds.empty());
+        EXPECT_EQ(r.rounds[0].leader, sim.rounds[0].leader);
+        EXPECT_EQ(r.rounds[0].hands, sim.rounds[0].hands);
+        ASSERT_EQ(w.lines.size(), 1u);
+        EXPECT_EQ(w.lines[0], ToLogJson(r).dump());
+    }
+}
+
+// Only a match played to its end is written: neither the scripted tutorial nor a match left
+// from the pause panel.
+TEST(Application, OnlyMatchesPlayedToTheirEndAreWritten) {
+    AppOptions tutorial;
+    tutorial.tutorial = true;
+    tutorial.autoplay = true;
+    AppWorld t(tutorial);
+    t.Recorded();
+    t.app.Start();
+    ASSERT_EQ(t.RunUntil([&] { return t.app.Finished(); }), RunResult::Done);
+    EXPECT_TRUE(t.lines.empty());
+
+    AppWorld w(AutoplayMatch(GameMode::ClassicSolo, 4));
+    w.Recorded();
+    w.app.Start();
+    ASSERT_EQ(w.RunUntil([&] { return w.app.recorder.record.roundCount == 1; }), RunResult::Done);
+    w.app.scenes.PressBack();
+    w.app.Frame();
+    w.Tap("QuitButton");
+    ASSERT_EQ(w.RunUntil([&] { return w.app.scenes.ActiveName() == "MainMenu"; }, 20),
+              RunResult::Done);
+    EXPECT_TRUE(w.lines.empty());
 }
 
 // A command-line match on a first run plays to its end through pointer presses only and

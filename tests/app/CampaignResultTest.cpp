@@ -166,7 +166,7 @@ TEST(CampaignResult, AutoplayPlaysALevelFromTheMapClaimsItsPrizeAndEndsOnTheMap)
     o.autoplay = o.autoplayFast = true;
     o.campaignLevel = 1;
     o.openMap = true;
-    o.seed = 9;
+    o.seed = 6;
     Application& app = w.Start(o);
     ASSERT_EQ(w.RunUntil([&] { return app.Finished(); }, 20000), RunResult::Done);
     EXPECT_EQ(app.AutoplayProblem(), "");

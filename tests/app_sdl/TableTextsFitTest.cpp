@@ -3,11 +3,11 @@
 // table and on its panels, and every hint of the tutorial.
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <string>
 
 #include "app/sdl/TextPainter.h"
 #include "app_sdl/SdlTestSupport.h"
+#include "app_sdl/TextsFit.h"
 #include "platform/ReplyQueue.h"
 #include "support/ShippedTutorial.h"
 #include "support/TableWorld.h"
@@ -24,25 +24,7 @@ class TableTextsFit : public ::testing::Test {
     static void SetUpTestSuite() { testing::StartSdlOnce(); }
     void SetUp() override { ASSERT_TRUE(painter.HasFonts()); }
 
-    // The shown texts under `root`, at 1 and 2 pixels a design unit (540 x 960 and a
-    // 1080-pixel-wide phone).
-    void ExpectFits(const Node& root) {
-        VisitActive(const_cast<Node&>(root), [&](Node& n) {
-            if (!n.text || n.text->value.empty()) return;
-            for (const float k : {1.0f, 2.0f}) {
-                TextStyle style;
-                style.pixelSize = static_cast<int>(std::lround(n.text->fontSize * k));
-                style.bold = n.text->bold;
-                style.align = n.text->align;
-                const int boxW = static_cast<int>(std::lround(n.size.x * k));
-                const int boxH = static_cast<int>(std::lround(n.size.y * k));
-                style.maxWidth = boxW;
-                const auto [w, h] = painter.Measure(n.text->value, style);
-                EXPECT_LE(w, boxW) << n.name << " '" << n.text->value << "' at " << k;
-                EXPECT_LE(h, boxH + 1) << n.name << " '" << n.text->value << "' at " << k;
-            }
-        });
-    }
+    void ExpectFits(const Node& root) { testing::ExpectTextsFit(painter, root); }
 
     TextPainter painter;
 };

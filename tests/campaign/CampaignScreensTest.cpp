@@ -150,7 +150,10 @@ TEST(CampaignScreens, AStarLevelShortOfStarsShowsItsRequirementInRedAndDoesNotPl
                         .On(*panel.playButton));
         w.TapPlay();
         EXPECT_EQ(w.tables, met ? 1 : 0);
-        EXPECT_EQ(w.host->IsOpen(kCampaignPopup), !met);
+        // A table that opened took the menu's scene, and its popup host, with it.
+        if (!met) {
+            EXPECT_TRUE(w.host->IsOpen(kCampaignPopup));
+        }
         EXPECT_EQ(w.game.kind.campaignIndex, met ? static_cast<std::int32_t>(kLevel4Easy) : -1);
     }
 }
@@ -211,6 +214,11 @@ TEST(CampaignScreens, APrizeOfNothingHidesItsLineAndTheChestLineGoesWithTheNextL
     EXPECT_TRUE(shown(panel.rewardCrystalText));
     EXPECT_EQ(panel.rewardCrystalText->Text(), "1");
     EXPECT_EQ(panel.rewardGoldText->Text(), "120");
+    // The lines shown stand side by side about the middle.
+    const float gold = panel.rewardGoldText->parent()->WorldPosition().x;
+    const float crystal = panel.rewardCrystalText->parent()->WorldPosition().x;
+    EXPECT_LT(gold, crystal);
+    EXPECT_NEAR(gold + crystal, 2 * panel.requirePanel->WorldPosition().x, 0.01);
 }
 
 TEST(CampaignScreens, ItemsALevelUnlocksShowWithItsEasyTierOnly) {
@@ -236,6 +244,29 @@ TEST(CampaignScreens, ItemsALevelUnlocksShowWithItsEasyTierOnly) {
         if (!easyWon) {
             EXPECT_EQ(panel.itemicon_1->picture, "avatar/3");
             EXPECT_EQ(panel.itemicon_2->picture, "boardicon/22");  // a board takes the card's place
+        }
+    }
+}
+
+// A secret level's own items (unlocked by winning it) show in its popup, alone in the middle.
+TEST(CampaignScreens, ItemsASecretLevelUnlocksShowInItsPopup) {
+    ItemCatalogues items = test::TestCatalogues();
+    ItemBase lena = test::Item(ItemType::Avatar, 3, "Lena");
+    lena.conditionType = UnlockCondition::LevelSecret;
+    lena.amountOfUnlockRequire = 3;
+    items.AvatarItemData.push_back({lena, "avatar/3"});
+    for (const std::int32_t level : {3, 5}) {
+        SCOPED_TRACE(level);
+        ScreenWorld w({}, 5, items);
+        CampaignPanelController& panel = w.OpenLevel(level, true);
+        const bool its = level == 3;
+        EXPECT_EQ(panel.itemicon_1->parent()->active(), its);
+        EXPECT_FALSE(panel.itemicon_2->parent()->active());
+        EXPECT_EQ(w.game.kind.hasItemToUnlock, its);
+        if (its) {
+            EXPECT_EQ(panel.itemicon_1->picture, "avatar/3");
+            EXPECT_NEAR(panel.itemicon_1->WorldPosition().x, panel.playButton->WorldPosition().x,
+                        0.01);
         }
     }
 }
@@ -307,6 +338,41 @@ TEST(CampaignScreens, ASecretLevelWithThirtyHoursLeftCountsDownFromSixHours) {
         w.TapPlay(true);
         EXPECT_EQ(w.tables, 1);
     }
+}
+
+// Lost at 10:00 under a lock of 2 hours: the popup counts down and Play does nothing until
+// 12:00, when it turns playable by itself.
+TEST(CampaignScreens, ASecretLevelLostAtTenWithATwoHourLockPlaysAgainAtTwelve) {
+    ScreenWorld w([](std::vector<LevelProfile>& l) {
+        l[kLevel1Easy].isPlayed = l[kLevel2Easy].isPlayed = true;
+    });
+    w.data->secretCampaignLockTime = 2;
+    w.Clock().Set(MakeDateTime(2024, 3, 17, 9, 30));
+    w.OpenLevel(3, true);
+    w.TapPlay(true);
+    ASSERT_EQ(w.tables, 1);
+    // The match is lost at 10:00: the table's end locks the level it plays.
+    w.Clock().Set(MakeDateTime(2024, 3, 17, 10));
+    w.game.LockAfterLoss();
+    w.scenes.LoadScene("MainMenu");
+    w.Frame();
+
+    w.Clock().Set(MakeDateTime(2024, 3, 17, 11, 59, 59));
+    CampaignPanelController& panel = w.OpenLevel(3, true);
+    EXPECT_FALSE(panel.canPlay);
+    EXPECT_TRUE(panel.mainPopup->active());
+    ASSERT_TRUE(panel.availablePanel->active());
+    EXPECT_EQ(panel.availableText->Text(), "0:0:1");
+    w.TapPlay(true);
+    EXPECT_EQ(w.tables, 1);
+    EXPECT_TRUE(w.host->IsOpen(kCampaignSecretPopup));
+
+    w.Clock().Set(MakeDateTime(2024, 3, 17, 12));
+    w.Frame();
+    EXPECT_TRUE(panel.canPlay);
+    EXPECT_FALSE(panel.availablePanel->active());
+    w.TapPlay(true);
+    EXPECT_EQ(w.tables, 2);
 }
 
 TEST(CampaignScreens, AStarSecretLevelWaitingOnlyForItsLockKeepsItsBrightButton) {

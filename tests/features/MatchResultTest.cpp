@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ai/ComputerSeats.h"
+#include "match/MatchRecorder.h"
 #include "match/TutorialScript.h"
 #include "profile/ProfileWorld.h"
 #include "profile/StateKeys.h"
@@ -610,11 +611,12 @@ TEST(MatchResult, SimulatedMatchesOfEveryKindEndOnTheirPanel) {
             if (mode == GameMode::flashMode) w.Event();
             w.Kind().levelProfile.mode = mode;
             w.Kind().levelProfile.targetPoint = 150;
-            MatchRecord record;
-            SimTable table(w.game, record, false, 200);
+            MatchRecorder recorder(false);
+            MatchRecord& record = recorder.record;
+            w.game.recorder = &recorder;
+            SimTable table(w.game, record, 200);
             w.result.NewMatch();
             w.game.OnSceneLoaded(SceneNames::MainScene);
-            table.MatchStarted();
             ASSERT_EQ(RunVirtual(
                           w.loop, w.clock, [&] { return table.Finished(); },
                           SecondsToMicros(100.0 * 201)),

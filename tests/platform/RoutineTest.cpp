@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <string>
 #include <vector>
 
 #include "platform/FrameLoop.h"
@@ -153,6 +154,31 @@ TEST(FrameLoop, EveryBehaviourGetsOneCallPerFrameAndMayRemoveItself) {
     l.loop.Frame();
     EXPECT_EQ(a.calls, 2);
     EXPECT_EQ(b.calls, 1);
+}
+
+// A late behaviour sees the frame after every other one, even those added after it, and goes
+// when removed like any other.
+TEST(FrameLoop, LateBehavioursRunAfterEveryOther) {
+    struct Named : Behaviour {
+        std::string* log = nullptr;
+        char name = 0;
+        void Update() override { *log += name; }
+    };
+    Loop l;
+    std::string log;
+    Named late, a, b;
+    late.log = a.log = b.log = &log;
+    late.name = 'L';
+    a.name = 'a';
+    b.name = 'b';
+    l.loop.AddLate(&late);
+    l.loop.Add(&a);
+    l.loop.Add(&b);
+    l.loop.Frame();
+    EXPECT_EQ(log, "abL");
+    l.loop.Remove(&late);
+    l.loop.Frame();
+    EXPECT_EQ(log, "abLab");
 }
 
 TEST(FrameLoop, VirtualRunReportsStallAndDone) {

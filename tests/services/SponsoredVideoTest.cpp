@@ -6,8 +6,6 @@
 #include <gtest/gtest.h>
 
 #include "platform/LogCapture.h"
-#include "platform/Storage.h"
-#include "platform/TempDir.h"
 
 namespace spades {
 namespace {
@@ -120,20 +118,24 @@ TEST(SponsoredVideo, TheShareOfFailedLoadsIsDrawnFromTheGeneratorItIsGiven) {
     EXPECT_NE(outcomes(0.25, 4), some);
 }
 
-TEST(SponsoredVideo, SettingsAreReadIntoTheirRangesOrLeftAtTheirDefaults) {
-    test::TempDir dir;
-    const auto file = dir.path / "settings.json";
-    ASSERT_TRUE(WriteTextFileAtomic(
-        file, R"({"nilBonus": 200, "sponsoredVideo": {"loadSeconds": -4, "failShare": 3,
-                  "videoSeconds": "long"}})"));
-    const SponsoredVideoSettings s = LoadSponsoredVideoSettings(file);
-    EXPECT_EQ(s.loadSeconds, 0);
-    EXPECT_EQ(s.failShare, 1);
-    EXPECT_EQ(s.videoSeconds, SponsoredVideoSettings{}.videoSeconds);
+TEST(SponsoredVideo, SettingsOutOfTheirRangesAreRefusedAndKeepTheirDefaults) {
+    const SponsoredVideoSettings defaults;
+    const Settings file(ParseJson(R"({"nilBonus": 200, "sponsoredVideo": {"loadSeconds": 4,
+                                      "failShare": 3, "videoSeconds": "long"}})"),
+                        "settings.json");
     test::LogCapture log;
-    const SponsoredVideoSettings none = LoadSponsoredVideoSettings(dir.path / "missing.json");
-    EXPECT_EQ(none.failShare, SponsoredVideoSettings{}.failShare);
-    EXPECT_EQ(log.Lines().size(), 1u);
+    const SponsoredVideoSettings s = ReadSponsoredVideoSettings(file);
+    EXPECT_EQ(s.loadSeconds, 4);
+    EXPECT_EQ(s.failShare, defaults.failShare);
+    EXPECT_EQ(s.videoSeconds, defaults.videoSeconds);
+    EXPECT_EQ(log.Lines().size(), 2u);  // one for each refused value
+    // Settings without the section: every default, one line.
+    const SponsoredVideoSettings none =
+        ReadSponsoredVideoSettings(Settings(ParseJson(R"({"nilBonus": 200})"), "settings.json"));
+    EXPECT_EQ(none.loadSeconds, defaults.loadSeconds);
+    EXPECT_EQ(none.failShare, defaults.failShare);
+    EXPECT_EQ(none.videoSeconds, defaults.videoSeconds);
+    EXPECT_EQ(log.Lines().size(), 3u);
 }
 
 }  // namespace

@@ -70,8 +70,7 @@ TEST(Replay, PartnershipSeatsBot1OppositeTheHuman) {
     o.mode = GameMode::ClassicTeam;
     o.bots = {AILevel::Lv1, AILevel::Lv2, AILevel::Lv3};
     const MatchRecord r = RunMatch(o, 0, false);
-    EXPECT_EQ(r.levels,
-              (std::array<SeatPlayer, 4>{AILevel::Lv5, AILevel::Lv2, AILevel::Lv1, AILevel::Lv3}));
+    EXPECT_EQ(r.levels, (std::array<std::string, 4>{"Lv5", "Lv2", "Lv1", "Lv3"}));
 }
 
 TEST(Replay, AMatchStillGoingAtTheRoundLimitIsStoppedAsAnError) {

@@ -175,9 +175,10 @@ TEST(Soak, CoachSeatsKeepTheRules) {
             const std::string broken = Referee(record);
             ASSERT_TRUE(broken.empty())
                 << ModeName(o.mode) << " seed " << record.seed << ": " << broken;
-            EXPECT_TRUE(record.levels[0].expert);
-            EXPECT_EQ(record.levels[static_cast<std::size_t>(BotSeat(o.mode, 0))].expert, i == 1);
-            EXPECT_EQ(record.levels[3].expert, i == 2);
+            EXPECT_EQ(record.levels[0], "Expert");
+            EXPECT_EQ(record.levels[static_cast<std::size_t>(BotSeat(o.mode, 0))] == "Expert",
+                      i == 1);
+            EXPECT_EQ(record.levels[3] == "Expert", i == 2);
         }
     }
 }

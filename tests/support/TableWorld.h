@@ -2,9 +2,10 @@
 // A match table world for tests: virtual clock, frame loop, scene manager (the first
 // behaviour), seeded generator, in-memory store, match controller, a level profile, a sound
 // manager over a recording player, the end of the match over a profile owner of its own and
-// fakes of every service, and, on request, that owner handed to the table and the match.
-// "MainScene" is the real table; "MainMenu" is an empty stand-in. Tests drive the table as a
-// player would: taps on the drawn positions of its nodes.
+// fakes of every service, and, on request, that owner handed to the table and the match (and
+// with it the shop's selection panels over the pause panel). "MainScene" is the real table;
+// "MainMenu" is an empty stand-in. Tests drive the table as a player would: taps on the drawn
+// positions of its nodes.
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -19,10 +20,12 @@
 #include "platform/SceneManager.h"
 #include "profile/ProfileWorld.h"
 #include "profile/StateKeys.h"
+#include "services/AnalyticsManager.h"
 #include "services/AudioManager.h"
 #include "support/FakeServices.h"
 #include "table_ui/TableScene.h"
 #include "table_ui/UIHandler.h"
+#include "ui/BackKeyStack.h"
 #include "vocab/SceneNames.h"
 
 namespace spades::test {
@@ -62,7 +65,10 @@ struct TableWorld {
     TableWorld& operator=(const TableWorld&) = delete;
 
     TableContext Context() {
-        return {game, scenes, loop, store, data, &audio, random, result, tutorialPath};
+        TableContext c{game, scenes, loop, store, data, &audio, random, result, tutorialPath};
+        c.backKeys = &backKeys;
+        if (data) c.shop.emplace(ShopContext{*data, store, analytics, remote, {}, {}});
+        return c;
     }
 
     // The result's profile owner, with the small test catalogue, given to the table and the
@@ -154,6 +160,8 @@ struct TableWorld {
     LevelProfile& profile = game.kind.levelProfile;
     RecordingAudio player;
     AudioManager audio{player, store, loop, game._scene};
+    BackKeyStack backKeys{loop, scenes};
+    RemoteValues remote;
     ProfileWorld profileWorld;
     std::unique_ptr<DataManager> owner = MakeOwner(profileWorld);
     DataManager* data = nullptr;  // the table's and the match's, once UseProfile

@@ -51,6 +51,9 @@ enum class Ui {
     Lock,
     Check,
     Chest,
+    Bell,
+    Ticket,
+    Wheel,
     Chip,
     Play
 };
@@ -60,7 +63,7 @@ struct UiEntry {
     Ui ui;
     PictureSize size;
 };
-constexpr std::array<UiEntry, 21> kUi{{
+constexpr std::array<UiEntry, 24> kUi{{
     {"white", Ui::White, {8, 8}},       {"panel", Ui::Panel, {96, 96}},
     {"button", Ui::Button, {192, 64}},  {"circle", Ui::Circle, {64, 64}},
     {"ring", Ui::Ring, {128, 128}},     {"marker", Ui::Marker, {48, 48}},
@@ -70,8 +73,9 @@ constexpr std::array<UiEntry, 21> kUi{{
     {"shadow", Ui::Shadow, {128, 128}}, {"halo", Ui::Halo, {128, 128}},
     {"node", Ui::Node, {128, 128}},     {"node_locked", Ui::NodeLocked, {128, 128}},
     {"lock", Ui::Lock, {48, 48}},       {"check", Ui::Check, {48, 48}},
-    {"chest", Ui::Chest, {48, 48}},     {"chip", Ui::Chip, {48, 48}},
-    {"play", Ui::Play, {48, 48}},
+    {"chest", Ui::Chest, {48, 48}},     {"bell", Ui::Bell, {48, 48}},
+    {"ticket", Ui::Ticket, {48, 48}},   {"wheel", Ui::Wheel, {256, 256}},
+    {"chip", Ui::Chip, {48, 48}},       {"play", Ui::Play, {48, 48}},
 }};
 
 struct Parsed {
@@ -1240,6 +1244,57 @@ void DrawUi(Canvas& c, Ink ink, Ui ui) {
                 },
                 white);
             break;
+        case Ui::Ticket: {
+            // A ticket with a notch in each end and a perforation across it.
+            const auto sd = [](float x, float y) {
+                const float body = raster::SdRoundRect(x, y, 24, 24, 21, 14, 3);
+                const float notch = std::min(raster::SdCircle(x, y, 3, 24, 5.5f),
+                                             raster::SdCircle(x, y, 45, 24, 5.5f));
+                return std::max(body, -notch);
+            };
+            c.Fill(0, 0, w, h, sd, [](float x, float y) {
+                const bool hole = std::abs(x - 33) < 1.2f && raster::Frac(y / 5) < 0.5f;
+                const float v = hole ? 0.55f : 1 - 0.15f * raster::Clamp01((y - 10) / 28);
+                return Rgba{v, v, v, 1};
+            });
+            c.DrawMaskCentred(ink.Get("\u2660", true, 14, c), 18, 24, Rgba{0.7f, 0.7f, 0.7f, 1});
+            break;
+        }
+        case Ui::Wheel: {
+            // Eight sectors, red and cream in turn from the top one clockwise, split by thin
+            // lines, in a gold rim with a peg at each split. Drawn in colour: the node leaves it
+            // untinted.
+            const Rgba red{0.82f, 0.2f, 0.24f, 1}, cream{0.98f, 0.93f, 0.8f, 1};
+            const Rgba gold{0.93f, 0.72f, 0.24f, 1}, line{0.62f, 0.44f, 0.12f, 1};
+            c.Fill(
+                0, 0, w, h, [](float x, float y) { return raster::SdCircle(x, y, 128, 128, 127); },
+                [&](float x, float y) {
+                    const float dx = x - 128, dy = 128 - y;  // y up, as the scene's angles
+                    const float r = raster::Length(dx, dy);
+                    if (r > 114) {
+                        const float shade = 1 - 0.18f * raster::Clamp01((r - 114) / 13);
+                        return Rgba{gold.r * shade, gold.g * shade, gold.b * shade, 1};
+                    }
+                    const float degrees = std::atan2(dy, dx) * 180 / kPi;
+                    // Sector k is centred at 90 - 45 k degrees; splits lie halfway.
+                    const float sector = (90 - degrees) / 45;
+                    const int k = static_cast<int>(raster::Floor(sector + 0.5f));
+                    // 0 at a sector's centre, 0.5 on a split.
+                    const float off = std::abs(raster::Frac(sector + 0.5f) - 0.5f);
+                    const float split = r * std::sin((0.5f - off) * kPi / 4);
+                    if (split < 1.3f || r > 110) return line;
+                    return ((k % 2) + 2) % 2 == 0 ? red : cream;
+                });
+            for (int k = 0; k < 8; ++k) {
+                const float a = (22.5f + 45.0f * static_cast<float>(k)) * kPi / 180;
+                const float px = 128 + 120.5f * std::cos(a), py = 128 - 120.5f * std::sin(a);
+                c.Fill(
+                    px - 5, py - 5, px + 5, py + 5,
+                    [px, py](float x, float y) { return raster::SdCircle(x, y, px, py, 3.5f); },
+                    Rgba{1, 0.96f, 0.84f, 1});
+            }
+            break;
+        }
         case Ui::Chest: {
             // A lid over a box, two bands and a clasp.
             c.Fill(
@@ -1287,6 +1342,27 @@ void DrawUi(Canvas& c, Ink ink, Ui ui) {
                     const float v = inside < 0 ? 1.0f : 0.62f;
                     return Rgba{v, v, v, 1};
                 });
+            break;
+        }
+        case Ui::Bell: {
+            // A dome flaring into its skirt over a rim, the knob on top, the clapper below.
+            static const Point kSkirt[] = {{12, 20}, {36, 20}, {40, 34}, {8, 34}};
+            c.Fill(
+                0, 0, w, h,
+                [](float x, float y) {
+                    const float dome = raster::SdCircle(x, y, 24, 20, 12);
+                    const float skirt = raster::SdPolygon(x, y, kSkirt);
+                    const float rim = raster::SdRoundRect(x, y, 24, 35, 18, 2.5f, 2);
+                    const float knob = raster::SdCircle(x, y, 24, 7.5f, 3);
+                    return std::min({dome, skirt, rim, knob});
+                },
+                [](float, float y) {
+                    const float v = 1 - 0.22f * raster::Clamp01((y - 8) / 30);
+                    return Rgba{v, v, v, 1};
+                });
+            c.Fill(
+                16, 34, 32, 47,
+                [](float x, float y) { return raster::SdCircle(x, y, 24, 40.5f, 4); }, white);
             break;
         }
         case Ui::Shadow:

@@ -5,32 +5,14 @@
 
 #include <spdlog/spdlog.h>
 
-#include "platform/Storage.h"
-
 namespace spades {
 
-namespace {
-
-double InRange(double value, double lo, double hi, double fallback) {
-    return std::isfinite(value) ? std::clamp(value, lo, hi) : fallback;
-}
-
-}  // namespace
-
-SponsoredVideoSettings LoadSponsoredVideoSettings(const std::filesystem::path& settingsFile) {
-    const SponsoredVideoSettings defaults;
-    const ReadResult read = ReadTextFile(settingsFile);
-    const Json j = read.status == ReadStatus::Ok ? ParseJson(read.text) : Json();
-    const auto section = j.is_object() ? j.find("sponsoredVideo") : j.end();
-    if (!j.is_object() || section == j.end() || !section->is_object()) {
-        spdlog::warn("no sponsoredVideo settings in '{}'; the sponsored video uses its defaults",
-                     settingsFile.string());
-        return defaults;
-    }
-    auto s = FromJson<SponsoredVideoSettings>(*section);
-    s.loadSeconds = InRange(s.loadSeconds, 0, 60, defaults.loadSeconds);
-    s.failShare = InRange(s.failShare, 0, 1, defaults.failShare);
-    s.videoSeconds = InRange(s.videoSeconds, 1, 120, defaults.videoSeconds);
+SponsoredVideoSettings ReadSponsoredVideoSettings(const Settings& settings) {
+    const Settings section = settings.Section("sponsoredVideo");
+    SponsoredVideoSettings s;
+    s.loadSeconds = section.Number("loadSeconds", s.loadSeconds, 0, 60);
+    s.failShare = section.Number("failShare", s.failShare, 0, 1);
+    s.videoSeconds = section.Number("videoSeconds", s.videoSeconds, 1, 120);
     return s;
 }
 

@@ -6,11 +6,9 @@
 // calls PanelClosed() when the player closes it. The video then reports as a network would:
 // Rewarded when it ran to its end, then Closed. Both waits run on game time, so a sped-up
 // session (or a test's virtual clock) plays its videos as fast as its matches.
-#include <filesystem>
-
 #include "platform/FrameLoop.h"
-#include "platform/JsonRecord.h"
 #include "platform/Random.h"
+#include "platform/Settings.h"
 #include "platform/services/RewardedVideo.h"
 
 namespace spades {
@@ -19,17 +17,10 @@ struct SponsoredVideoSettings {
     double loadSeconds = 1.5;  // how long a load takes
     double failShare = 0.1;    // share of loads that fail, 0 to 1
     double videoSeconds = 15;  // how long the video runs
-
-    static constexpr auto Fields() {
-        using S = SponsoredVideoSettings;
-        return std::tuple{Field("loadSeconds", &S::loadSeconds), Field("failShare", &S::failShare),
-                          Field("videoSeconds", &S::videoSeconds)};
-    }
 };
 
-// The "sponsoredVideo" object of the settings file, each value brought into its range; the
-// defaults, with one log line, when the file or the object cannot be read.
-SponsoredVideoSettings LoadSponsoredVideoSettings(const std::filesystem::path& settingsFile);
+// The "sponsoredVideo" section of the settings.
+SponsoredVideoSettings ReadSponsoredVideoSettings(const Settings& settings);
 
 // Asks the client to show the panel of a video that runs `seconds`.
 struct SponsoredVideoShown {

@@ -7,6 +7,7 @@
 
 #include "ai/ComputerSeats.h"
 #include "match/GameController.h"
+#include "match/MatchRecorder.h"
 #include "match/MatchView.h"
 #include "platform/FrameLoop.h"
 #include "profile/StateKeys.h"
@@ -24,13 +25,13 @@ struct CoachWorld {
         game.kind.levelProfile = profile;
         game.nilBonus = 200;
         game.Player(0).aiLevel = AILevel::Lv3;
+        game.recorder = &recorder;
     }
 
     // Opens the table and runs until `stop` holds (true) or the match ends (false).
     bool RunUntil(const std::function<bool()>& stop) {
         if (!opened) {
             game.OnSceneLoaded("MainScene");
-            table.MatchStarted();
             opened = true;
         }
         const RunResult r = RunVirtual(
@@ -64,8 +65,9 @@ struct CoachWorld {
     ComputerSeats computers{random};
     GameController game;
     LevelProfile profile;
-    MatchRecord record;
-    SimTable table{game, record, true, 200};
+    MatchRecorder recorder;
+    MatchRecord& record = recorder.record;
+    SimTable table{game, record, 200};
     bool opened = false;
 };
 

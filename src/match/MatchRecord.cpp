@@ -1,6 +1,12 @@
-#include "sim/MatchRecord.h"
+#include "match/MatchRecord.h"
+
+#include "platform/Random.h"
 
 namespace spades {
+
+std::uint64_t MatchSeed(std::uint64_t runSeed, int index) {
+    return Mix64(runSeed * 0x9e3779b97f4a7c15ULL + static_cast<std::uint64_t>(index) + 1);
+}
 
 std::string_view OutcomeName(MatchEnd end) {
     switch (end) {
@@ -24,10 +30,7 @@ Json ToLogJson(const MatchRecord& r) {
     j["target"] = r.target;
     j["nilBonus"] = r.nilBonus;
     j["limitRound"] = r.limitRound;
-    Json levels = Json::array();
-    for (const SeatPlayer& player : r.levels)
-        levels.push_back(player.Name());
-    j["levels"] = std::move(levels);
+    j["levels"] = r.levels;
     Json rounds = Json::array();
     for (const RoundRecord& round : r.rounds) {
         Json o = Json::object();

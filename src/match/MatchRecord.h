@@ -1,6 +1,7 @@
 #pragma once
-// What a simulated match leaves behind: the deal, bids, tricks and scores of every round, as
-// written one JSON line per match by the simulator's log and checked by the soak tests.
+// What a match leaves behind: the deal, bids, tricks and scores of every round, written one
+// JSON line per match by the simulator's log and the window's --record, and checked by the
+// soak tests. MatchRecorder fills it as the match is played.
 #include <array>
 #include <cstdint>
 #include <string>
@@ -8,7 +9,6 @@
 
 #include "match/Cards.h"
 #include "platform/JsonRecord.h"
-#include "sim/SeatPlayer.h"
 #include "vocab/GameMode.h"
 
 namespace spades {
@@ -38,8 +38,9 @@ struct MatchRecord {
     int target = 0;
     int nilBonus = 0;
     int limitRound = 0;
-    std::array<SeatPlayer, 4> levels{};  // seat 0 first
-    std::vector<RoundRecord> rounds;     // filled only when recording
+    // Who played each seat, seat 0 first: "Lv1".."Lv5", "Expert" (the coach), "Human".
+    std::array<std::string, 4> levels{};
+    std::vector<RoundRecord> rounds;  // filled only when recording
     MatchEnd outcome = MatchEnd::Error;
     std::string error;
 
@@ -50,6 +51,9 @@ struct MatchRecord {
     int nilFailed = 0;
     int bagPenalties = 0;
 };
+
+// The seed of match `index` of a run: spread so neighbouring runs share no deals.
+std::uint64_t MatchSeed(std::uint64_t runSeed, int index);
 
 Json ToLogJson(const MatchRecord& record);
 std::string_view OutcomeName(MatchEnd end);
