@@ -1,9 +1,11 @@
 // spades: the game window. Plays on a portrait 540x960 window (resizable); the mouse is the
 // touch screen and Escape the device's back key. Test hooks that players like too:
-// --autoplay (seat 0 plays itself through pointer presses; with --campaign a level from the
-// map), --speed, --frame-step, --screenshot/--at (game seconds, or "result": a second after
-// the result panel opens), --record, --window, --open (the campaign map, a level's popup, the
-// shop, the daily course or the gift wheel at start) and --frames-report.
+// --autoplay (seat 0 plays itself through pointer presses; --menu-tour walks the menu
+// instead, --campaign plays a level from the map), --speed, --frame-step, --screenshot/--at
+// (game seconds, or "result": a second after the result panel opens), --record, --window,
+// --open (a popup of the menu, or a campaign level's, at start) and --frames-report.
+#include <algorithm>
+#include <array>
 #include <cctype>
 #include <charconv>
 #include <chrono>
@@ -28,6 +30,7 @@
 #include "app/FrameStats.h"
 #include "app/sdl/SdlAudio.h"
 #include "app/sdl/SdlClient.h"
+#include "campaign/CampaignMenu.h"
 #include "platform/DataDirLock.h"
 #include "platform/Storage.h"
 #include "vocab/SceneNames.h"
@@ -66,6 +69,9 @@ std::optional<std::int32_t> ParseLevelNumber(std::string_view text) {
     if (text.empty() || err != std::errc() || at != end || n <= 0) return std::nullopt;
     return n;
 }
+// The menu's popups --open names.
+constexpr std::array<std::string_view, 6> kOpenablePopups = {"map",  "play", "stats",
+                                                             "shop", "gift", "daily"};
 
 // "level:N" with N a level number.
 std::optional<std::int32_t> ParseOpenLevel(const std::string& text) {
@@ -118,7 +124,8 @@ int main(int argc, char** argv) {
                                at, campaign;
     double speed = 1, maxFps = -1, frameStep = -1;
     std::uint64_t seed = 0;
-    bool autoplay = false, autoplayFast = false, tutorial = false, framesReport = false;
+    bool autoplay = false, autoplayFast = false, tutorial = false, framesReport = false,
+         menuTour = false;
     cli.add_option("--data-dir", dataDir, "Folder of the profile and settings");
     cli.add_option("--match", mode,
                    "Start a match of this mode at once, by name (case and spaces ignored, e.g. "
@@ -128,10 +135,15 @@ int main(int argc, char** argv) {
     cli.add_flag("--tutorial", tutorial, "Start the tutorial at once");
     cli.add_flag("--autoplay", autoplay,
                  "Seat 0 plays itself through pointer presses, pausing on each panel as a "
-                 "reader would; without --match or --tutorial it presses PLAY on the menu; "
-                 "doubles a won match's prize through the sponsored video when one is ready, "
-                 "then claims it; exits once that match ended and its table was left");
+                 "reader would; without --match or --tutorial it accepts the terms and plays a "
+                 "quick match from the menu; doubles a won match's prize through the sponsored "
+                 "video when one is ready, then claims it; exits once that match ended and its "
+                 "table was left");
     cli.add_flag("--autoplay-fast", autoplayFast, "--autoplay without the reading pauses");
+    cli.add_flag("--menu-tour", menuTour,
+                 "With --autoplay: accept the terms, open every popup of the menu and close it "
+                 "with the back key, try the statistics popup, then quit through the quit panel "
+                 "(exit 0)");
     cli.add_option("--speed", speed, "Game time multiplier");
     cli.add_option("--max-fps", maxFps,
                    "Frames a second at most (default: the display's refresh, or 60 where there "
@@ -159,15 +171,16 @@ int main(int argc, char** argv) {
                  "On exit print the frame-time median and 99th percentile, the start-up times, "
                  "the CPU time per second of play and the peak memory");
     cli.add_option("--open", open,
-                   "Start on the menu with this open: map (the campaign map), level:N (the "
-                   "popup of campaign level N), shop, daily (the daily course) or gift (the "
-                   "daily gift wheel)");
+                   "Start on the menu with this popup open: map (the campaign map), play (the "
+                   "quick match), stats, shop, gift, daily, or level:N (the popup of campaign "
+                   "level N)");
     if (const auto code = cli::Parse(cli, argc, argv, "spades")) return *code;
 
     AppOptions options;
     options.autoplay = autoplay || autoplayFast;
     options.autoplayFast = autoplayFast;
     options.tutorial = tutorial;
+    options.menuTour = menuTour;
     options.seed =
         seed ? seed : static_cast<std::uint64_t>(Steady::now().time_since_epoch().count());
     if (!(speed > 0 && speed <= 1000)) return Usage("--speed must be above 0 and at most 1000");
@@ -193,26 +206,31 @@ int main(int argc, char** argv) {
         options.match = MatchRequest{*m, std::get<std::array<AILevel, 3>>(b)};
     }
     if (options.match && tutorial) return Usage("--match and --tutorial exclude each other");
+    if (menuTour && !options.autoplay) return Usage("--menu-tour needs --autoplay");
+    if (menuTour && (options.match || tutorial || !open.empty()))
+        return Usage("--menu-tour starts on the menu: no --match, --tutorial or --open");
     if (!open.empty()) {
         if (options.match || tutorial)
             return Usage("--open shows the menu: no --match or --tutorial");
         const auto level = ParseOpenLevel(open);
-        const bool popup = open == "shop" || open == "daily" || open == "gift";
-        if (open != "map" && !popup && !level)
+        if (!level && std::ranges::find(kOpenablePopups, open) == kOpenablePopups.end())
             return Usage("--open '" + open +
-                         "' must be map, level:N (N a level number), shop, daily or gift");
-        options.openMap = open == "map";
-        options.openLevel = level.value_or(0);
-        if (popup) options.openPopup = open;
+                         "' must be map, play, stats, shop, gift, daily or level:N (N a level "
+                         "number)");
+        if (level)
+            options.openLevel = *level;
+        else
+            options.openPopup = open;
     }
     if (!campaign.empty()) {
         const auto level = ParseLevelNumber(campaign);
         if (!level) return Usage("--campaign '" + campaign + "' must be a level number");
         if (!options.autoplay) return Usage("--campaign needs --autoplay");
-        if (options.match || tutorial || !open.empty())
-            return Usage("--campaign plays from the map: no --match, --tutorial or --open");
+        if (options.match || tutorial || !open.empty() || menuTour)
+            return Usage(
+                "--campaign plays from the map: no --match, --tutorial, --open or --menu-tour");
         options.campaignLevel = *level;
-        options.openMap = true;
+        options.openPopup = std::string(kCampaignMapPopup);
     }
     ClientOptions clientOptions;
     if (!ParseWindow(window, clientOptions.width, clientOptions.height))

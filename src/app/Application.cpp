@@ -42,6 +42,7 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
       random(options.seed),
       serviceRandom(options.seed ^ 0x5e41ce5eed5ULL),
       seatZeroRandom(options.seed ^ 0xa07091a4ULL),
+      menuRandom(options.seed ^ 0x3e9b0c1dULL),
       store(options.dataDir / std::string(kStateFileName), writer, wallClock),
       data(options.dataDir, store, wallClock, cloud, writer,
            LoadCatalogues(std::filesystem::path(AssetDir()) / "catalog")),
@@ -60,7 +61,8 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
       toast(clock, loop, scenes, services.notifications),
       videoPanel(scenes, loop, backKeys, localServices.video),
       result(game, data, dailyCourse, store, wallClock,
-             {analytics, notifications, ads, services.cloud}) {
+             {analytics, notifications, ads, services.cloud}),
+      menuSettings(LoadMenuSettings(AssetDir() + "/settings.json")) {
     if (data.IsFirstRun()) data.SetUpFirstRun();
     if (courseTables) dailyCourse.state.dailyCourseLockTime = courseTables->dailyCourseLockTime;
     game.dataManager = &data;
@@ -169,7 +171,7 @@ void Application::OnSceneLoaded(std::string_view scene) {
 }
 
 bool Application::Finished() const {
-    return scenes.QuitRequested() || (options.autoplay && leftMatch_) ||
+    return scenes.QuitRequested() || (options.autoplay && !options.menuTour && leftMatch_) ||
            (autoPlayer_ && !autoPlayer_->Problem().empty());
 }
 

@@ -22,6 +22,7 @@
 #include "features/MatchResult.h"
 #include "match/GameController.h"
 #include "match/MatchRecorder.h"
+#include "menus/MenuSettings.h"
 #include "online/RemoteValues.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
@@ -62,10 +63,12 @@ struct AppOptions {
     bool tutorial = false;              // open the tutorial at once, even when completed
     bool autoplay = false;              // seat 0 is played through simulated pointer presses
     bool autoplayFast = false;          // ... without pausing to read the panels
-    // The first menu opens with the campaign map, or with this level's popup (0: none).
-    bool openMap = false;
+    // The first menu opens with this popup (menus/MainUIHandler.h, "map" the campaign map), or
+    // with this campaign level's popup (0: none).
+    std::string openPopup;
     std::int32_t openLevel = 0;
-    std::string openPopup;  // ... or with this popup ("shop", "daily", "gift")
+    // With autoplay: walk the menu's popups and leave through the quit panel (app/MenuTour.h).
+    bool menuTour = false;
     // Autoplay: the campaign level played from the map (0: none). The first menu opens the map
     // centred on it; the run ends back on the map.
     std::int32_t campaignLevel = 0;
@@ -82,8 +85,9 @@ class Application {
     void Start();
     // One frame; true when the frame asked for another at the same moment.
     bool Frame() { return loop.Frame(); }
-    // The player quit, or (autoplay) a match has ended and its table was left: the one opened
-    // from the command line, the campaign level, or the one PLAY opened on the menu.
+    // The player quit, or (autoplay without the menu tour) a match has ended and its table was
+    // left: the one opened from the command line, the campaign level, or the one PLAY opened on
+    // the menu.
     bool Finished() const;
     // Autoplay found what it came for cannot be done (a campaign level that may not be played
     // now); empty while all goes well.
@@ -106,6 +110,8 @@ class Application {
     // deals and draws.
     Random serviceRandom;
     Random seatZeroRandom;
+    // The menu's own draws (the snowman's delay, the flights of prizes), away from the match's.
+    Random menuRandom;
     ComputerSeats computers{seatZeroRandom, random};
     // Writes the profile and the key-value file in the background; flushed at every scene
     // change, and drained when the application goes (it is destroyed after them).
@@ -140,6 +146,7 @@ class Application {
     LevelProfile freeMatch;
     // Values the operators keep in the cloud; no cloud client fills them yet.
     RemoteValues remote;
+    const MenuSettings menuSettings;
     // How the autoplay driver presses a point of the design screen: straight into the scene
     // manager, or (in the window) as a mouse click through the window's own input path.
     std::function<void(Vec2)> pressAt = [this](Vec2 at) { scenes.Tap(at); };

@@ -4,7 +4,7 @@
 #include <cstdlib>
 
 #include "app/Application.h"
-#include "campaign/CampaignRules.h"
+#include "app/MenuTour.h"
 #include "match/BidRules.h"
 #include "match/MatchView.h"
 #include "menus/DeadPanel.h"
@@ -14,6 +14,7 @@ namespace spades {
 
 namespace {
 constexpr double kActionGap = 0.25;
+constexpr double kLookAgain = 1.0 / 60;
 
 // How long a person reads each panel before pressing on, in game seconds.
 constexpr double kReadBidPanel = 1.5;
@@ -34,19 +35,44 @@ constexpr std::array<ForwardButton, 6> kForwardButtons = {{{"TutorialContinue", 
                                                            {"TeamContinueButton", kReadResult},
                                                            {"TutorialDoneButton", kReadResult}}};
 
-bool Pressable(const Node* n) {
-    return n && n->ActiveInHierarchy() && (!n->button || n->button->interactable);
-}
-
 // A bid decision and a card decision on the same hand are different decisions.
 constexpr std::uint64_t kBidDecision = 1;
 }  // namespace
+
+bool Pressable(const Node* n) {
+    return n && n->ActiveInHierarchy() && (!n->button || n->button->interactable);
+}
 
 AutoPlayer::AutoPlayer(Application& app, bool fast) : app_(app), fast_(fast) {
     // Late: a press aims at where a node is drawn, after this frame moved it. Aimed earlier,
     // a card still sliding into the fan has moved on by the time the press lands, and the
     // press finds its neighbour, on some frame steps and not on others.
     app_.loop.AddLate(this);
+    NewMenuTour();
+    // A quick match is looked for on every menu; the whole tour goes on across scenes.
+    app_.scenes.AddSceneLoaded([this](std::string_view scene) {
+        if (scene == SceneNames::MainMenu && !app_.options.menuTour) NewMenuTour();
+    });
+}
+
+void AutoPlayer::NewMenuTour() {
+    tour_ = std::make_unique<MenuTour>(
+        app_, MenuTour::Hands{[this](const Node& n) { return PressAfterReading(n, kReadMenu); },
+                              [this] {
+                                  app_.scenes.PressBack();
+                                  reading_ = nullptr;
+                                  cooldown_ = app_.loop.Routines().Start(Wait(kActionGap), this);
+                              }});
+    if (app_.options.menuTour)
+        tour_->AddStandardTour();
+    else if (app_.options.campaignLevel != 0)
+        tour_->AddCampaignLevel(app_.options.campaignLevel);
+    else
+        tour_->AddQuickMatch();
+}
+
+const std::string& AutoPlayer::Problem() const {
+    return tour_->problem;
 }
 
 AutoPlayer::~AutoPlayer() {
@@ -65,11 +91,15 @@ void AutoPlayer::Press(const Node& node) {
     cooldown_ = app_.loop.Routines().Start(Wait(kActionGap), this);
 }
 
-void AutoPlayer::PressAfterReading(const Node& node, double readSeconds) {
+bool AutoPlayer::PressAfterReading(const Node& node, double readSeconds) {
     // Still on screen after its reading time (the wait ran out): on with it.
-    if (fast_ || reading_ == &node) return Press(node);
+    if (fast_ || reading_ == &node) {
+        Press(node);
+        return true;
+    }
     reading_ = &node;
     cooldown_ = app_.loop.Routines().Start(Wait(readSeconds), this);
+    return false;
 }
 
 int AutoPlayer::PlannedBid() {
@@ -101,32 +131,11 @@ int AutoPlayer::PlannedCard() {
 
 void AutoPlayer::UpdateMenu() {
     if (app_.Finished()) return;
-    if (app_.options.campaignLevel != 0) return UpdateCampaign();
-    if (const Node* play = app_.scenes.Find("PlayButton"); Pressable(play))
-        PressAfterReading(*play, kReadMenu);
-}
-
-void AutoPlayer::UpdateCampaign() {
-    const std::int32_t level = app_.options.campaignLevel;
-    const PlayerData& profile = app_.data.data;
-    const auto entry = ChosenEntry(profile, level);
-    if (!entry) {
-        problem_ = "there is no campaign level " + std::to_string(level);
-        return;
-    }
-    const LevelProfile& chosen = profile.profileList[*entry];
-    const std::string prefix = chosen.isSecret ? "Secret" : "Campaign";
-    if (const Node* play = app_.scenes.Find(prefix + "PlayButton"); Pressable(play)) {
-        // The popup's Play does nothing for a level that may not be played: say so and stop.
-        if (!MayPlay(chosen, profile, app_.wallClock.Now())) {
-            problem_ = "campaign level " + std::to_string(level) +
-                       " may not be played now (its requirement is not met or it is locked)";
-            return;
-        }
-        return PressAfterReading(*play, kReadMenu);
-    }
-    const std::string node = (chosen.isSecret ? "Secret_" : "Level_") + std::to_string(level);
-    if (const Node* n = app_.scenes.Find(node); Pressable(n)) PressAfterReading(*n, kReadMenu);
+    tour_->Act();
+    // A turn that started no wait looks again a frame later (a virtual run has no frames
+    // otherwise).
+    if (!app_.loop.Routines().IsRunning(cooldown_))
+        cooldown_ = app_.loop.Routines().Start(Wait(kLookAgain), this);
 }
 
 bool AutoPlayer::UpdateResult() {
@@ -153,7 +162,10 @@ void AutoPlayer::UpdateTable() {
     SceneManager& scenes = app_.scenes;
     if (UpdateResult()) return;
     for (const auto& [name, read] : kForwardButtons)
-        if (const Node* b = scenes.Find(name); Pressable(b)) return PressAfterReading(*b, read);
+        if (const Node* b = scenes.Find(name); Pressable(b)) {
+            PressAfterReading(*b, read);
+            return;
+        }
     if (const Node* panel = scenes.Find("BidPanel"); panel && panel->ActiveInHierarchy()) {
         const int bid = PlannedBid();
         if (const Node* b = scenes.Find("Bid" + std::to_string(bid)); bid >= 0 && Pressable(b))

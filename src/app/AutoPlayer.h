@@ -2,18 +2,20 @@
 // The --autoplay driver: seat 0 is played by the computer routine, but every bid, card and
 // panel button is pressed through the pointer at the place it is drawn, so hit-testing and
 // layout are exercised exactly as a player's taps would (in the window, as mouse clicks). On
-// the menu it presses PLAY, or, for a campaign level, its node on the map and the popup's
-// play button. On a won match's result panel it doubles the prize through the sponsored video
-// when one is ready (watching it to its end), then claims. It waits on each panel about as
-// long as a person reads it (bid panel, round status, result, tutorial hints) unless told to
-// be fast, and acts at most every quarter second of game time, which leaves the screen time to
-// answer each press.
+// the menu it follows a menu tour (app/MenuTour.h): a quick match, a campaign level from the
+// map (--campaign), or with --menu-tour the walk through every popup that ends in the quit
+// panel. On a won match's result panel it doubles the prize through the sponsored video when
+// one is ready (watching it to its end), then claims. It waits on each panel about as long as
+// a person reads it (bid panel, round status, result, tutorial hints) unless told to be fast,
+// and acts at most every quarter second of game time, which leaves the screen time to answer
+// each press.
 //
 // Each bid and card is chosen once, when the decision comes up, by seat 0's computer player,
 // which draws from a generator of its own, and a card is pressed where the frame draws it and
 // only when no other card lies over that point: how many frames pass before a press lands,
 // and how far a frame moves the fan, change nothing in the match.
 #include <cstdint>
+#include <memory>
 #include <string>
 
 #include "platform/FrameLoop.h"
@@ -22,7 +24,11 @@
 namespace spades {
 
 class Application;
+class MenuTour;
 class Node;
+
+// Shown, and a button that takes presses now.
+bool Pressable(const Node* n);
 
 class AutoPlayer final : public Behaviour {
   public:
@@ -35,20 +41,21 @@ class AutoPlayer final : public Behaviour {
     void Update() override;
     int Presses() const { return presses_; }
     // Why the run cannot go on (a campaign level that may not be played now); empty otherwise.
-    const std::string& Problem() const { return problem_; }
+    const std::string& Problem() const;
 
   private:
-    // Presses `node` once it has been on screen for `readSeconds` of game time.
-    void PressAfterReading(const Node& node, double readSeconds);
+    // Presses `node` once it has been on screen for `readSeconds` of game time; true when it
+    // pressed now.
+    bool PressAfterReading(const Node& node, double readSeconds);
     void Press(const Node& node);
     void UpdateMenu();
-    void UpdateCampaign();
     void UpdateTable();
     // The result panel up, its double prize and its claim; false when none is up.
     bool UpdateResult();
     int PlannedBid();
     int PlannedCard();
     Routine Wait(double seconds);
+    void NewMenuTour();
 
     Application& app_;
     const bool fast_;
@@ -59,7 +66,7 @@ class AutoPlayer final : public Behaviour {
     // The decision taken for the hand it was taken on (bits of the hand, bid or play).
     std::uint64_t plannedFor_ = 0;
     int planned_ = -1;
-    std::string problem_;
+    std::unique_ptr<MenuTour> tour_;
 };
 
 }  // namespace spades

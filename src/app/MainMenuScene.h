@@ -1,11 +1,8 @@
 #pragma once
-// The main menu until the full hub exists: a hub that shows the picked game and computer
-// players, and two popups on the popup host to change them (one of the twelve rule variants;
-// the strength of each computer player), then play; the campaign button, which opens the
-// campaign map (campaign/CampaignMenu.h), the shop button (shop/ShopPopupController.h), and the
-// daily course and gift wheel buttons, greyed when their content was refused. The back key
-// closes the open popup, else it closes the game. A first-time player's first match is the
-// tutorial whatever is picked.
+// The main menu scene: the hub (menus/MainUIHandler.h) and the popups on its host, the quick
+// match popup of any mode, the campaign's map and level popups (campaign/CampaignMenu.h) and
+// the statistics popup; then the hub's start order, and the popup the first menu opens with
+// (--open) or, back from a campaign level, the map.
 #include <string>
 
 #include "vocab/GameMode.h"

@@ -14,7 +14,7 @@
 
 namespace spades {
 
-inline constexpr std::string_view kCampaignMapPopup = "CampaignMap";
+inline constexpr std::string_view kCampaignMapPopup = "map";
 inline constexpr std::string_view kCampaignPopup = "CampaignPopup";
 inline constexpr std::string_view kCampaignSecretPopup = "CampaignSecretPopup";
 

@@ -25,19 +25,6 @@ Node& Group(Node& parent, std::string name, Vec2 at = {}) {
 constexpr float kPrizeGap = 150;
 constexpr float kItemGap = 96;
 
-Node& Bold(Node& text) {
-    text.text->bold = true;
-    return text;
-}
-
-// A prize line: its icon and its amount; the amount's node is returned. SetPrizes places the
-// lines it shows.
-Node& PrizeLine(Node& parent, std::string name, std::string icon, Color tint) {
-    Node& line = Group(parent, name + "Line");
-    AddPicture(line, "icon", std::move(icon), {-34, 0}, {40, 40}).color = tint;
-    return Bold(AddText(line, std::move(name), "", {40, 0}, {92, 40}, 26, TextAlign::Left));
-}
-
 }  // namespace
 
 CampaignPanelController::CampaignPanelController(Node& root, PopupHost& host,
@@ -82,9 +69,10 @@ void CampaignPanelController::Build(Node& root) {
     Bold(AddText(*requirePanel, "text", "", {-18, 0}, {250, 40}, 24));
 
     Node& prizes = Group(main, "prizes", {0, -120});
-    rewardGoldText = &PrizeLine(prizes, "rewardGoldText", "ui/coin", kGold);
-    rewardCrystalText = &PrizeLine(prizes, "rewardCrystalText", "ui/crystal", {0.45f, 0.85f, 1, 1});
-    rewardChestText = &PrizeLine(prizes, "rewardChestText", "ui/chest", {0.9f, 0.62f, 0.3f, 1});
+    rewardGoldText = &AddPrizeLine(prizes, "rewardGoldText", "ui/coin", kGold);
+    rewardCrystalText =
+        &AddPrizeLine(prizes, "rewardCrystalText", "ui/crystal", {0.45f, 0.85f, 1, 1});
+    rewardChestText = &AddPrizeLine(prizes, "rewardChestText", "ui/chest", {0.9f, 0.62f, 0.3f, 1});
 
     for (int i = 1; i <= 2; ++i) {
         Node& holder =

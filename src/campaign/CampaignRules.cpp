@@ -28,6 +28,14 @@ bool LevelUnlocked(const PlayerData& profile, std::int32_t level) {
     return entry.isPlayed || RequirementMet(entry, profile);
 }
 
+int UnlockedLevelCount(const PlayerData& profile) {
+    const auto& list = profile.profileList;
+    int count = 0;
+    for (std::size_t i = 0; i < list.size(); ++i)
+        if (FirstEntryOf(list, list[i].level) == i) count += LevelUnlocked(profile, list[i].level);
+    return count;
+}
+
 std::optional<std::size_t> ChosenEntry(const PlayerData& profile, std::int32_t level) {
     const auto entries = EntriesOf(profile.profileList, level);
     if (entries.empty()) return std::nullopt;

@@ -28,6 +28,8 @@ std::optional<std::size_t> FirstEntryOf(const std::vector<LevelProfile>& list, s
 bool RequirementMet(const LevelProfile& entry, const PlayerData& profile);
 // The map shows a level open when its first entry has been won or its requirement is met.
 bool LevelUnlocked(const PlayerData& profile, std::int32_t level);
+// How many levels the map shows open (each level counted once), as the statistics show it.
+int UnlockedLevelCount(const PlayerData& profile);
 // The entry a level opens on: the first tier not yet won, else the last (Hard, replayed
 // without end); a secret level's only entry. nullopt for a level the list lacks.
 std::optional<std::size_t> ChosenEntry(const PlayerData& profile, std::int32_t level);

@@ -90,12 +90,10 @@ MapController::MapController(Node& view, float visibleTop, DataManager& data,
 
 int MapController::Init() {
     const PlayerData& profile = data_.data;
-    leveUnlock = 0;
     for (const CampaignID& id : mapList) {
         const auto entries = EntriesOf(profile.profileList, id.campaignID);
         const bool open = LevelUnlocked(profile, id.campaignID);
         (open ? looks.normalLevel : looks.lockLevel).ApplyTo(*id.node);
-        leveUnlock += open;
         for (std::size_t i = 0; i < id.node->ChildCount(); ++i) {
             Node& mark = *id.node->Child(i);
             if (&mark == id.levelText) continue;
@@ -107,9 +105,9 @@ int MapController::Init() {
     for (const CampaignID& id : secretList) {
         const bool open = LevelUnlocked(profile, id.campaignID);
         (open ? looks.secretLevel : looks.lockLevel).ApplyTo(*id.node);
-        leveUnlock += open;
         id.SetLevelText(id.campaignID);
     }
+    leveUnlock = UnlockedLevelCount(profile);
     return leveUnlock;
 }
 

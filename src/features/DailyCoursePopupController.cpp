@@ -21,11 +21,6 @@ constexpr Color kShade{0.05f, 0.07f, 0.1f, 1};
 constexpr Color kCaption{0.75f, 0.8f, 0.88f, 1};
 constexpr Color kClaimTint{0.95f, 0.62f, 0.12f, 1};
 
-Node& Bold(Node& text) {
-    text.text->bold = true;
-    return text;
-}
-
 Node& BigButton(Node& parent, std::string name, std::string caption, Vec2 at,
                 std::function<void()> onClick, Color tint) {
     Node& b =

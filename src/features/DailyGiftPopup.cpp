@@ -27,11 +27,6 @@ constexpr Color kSpinTint{0.18f, 0.62f, 0.3f, 1};
 constexpr Color kWaitTint{0.45f, 0.47f, 0.5f, 1};
 constexpr Color kCheckTint{0.4f, 0.9f, 0.5f, 1};
 
-Node& Bold(Node& text) {
-    text.text->bold = true;
-    return text;
-}
-
 const Look& LookOf(RewardType type) {
     switch (type) {
         case RewardType::Coin:

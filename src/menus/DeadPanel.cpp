@@ -46,18 +46,11 @@ std::string Heading(ResultPanel p) {
     return HasPrizes(p) ? "YOU WIN" : "YOU LOSE";
 }
 
-Node& Bold(Node& text) {
-    text.text->bold = true;
-    return text;
-}
-
-// A prize line, hidden: its icon and its amount; the amount's node is returned.
+// A prize line, hidden until there is a prize for it; the amount's node is returned.
 Node& PrizeLine(Node& parent, std::string name, std::string icon, Color tint) {
-    Node& line = parent.AddChild(name + "Line");
-    line.layer = Layer::Control;
-    line.SetActive(false);
-    AddPicture(line, "icon", std::move(icon), {-34, 0}, {40, 40}).color = tint;
-    return Bold(AddText(line, std::move(name), "", {40, 0}, {92, 40}, 26, TextAlign::Left));
+    Node& amount = AddPrizeLine(parent, std::move(name), std::move(icon), tint);
+    amount.parent()->SetActive(false);
+    return amount;
 }
 
 // A prize line with its amount; a coin, crystal or chest line is hidden for none, while the
@@ -157,12 +150,10 @@ DeadPanelNodes BuildDeadPanel(Node& parent, ResultPanel kind) {
             (i == 1 ? n.itemicon_1 : n.itemicon_2) =
                 &AddPicture(holder, "itemicon_" + std::to_string(i), "", {0, 0}, {70, 70});
         }
-        n.x2RewardButton = &AddButton(panel, "x2RewardButton", "x2 PRIZE", {-kButtonX, buttonsY},
-                                      kButtonSize, nullptr);
-        n.x2RewardButton->color = kPrizeButton;
-        Node& label = *n.x2RewardButton->Find("label");
-        label.color = kWhite;
-        label.position.x = 20;
+        n.x2RewardButton =
+            &AddTintedButton(panel, "x2RewardButton", "x2 PRIZE", {-kButtonX, buttonsY},
+                             kButtonSize, kPrizeButton, 27, nullptr);
+        n.x2RewardButton->Find("label")->position.x = 20;
         AddPicture(*n.x2RewardButton, "video", "ui/play", {-76, 0}, {36, 36});
         n.x2RewardButton->SetActive(false);
     }

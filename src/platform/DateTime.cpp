@@ -68,4 +68,11 @@ DateTime SystemWallClock::Now() const {
                         local.tm_min, local.tm_sec, static_cast<int>(ms < 0 ? ms + 1000 : ms));
 }
 
+std::chrono::seconds SystemWallClock::UtcOffset() const {
+    const std::time_t now = std::time(nullptr);
+    std::tm local{};
+    localtime_r(&now, &local);
+    return std::chrono::seconds(local.tm_gmtoff);
+}
+
 }  // namespace spades

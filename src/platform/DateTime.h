@@ -46,22 +46,32 @@ class WallClock {
   public:
     virtual ~WallClock() = default;
     virtual DateTime Now() const = 0;
+    // How far local time is ahead of UTC at this moment (negative west of Greenwich).
+    virtual std::chrono::seconds UtcOffset() const = 0;
+    // The same moment written in UTC, on the same naive time line.
+    DateTime UtcNow() const { return Now() - UtcOffset(); }
 };
 
 class SystemWallClock final : public WallClock {
   public:
     DateTime Now() const override;
+    std::chrono::seconds UtcOffset() const override;
 };
 
 class FixedWallClock final : public WallClock {
   public:
-    explicit FixedWallClock(DateTime t = MakeDateTime(2024, 1, 1)) : now_(t) {}
+    explicit FixedWallClock(DateTime t = MakeDateTime(2024, 1, 1),
+                            std::chrono::seconds utcOffset = {})
+        : now_(t), utcOffset_(utcOffset) {}
     DateTime Now() const override { return now_; }
+    std::chrono::seconds UtcOffset() const override { return utcOffset_; }
     void Set(DateTime t) { now_ = t; }
+    void SetUtcOffset(std::chrono::seconds offset) { utcOffset_ = offset; }
     void Advance(std::chrono::milliseconds dt) { now_ += dt; }
 
   private:
     DateTime now_;
+    std::chrono::seconds utcOffset_;
 };
 
 }  // namespace spades

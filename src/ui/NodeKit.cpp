@@ -36,6 +36,28 @@ Node& AddButton(Node& parent, std::string name, std::string label, Vec2 at, Vec2
     return b;
 }
 
+Node& AddTintedButton(Node& parent, std::string name, std::string label, Vec2 at, Vec2 size,
+                      Color tint, float fontSize, std::function<void()> onClick) {
+    Node& b = AddButton(parent, std::move(name), std::move(label), at, size, std::move(onClick));
+    b.color = tint;
+    Node& text = *b.Find("label");
+    text.color = kWhite;
+    text.text->fontSize = fontSize;
+    return b;
+}
+
+Node& AddPrizeLine(Node& parent, std::string name, std::string icon, Color tint) {
+    Node& line = parent.AddChild(name + "Line");
+    line.layer = Layer::Control;
+    AddPicture(line, "icon", std::move(icon), {-34, 0}, {40, 40}).color = tint;
+    return Bold(AddText(line, std::move(name), "", {40, 0}, {92, 40}, 26, TextAlign::Left));
+}
+
+Node& Bold(Node& text) {
+    text.text->bold = true;
+    return text;
+}
+
 Node& AddWindow(Node& parent, std::string name, Vec2 at, Vec2 size) {
     Node& n = AddPicture(parent, std::move(name), "ui/panel", at, size);
     n.color = kWindowTint;

@@ -22,6 +22,14 @@ Node& AddText(Node& parent, std::string name, std::string value, Vec2 at, Vec2 s
 // A "ui/button" picture with its label as child 0.
 Node& AddButton(Node& parent, std::string name, std::string label, Vec2 at, Vec2 size,
                 std::function<void()> onClick);
+// A "ui/button" tinted `tint`, its label white and `fontSize` high.
+Node& AddTintedButton(Node& parent, std::string name, std::string label, Vec2 at, Vec2 size,
+                      Color tint, float fontSize, std::function<void()> onClick);
+// A prize line "<name>Line" under `parent`: the icon tinted `tint` and, beside it, the amount's
+// text node `name`, which is returned (its parent is the line).
+Node& AddPrizeLine(Node& parent, std::string name, std::string icon, Color tint);
+// The text node made bold, for chaining on an AddText.
+Node& Bold(Node& text);
 // A dark, slightly see-through "ui/panel" window, so white texts read on it.
 Node& AddWindow(Node& parent, std::string name, Vec2 at, Vec2 size);
 // A row of text cells of a score table: cell i at x = cellX[i], cellWidth[i] wide, named

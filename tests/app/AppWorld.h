@@ -62,6 +62,20 @@ struct AppWorld {
         app.Frame();
     }
 
+    bool Shown(std::string_view name) { return Find(name).ActiveInHierarchy(); }
+    void Back() {
+        app.scenes.PressBack();
+        app.Frame();
+    }
+    // A first start asks for the terms before anything else.
+    void AcceptTerms() {
+        ASSERT_TRUE(Shown("termOfSerVicePanel"));
+        Tap("termOfServiceToggle");
+        Tap("AcceptTermsButton");
+        ASSERT_FALSE(Shown("termOfSerVicePanel"));
+        audio.effects.clear();
+    }
+
     std::filesystem::path dir;
     std::vector<std::string> lines;
     VirtualClock clock;

@@ -5,6 +5,7 @@
 
 #include "app/AppWorld.h"
 #include "app/AutoPlayer.h"
+#include "menus/MainUIHandler.h"
 #include "platform/LogCapture.h"
 #include "platform/Storage.h"
 #include "platform/TempDir.h"
@@ -27,10 +28,15 @@ TEST(Application, StartsOnTheMenuWithItsMusic) {
     EXPECT_EQ(w.app.game._scene, "MainMenu");
     EXPECT_TRUE(w.audio.IsPlaying(MusicTrack::Menu));
     EXPECT_FALSE(w.audio.IsPlaying(MusicTrack::Match));
-    EXPECT_NE(w.app.scenes.Find("TutorialNote"), nullptr);  // a first run
-    // The back key on the menu closes the game.
-    w.app.scenes.PressBack();
-    w.app.Frame();
+    // A first run: the terms, and the invitation to the tutorial pointing at PLAY.
+    EXPECT_TRUE(w.Shown("termOfSerVicePanel"));
+    EXPECT_TRUE(w.Shown("tutorialPanel"));
+    EXPECT_TRUE(w.Shown("TutorialPointer"));
+    // The back key on the menu asks first, then closes the game.
+    w.Back();
+    EXPECT_TRUE(w.Shown("quitGamePanel"));
+    EXPECT_FALSE(w.app.Finished());
+    w.Back();
     EXPECT_TRUE(w.app.Finished());
 }
 
@@ -38,19 +44,17 @@ TEST(Application, TheMenuOpensTheTutorialFirstAndThenThePickedMatch) {
     AppWorld w;
     w.app.Start();
     w.RunUntil([&] { return w.app.scenes.ActiveName() == "MainMenu"; }, 5);
-    w.Tap("ModeButton");
+    w.AcceptTerms();
+    w.Tap("QuickPlayButton");
     EXPECT_EQ(w.audio.effects, std::vector<SoundEffect>{SoundEffect::Click});  // every button
-    EXPECT_TRUE(w.Find("ModePopup").ActiveInHierarchy());
+    EXPECT_TRUE(w.Shown("play"));
     w.Tap("Mode_WhizTeam");
-    EXPECT_EQ(w.audio.effects.size(), 2u);                  // one click a press, never two
-    EXPECT_FALSE(w.Find("ModePopup").ActiveInHierarchy());  // a pick closes the popup
-    EXPECT_EQ(w.Find("ModeButton").Find("label")->Text(), "Whiz Team");
-    w.Tap("PlayersButton");
+    EXPECT_EQ(w.audio.effects.size(), 2u);  // one click a press, never two
+    EXPECT_TRUE(w.Shown("play"));           // the pick is marked in the popup, which stays
+    EXPECT_NE(w.Find("Mode_WhizTeam").color, w.Find("Mode_ClassicSolo").color);
     w.Tap("Bot2Button");
     EXPECT_EQ(w.Find("Bot2Button").Find("label")->Text(), "Bot 2: Lv4");
-    EXPECT_EQ(w.Find("PlayersButton").Find("label")->Text(), "Lv3, Lv4, Lv3");
-    w.Tap("PlayersPopupDone");
-    EXPECT_FALSE(w.Find("PlayersPopup").ActiveInHierarchy());
+    EXPECT_EQ(w.Find("Bot1Button").Find("label")->Text(), "Bot 1: Lv3");
     w.Tap("PlayButton");
     w.RunUntil([&] { return w.app.game._scene == "MainScene"; }, 5);
     EXPECT_TRUE(w.app.game.TutorialMatch());
@@ -61,7 +65,9 @@ TEST(Application, TheMenuOpensTheTutorialFirstAndThenThePickedMatch) {
     SetFlag(w.app.store, StateKeys::Tutorial, true);
     w.app.scenes.LoadScene("MainMenu");
     w.RunUntil([&] { return w.app.game._scene == "MainMenu"; }, 5);
-    w.Tap("ModeButton");
+    EXPECT_FALSE(w.Shown("termOfSerVicePanel"));  // asked once only
+    EXPECT_FALSE(w.Shown("tutorialPanel"));
+    w.Tap("QuickPlayButton");
     w.Tap("Mode_WhizTeam");
     w.Tap("PlayButton");
     w.RunUntil([&] { return w.app.game._scene == "MainScene"; }, 5);
@@ -74,21 +80,27 @@ TEST(Application, TheMenuOpensTheTutorialFirstAndThenThePickedMatch) {
     EXPECT_FALSE(p.bot1ID.empty());
 }
 
-TEST(Application, TheBackKeyOnTheMenuClosesTheOpenPopupBeforeTheGame) {
+TEST(Application, TheBackKeyOnTheMenuClosesTheOpenPopupThenAsksThenQuits) {
     AppWorld w;
     w.app.Start();
     w.RunUntil([&] { return w.app.scenes.ActiveName() == "MainMenu"; }, 5);
-    w.Tap("ModeButton");
-    w.Tap("ModePopupClose");
-    EXPECT_FALSE(w.Find("ModePopup").ActiveInHierarchy());
-    w.Tap("PlayersButton");
-    ASSERT_TRUE(w.Find("PlayersPopup").ActiveInHierarchy());
-    w.app.scenes.PressBack();
-    w.app.Frame();
-    EXPECT_FALSE(w.Find("PlayersPopup").ActiveInHierarchy());
+    w.AcceptTerms();
+    w.Tap("QuickPlayButton");
+    w.Tap("FreeMatchClose");
+    EXPECT_FALSE(w.Shown("play"));
+    w.Tap("StatsButton");
+    ASSERT_TRUE(w.Shown("stats"));
+    w.Back();
+    EXPECT_FALSE(w.Shown("stats"));
+    EXPECT_FALSE(w.Shown("quitGamePanel"));
+    // Staying closes the question; the key asks again.
+    w.Back();
+    ASSERT_TRUE(w.Shown("quitGamePanel"));
+    w.Tap("QuitNoButton");
+    EXPECT_FALSE(w.Shown("quitGamePanel"));
     EXPECT_FALSE(w.app.Finished());
-    w.app.scenes.PressBack();
-    w.app.Frame();
+    w.Back();
+    w.Tap("QuitYesButton");
     EXPECT_TRUE(w.app.Finished());
 }
 
@@ -200,6 +212,7 @@ TEST(Application, TheShopBuysAndDressesTheTableWhichThePausePanelChangesAgain) {
     o.openPopup = "shop";
     AppWorld w(o);
     SetFlag(w.app.store, StateKeys::Tutorial, true);
+    SetFlag(w.app.store, StateKeys::AgreedTermOfService, true);
     w.app.Start();
     w.RunUntil([&] { return w.app.scenes.ActiveName() == "MainMenu"; }, 5);
     ASSERT_TRUE(w.Find("AvatarTab").ActiveInHierarchy());
@@ -221,13 +234,15 @@ TEST(Application, TheShopBuysAndDressesTheTableWhichThePausePanelChangesAgain) {
     w.app.Frame();
     EXPECT_EQ(w.app.data.data.coin, 100);
     EXPECT_TRUE(logged("\"BuyItem\""));
-    EXPECT_TRUE(IsSet(w.app.store, StateKeys::NewItem));
+    // The purchase lights the profile's badge at once (its flag is taken with it).
+    EXPECT_TRUE(w.Shown("profileNofti"));
     w.app.scenes.Tap(cell.Find("useButton")->WorldPosition());
     w.app.Frame();
     const BoardItem& bought = w.app.data.BoardItemData[1];
     EXPECT_EQ(w.app.data.data.currentBoard.id, bought.id);
 
     w.Tap("ShopClose");
+    w.Tap("QuickPlayButton");
     w.Tap("PlayButton");
     w.RunUntil([&] { return w.Find("BidPanel").ActiveInHierarchy(); }, 20);
     EXPECT_EQ(w.Find("board").picture, bought.Board);
@@ -252,7 +267,45 @@ TEST(Application, TheTutorialPlaysItselfToTheEndAndIsMarkedDone) {
     w.app.Start();
     ASSERT_EQ(w.RunUntil([&] { return w.app.Finished(); }), RunResult::Done);
     EXPECT_TRUE(IsSet(w.app.store, StateKeys::Tutorial));
-    EXPECT_TRUE(w.app.game.kind.isCompleteTutorial);
+    // Back on the menu, the hub hands over: the completion shows without the pointer at PLAY,
+    // and is gone 6 seconds later.
+    EXPECT_FALSE(w.app.game.kind.isCompleteTutorial);
+    EXPECT_TRUE(w.Shown("tutorialPanel"));
+    EXPECT_FALSE(w.Shown("TutorialPointer"));
+    EXPECT_EQ(w.Find("TutorialText").Text(), "Tutorial complete! Every game is yours to play.");
+    AdvanceVirtual(w.app.loop, w.clock, SecondsToMicros(5.9));
+    EXPECT_TRUE(w.Shown("tutorialPanel"));
+    AdvanceVirtual(w.app.loop, w.clock, SecondsToMicros(0.2));
+    EXPECT_FALSE(w.Shown("tutorialPanel"));
+}
+
+// The menu tour on a first run, through pointer presses and the back key: every popup that is
+// registered opens once, and the game ends through the quit panel.
+TEST(Application, TheMenuTourOpensEveryRegisteredPopupAndLeavesThroughTheQuitPanel) {
+    AppOptions o;
+    o.autoplay = true;
+    o.menuTour = true;
+    AppWorld w(o);
+    w.app.Start();
+    ASSERT_EQ(w.RunUntil([&] { return w.app.scenes.ActiveName() == "MainMenu"; }, 5),
+              RunResult::Done);
+    std::vector<std::string> opened;
+    MainUIHandler::_instance->Popups().AddListener([&](std::string_view name, bool open) {
+        if (open) opened.emplace_back(name);
+    });
+    bool askedFirst = false;
+    ASSERT_EQ(w.RunUntil([&] {
+        askedFirst = askedFirst || w.Shown("quitGamePanel");
+        return w.app.Finished();
+    }),
+              RunResult::Done);
+    EXPECT_TRUE(w.app.scenes.QuitRequested());
+    EXPECT_TRUE(askedFirst);
+    EXPECT_TRUE(IsSet(w.app.store, StateKeys::AgreedTermOfService));
+    EXPECT_EQ(opened, (std::vector<std::string>{"play", "map", "daily", "gift", "shop", "map",
+                                                "CampaignPopup", "map", "stats"}));
+    EXPECT_TRUE(w.app.audio.isMusicOn());
+    EXPECT_TRUE(w.app.audio.isSfxOn());
 }
 
 AppOptions AutoplayMatch(GameMode mode, std::uint64_t seed, bool fast = true) {

@@ -80,6 +80,8 @@ TEST(CampaignApp, TheCampaignButtonLeadsToALevelItsMatchAndBackToTheMap) {
     CampaignAppWorld w;
     Application& app = w.Start();
     SetFlag(app.store, StateKeys::Tutorial, true);
+    w.Tap("termOfServiceToggle");
+    w.Tap("AcceptTermsButton");
     w.Tap("CampaignButton");
     EXPECT_TRUE(w.Shown("MapView"));
     w.Tap("Level_1");

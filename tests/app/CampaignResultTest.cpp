@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "app/Application.h"
+#include "campaign/CampaignMenu.h"
 #include "match/TableHooks.h"
 #include "menus/DeadPanel.h"
 #include "platform/Storage.h"
@@ -39,10 +40,13 @@ struct ResultAppWorld {
         app->Start();
         return *app;
     }
+    // A first start: the terms accepted and the tutorial taken as done.
     Application& StartOnTheMenu() {
         Start();
         RunUntil([&] { return app->scenes.ActiveName() == "MainMenu"; });
         SetFlag(app->store, StateKeys::Tutorial, true);
+        Tap("termOfServiceToggle");
+        Tap("AcceptTermsButton");
         return *app;
     }
     template <class Pred>
@@ -165,7 +169,7 @@ TEST(CampaignResult, AutoplayPlaysALevelFromTheMapClaimsItsPrizeAndEndsOnTheMap)
     AppOptions o;
     o.autoplay = o.autoplayFast = true;
     o.campaignLevel = 1;
-    o.openMap = true;
+    o.openPopup = std::string(kCampaignMapPopup);
     o.seed = 6;
     Application& app = w.Start(o);
     ASSERT_EQ(w.RunUntil([&] { return app.Finished(); }, 20000), RunResult::Done);
@@ -185,7 +189,7 @@ TEST(CampaignResult, AutoplayStopsOnALevelThatMayNotBePlayedYet) {
     AppOptions o;
     o.autoplay = o.autoplayFast = true;
     o.campaignLevel = 5;  // its requirement is level 4, not yet won
-    o.openMap = true;
+    o.openPopup = std::string(kCampaignMapPopup);
     Application& app = w.Start(o);
     ASSERT_EQ(w.RunUntil([&] { return app.Finished(); }), RunResult::Done);
     EXPECT_NE(app.AutoplayProblem().find("campaign level 5 may not be played now"),

@@ -20,9 +20,11 @@ using test::AppWorld;
 
 struct DailyApp : AppWorld {
     explicit DailyApp(AppOptions o = {}) : AppWorld(std::move(o)) {
+        // A returning player: the tutorial played and the terms agreed.
+        SetFlag(app.store, StateKeys::Tutorial, true);
+        SetFlag(app.store, StateKeys::AgreedTermOfService, true);
         app.Start();
         ToScene("MainMenu");
-        SetFlag(app.store, StateKeys::Tutorial, true);
     }
     void ToScene(std::string_view name) {
         ASSERT_EQ(RunUntil([&] { return app.game._scene == name; }, 10), RunResult::Done);

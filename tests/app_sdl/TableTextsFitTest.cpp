@@ -24,6 +24,8 @@ class TableTextsFit : public ::testing::Test {
     static void SetUpTestSuite() { testing::StartSdlOnce(); }
     void SetUp() override { ASSERT_TRUE(painter.HasFonts()); }
 
+    // The shown texts under `root`, at 1 and 2 pixels a design unit (540 x 960 and a
+    // 1080-pixel-wide phone).
     void ExpectFits(const Node& root) { testing::ExpectTextsFit(painter, root); }
 
     TextPainter painter;

@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <set>
 #include <string>
 
@@ -27,6 +28,12 @@ struct TempDir {
     }
     fs::path path;
 };
+
+// A returning player who accepted the terms, so no panel lies over the first menu.
+void AgreeToTheTerms(const fs::path& dataDir) {
+    std::ofstream(dataDir / "LocalState.json")
+        << R"({"texts": {"AgreedTermOfService": "true", "Tutorial": "true"}, "ints": {}})";
+}
 
 std::uint32_t Pixel(const SDL_Surface* s, int x, int y) {
     const auto* row = static_cast<const std::uint8_t*>(s->pixels) + y * s->pitch;
@@ -82,6 +89,7 @@ TEST(Screenshot, ATableFrameIsWrittenAsAFullSizeNonBlankPicture) {
 // black bands, the bar over the map at the top of it and the map's ground beside the path.
 TEST(Screenshot, TheCampaignMapOpensAtStartInAWindowOfTheAskedSize) {
     TempDir dir;
+    AgreeToTheTerms(dir.path);
     const fs::path png = dir.path / "map.png";
     const std::string command =
         "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" SPADES_GAME_BINARY "' --data-dir '" +

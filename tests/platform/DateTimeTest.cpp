@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <ctime>
+#include <string>
 
 namespace spades {
 namespace {
@@ -74,6 +76,29 @@ TEST(WallClock, SystemClockReadsLocalTime) {
                                            local.tm_hour, local.tm_min, local.tm_sec);
     EXPECT_GE(now, expected);
     EXPECT_LT(now, expected + 2s);
+}
+
+// A zone three hours east of Greenwich (a POSIX zone text, so no zone database is needed):
+// the clock's UTC reading is three hours behind its local one, and matches the system's.
+TEST(WallClock, SystemClockKnowsItsDistanceFromUtc) {
+    const char* old = std::getenv("TZ");
+    const std::string saved = old ? old : "";
+    setenv("TZ", "TST-3", 1);
+    tzset();
+    const SystemWallClock clock;
+    EXPECT_EQ(clock.UtcOffset(), 3h);
+    const std::time_t before = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&before, &utc);
+    const DateTime expected = MakeDateTime(utc.tm_year + 1900, utc.tm_mon + 1, utc.tm_mday,
+                                           utc.tm_hour, utc.tm_min, utc.tm_sec);
+    EXPECT_GE(clock.UtcNow(), expected);
+    EXPECT_LT(clock.UtcNow(), expected + 2s);
+    if (old)
+        setenv("TZ", saved.c_str(), 1);
+    else
+        unsetenv("TZ");
+    tzset();
 }
 
 TEST(WallClock, FixedClockMovesOnlyWhenTold) {

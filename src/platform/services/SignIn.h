@@ -4,6 +4,7 @@
 // Answers arrive later through the reply queue. The backend client uses it.
 #include <functional>
 #include <string>
+#include <string_view>
 
 #include "platform/services/ServiceResult.h"
 
@@ -14,6 +15,11 @@ struct SignInResult : ServiceResult {
     std::string displayName;
     std::string email;  // empty for an anonymous user
 };
+
+// Whether an account key (the local key "Email") is the address of a signed-in account: its
+// domain, after the last "@", is the webmail domain the account sign-in uses (letter case
+// aside). A generated player identifier never is; an empty domain marks nothing.
+bool IsSignedInAccount(std::string_view accountKey, std::string_view webmailDomain);
 
 using SignInReply = std::function<void(const SignInResult&)>;
 

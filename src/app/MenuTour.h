@@ -1,0 +1,79 @@
+#pragma once
+// What the autoplay driver does on the menu, as a list of steps a player would take. Each
+// step is a few actions done in order, one at a time, each repeated until it is done (a
+// button pressed once it shows, a wait until a popup opened). A step that needs a popup
+// the menu has not registered, or whose condition does not hold, is skipped with a log line.
+//
+//   AddQuickMatch: accept the terms on a first start, open the quick match popup, press PLAY.
+//   AddCampaignLevel (--campaign): accept the terms, on the map press the level's node, then
+//   its popup's PLAY; a level that may not be played now stops the tour with a problem.
+//   AddStandardTour (--menu-tour): accept the terms, open every popup of the hub and close it
+//   with the back key, a campaign level's popup from the map, try the statistics popup's
+//   switches, and leave through the quit panel.
+//
+// The steps' actions refer to the tour, which therefore stays where it was made.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace spades {
+
+class Application;
+class Node;
+
+class MenuTour {
+  public:
+    // One action; true once it is done.
+    using Action = std::function<bool()>;
+    struct Step {
+        std::string what;                 // for the log
+        std::string popup;                // the popup it needs registered; empty for none
+        std::function<bool()> when = {};  // null, or false to skip the step
+        std::vector<Action> actions;
+    };
+    // How the tour acts: presses a node (true once pressed, which may wait for the node to be
+    // read), presses the back key.
+    struct Hands {
+        std::function<bool(const Node&)> press;
+        std::function<void()> back;
+    };
+
+    MenuTour(Application& app, Hands hands) : app_(app), hands_(std::move(hands)) {}
+    MenuTour(const MenuTour&) = delete;
+    MenuTour& operator=(const MenuTour&) = delete;
+
+    void AddQuickMatch();
+    void AddCampaignLevel(std::int32_t level);
+    void AddStandardTour();
+
+    // One turn on the menu.
+    void Act();
+    bool Done() const { return step_ >= steps.size(); }
+
+    // Building blocks of steps.
+    Action Press(std::string node);
+    Action Back();
+    Action Until(std::function<bool()> done);
+    bool Shown(const std::string& node) const;
+    bool IsOpen(const std::string& popup) const;
+    // Accepts the terms, when the panel asks.
+    Step AcceptTerms();
+    // Opens the popup with the hub's button and closes it with the back key.
+    Step OpenAndClose(const std::string& popup, const std::string& button);
+
+    std::vector<Step> steps;
+    // Why the tour cannot go on; empty while it can.
+    std::string problem;
+
+  private:
+    bool Registered(const std::string& popup) const;
+
+    Application& app_;
+    Hands hands_;
+    std::size_t step_ = 0;
+    std::size_t action_ = 0;
+    bool started_ = false;  // the current step passed its checks
+};
+
+}  // namespace spades

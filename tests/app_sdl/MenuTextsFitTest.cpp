@@ -1,0 +1,121 @@
+// Every text of the menu hub and its own panels and popups, painted with the game's fonts,
+// fits its box and meets no other: the widest numbers and names the menu can show.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <limits>
+
+#include "app/Application.h"
+#include "app_sdl/SdlTestSupport.h"
+#include "app_sdl/TextsFit.h"
+#include "menus/MenuWorld.h"
+#include "platform/TempDir.h"
+
+namespace spades {
+namespace {
+
+using test::MenuWorld;
+
+class MenuTextsFit : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { testing::StartSdlOnce(); }
+    void SetUp() override { ASSERT_TRUE(painter.HasFonts()); }
+
+    void Expect(const Node& root) {
+        testing::ExpectTextsFit(painter, root);
+        testing::ExpectNoTextsOverlap(painter, root);
+    }
+
+    TextPainter painter;
+};
+
+void Widest(PlayerData& p) {
+    p.playerName = "ID888888888";
+    p.coin = p.crystal = std::numeric_limits<std::int32_t>::max();
+    p.star = 99999;
+    for (std::int32_t* f :
+         {&p.classicSoloCount, &p.classicTeamCount, &p.blindBidSoloCount, &p.blindBidTeamCount,
+          &p.noFaceSoloCount, &p.noFaceTeamCount, &p.mirrorSoloCount, &p.mirrorTeamCount,
+          &p.whizSoloCount, &p.whizTeamCount, &p.suicideSoloCount, &p.suicideTeamCount,
+          &p.weeklyTop1Count, &p.weeklyTop5Count, &p.dailyCourseCount})
+        *f = 999999;
+    p.totalMatch = 9999999;
+    p.winMatch = 6666666;
+    for (int i = 0; i < 999; ++i)
+        p.itemList.push_back(test::Item(ItemType::Avatar, 0, "a"));
+}
+
+TEST_F(MenuTextsFit, TheHubWithTheTutorialInvitationAndItsHandOver) {
+    MenuWorld w(Widest);
+    SetFlag(w.Store(), StateKeys::Tutorial, false);
+    w.OpenMenu();
+    ASSERT_TRUE(w.Shown("tutorialPanel"));
+    Expect(w.N("Hub"));
+    SetFlag(w.Store(), StateKeys::Tutorial, true);
+    w.game.kind.isCompleteTutorial = true;
+    w.OpenMenu();
+    Expect(w.N("Hub"));
+}
+
+TEST_F(MenuTextsFit, TheConsentQuitAndErrorPanels) {
+    MenuWorld w(Widest);
+    SetFlag(w.Store(), StateKeys::AgreedTermOfService, false);
+    w.OpenMenu();
+    Expect(w.N("termOfSerVicePanel"));
+    w.Back();
+    Expect(w.N("quitGamePanel"));
+    w.hub->PlayErrorAnim();
+    Expect(w.N("internetError"));
+}
+
+TEST_F(MenuTextsFit, TheStatisticsPopupSignedInAndNot) {
+    for (const char* email : {"ID888888888", "someone@gmail.com"}) {
+        SCOPED_TRACE(email);
+        MenuWorld w(Widest);
+        Write(w.Store(), StateKeys::Email, email);
+        w.OpenMenu();
+        w.Tap("StatsButton");
+        ASSERT_EQ(w.In("stats", "winRate").Text(), "66.67%");
+        Expect(*w.Popups().Root("stats"));
+        w.Tap("musicButton");  // the muted look
+        Expect(*w.Popups().Root("stats"));
+        for (const auto& [cell, panel] : {std::pair{"AvatarCell", "selectAvatarPanel"},
+                                          {"CardCell", "selectCardPanel"},
+                                          {"BoardCell", "selectBoardPanel"}}) {
+            w.Tap(cell);
+            Expect(w.In("stats", panel));  // over the popup, which it dims
+            w.Back();
+        }
+    }
+}
+
+// The quick match popup of the application's menu, with its widest captions.
+TEST_F(MenuTextsFit, TheQuickMatchPopup) {
+    test::TempDir dir;
+    std::ofstream(dir.path / "LocalState.json")
+        << R"({"texts": {"AgreedTermOfService": "true"}, "ints": {}})";
+    VirtualClock clock;
+    RecordingAudio audio;
+    AppOptions o;
+    o.dataDir = dir.path;
+    o.openPopup = "play";
+    Application app(clock, audio, o);
+    app.Start();
+    ASSERT_EQ(RunVirtual(
+                  app.loop, clock, [&] { return app.scenes.ActiveName() == "MainMenu"; },
+                  SecondsToMicros(5)),
+              RunResult::Done);
+    Node& popup = *app.scenes.Find("play");
+    ASSERT_TRUE(popup.ActiveInHierarchy());
+    for (int i = 0; i < 2; ++i)  // every seat from Lv3 to Lv5
+        for (const char* bot : {"Bot1Button", "Bot2Button", "Bot3Button"}) {
+            app.scenes.Tap(app.scenes.Find(bot)->WorldPosition());
+            app.Frame();
+        }
+    ASSERT_EQ(app.scenes.Find("Bot3Button")->Find("label")->Text(), "Bot 3: Lv5");
+    Expect(popup);
+    app.scenes.UnloadActive();
+}
+
+}  // namespace
+}  // namespace spades
