@@ -33,6 +33,7 @@
 #include "campaign/CampaignMenu.h"
 #include "platform/DataDirLock.h"
 #include "platform/Storage.h"
+#include "platform/cloud/LocalCloud.h"
 #include "vocab/SceneNames.h"
 
 namespace {
@@ -120,13 +121,19 @@ double Millis(Steady::duration d) {
 int main(int argc, char** argv) {
     const auto processStart = Steady::now();
     CLI::App cli{"Spades: one player against three computer players."};
-    std::string dataDir, mode, bots = "Lv3,Lv3,Lv3", screenshot, open, window = "540x960", record,
-                               at, campaign;
+    std::string dataDir, cloudDir, cloudFaults, mode, bots = "Lv3,Lv3,Lv3", screenshot, open,
+                                                      window = "540x960", record, at, campaign;
     double speed = 1, maxFps = -1, frameStep = -1;
     std::uint64_t seed = 0;
     bool autoplay = false, autoplayFast = false, tutorial = false, framesReport = false,
          menuTour = false;
     cli.add_option("--data-dir", dataDir, "Folder of the profile and settings");
+    cli.add_option("--cloud-dir", cloudDir,
+                   "Folder of the local cloud that every profile of the machine shares "
+                   "(default: $XDG_DATA_HOME/spades-cloud, else ~/.local/share/spades-cloud)");
+    cli.add_option("--cloud-faults", cloudFaults,
+                   "Make the cloud an unruly network, e.g. latency=50-400,loss=0.1,reorder=0.2,"
+                   "seed=7 (milliseconds; shares of the requests)");
     cli.add_option("--match", mode,
                    "Start a match of this mode at once, by name (case and spaces ignored, e.g. "
                    "\"Classic Solo\") or number: " +
@@ -232,6 +239,10 @@ int main(int argc, char** argv) {
         options.campaignLevel = *level;
         options.openPopup = std::string(kCampaignMapPopup);
     }
+    std::string problem;
+    const auto faults = ParseCloudFaults(cloudFaults, problem);
+    if (!faults) return Usage("--cloud-faults: " + problem);
+    options.cloud.faults = *faults;
     ClientOptions clientOptions;
     if (!ParseWindow(window, clientOptions.width, clientOptions.height))
         return Usage("--window '" + window + "' must be WIDTHxHEIGHT, each 100 to 8192 pixels");
@@ -240,7 +251,6 @@ int main(int argc, char** argv) {
         recordFile.open(record, std::ios::binary | std::ios::app);
         if (!recordFile) return Usage("--record '" + record + "' cannot be written");
     }
-    std::string problem;
     const auto folder = PrepareDataDir(dataDir, problem);
     if (!folder) {
         std::fprintf(stderr, "spades: %s\n", problem.c_str());
@@ -253,6 +263,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     options.dataDir = *folder;
+    const auto cloudFolder = cloudDir.empty() ? DefaultCloudDir() : std::filesystem::path(cloudDir);
+    if (!cloudFolder) return Usage("no cloud folder: HOME is not set; pass --cloud-dir");
+    options.cloud.dir = std::filesystem::absolute(*cloudFolder);
 
     // A screenshot is taken on fixed 60 Hz steps of game time, so the same command gives
     // the same picture; play runs on the real clock unless given steps of its own.
@@ -262,6 +275,8 @@ int main(int argc, char** argv) {
     const bool fixedStep = !screenshot.empty() || frameStep != -1;
     const double stepMicros = frameStep != -1 ? frameStep * 1e6 : 1e6 / 60.0;
     const Clock& clock = fixedStep ? static_cast<const Clock&>(stepped) : fast;
+    // Play never waits for the cloud; a screenshot gets its answers on the same frame each time.
+    options.cloud.work = fixedStep ? LocalCloud::Work::AtOnce : LocalCloud::Work::OnWorker;
 
     SdlAudio audio;
     Application app(clock, audio, options);

@@ -7,6 +7,8 @@
 #include "app/AutoPlayer.h"
 #include "app/MainMenuScene.h"
 #include "match/MatchSettings.h"
+#include "online/ChallengeClock.h"
+#include "online/CloudSeed.h"
 #include "platform/Assets.h"
 #include "profile/Catalogue.h"
 #include "profile/SaveFile.h"
@@ -25,6 +27,12 @@ struct InitScene {
             n->SetActive(true);
     }
 };
+
+LocalCloudSettings CloudSettings(const AppOptions& options) {
+    LocalCloudSettings settings = options.cloud;
+    if (settings.dir.empty()) settings.dir = options.dataDir / "cloud";
+    return settings;
+}
 
 // The start scene's loader: opens the next scene in the background as soon as it exists.
 struct SubScene {
@@ -52,19 +60,24 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
       giftTables(LoadDailyGiftTables(AssetDir() + "/gift-wheel.json")),
       game(loop, random, store, computers.Players()),
       audio(audioPlayer, store, loop, game._scene),
-      localServices(replies, loop, serviceRandom, wallClock, writer, options.dataDir,
-                    ReadSponsoredVideoSettings(settings)),
+      localServices(replies, loop, clock, serviceRandom, wallClock, writer, options.dataDir,
+                    CloudSettings(options), ReadSponsoredVideoSettings(settings)),
       services(localServices.Bundle(audio)),
       analytics(services.analytics),
       notifications(services.notifications),
       ads(services.video, "spades-local", "sponsored-video"),
       toast(clock, loop, scenes, services.notifications),
       videoPanel(scenes, loop, backKeys, localServices.video),
-      result(game, data, dailyCourse, store, wallClock,
-             {analytics, notifications, ads, services.cloud}),
+      weekly(data, store, leaderboards, wallClock),
+      backend({services.cloud, services.files, services.signIn, services.push}, data, store, weekly,
+              leaderboards, remote, SPADES_VERSION),
+      result(game, data, dailyCourse, store, wallClock, {analytics, notifications, ads, backend}),
       menuSettings(LoadMenuSettings(AssetDir() + "/settings.json")) {
     if (data.IsFirstRun()) data.SetUpFirstRun();
     if (courseTables) dailyCourse.state.dailyCourseLockTime = courseTables->dailyCourseLockTime;
+    SeedCloud();
+    backend.Start();  // a first run makes the player here
+    weeklyTicketVideo_ = weekly.TicketVideo(ads);
     game.dataManager = &data;
     game.recorder = &recorder;
     data.ReadLockTimes(settings);
@@ -93,6 +106,16 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
     scenes.AddSceneLoaded([this](std::string_view name) { OnSceneLoaded(name); });
     scenes.AddClickListener([this] { audio.PlayClickSound(); });
     if (options.autoplay) autoPlayer_ = std::make_unique<AutoPlayer>(*this, options.autoplayFast);
+}
+
+void Application::SeedCloud() {
+    // Before any request, so a first start on a new cloud folder reads the starting values.
+    std::string problem;
+    if (auto seed = LoadCloudSeed(std::filesystem::path(AssetDir()) / kCloudSeedAsset,
+                                  ChallengeNow(wallClock), problem))
+        localServices.cloud.SeedOnce(std::move(*seed), FormatDateTime(wallClock.UtcNow()));
+    else
+        spdlog::error("the cloud's starting values are not read: {}", problem);
 }
 
 Application::~Application() {

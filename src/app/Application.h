@@ -20,9 +20,12 @@
 #include "features/DailyCourseTables.h"
 #include "features/DailyGiftTables.h"
 #include "features/MatchResult.h"
+#include "features/WeeklyChallenge.h"
 #include "match/GameController.h"
 #include "match/MatchRecorder.h"
 #include "menus/MenuSettings.h"
+#include "online/BackendController.h"
+#include "online/Leaderboards.h"
 #include "online/RemoteValues.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
@@ -72,6 +75,9 @@ struct AppOptions {
     // Autoplay: the campaign level played from the map (0: none). The first menu opens the map
     // centred on it; the run ends back on the map.
     std::int32_t campaignLevel = 0;
+    // The machine's cloud folder (the program passes it, and answers on the cloud's worker).
+    // Left empty, the cloud is a folder "cloud" of the data folder, private to it (tests).
+    LocalCloudSettings cloud;
 };
 
 class Application {
@@ -141,22 +147,29 @@ class Application {
     NotificationToast toast;
     // The sponsored video's full-screen panel, over whichever scene is up.
     SponsoredVideoPanel videoPanel;
+    // The cloud client and what it reads: made after the profile owner and the campaign, which
+    // its first-run log-in relies on.
+    Leaderboards leaderboards;
+    RemoteValues remote;
+    WeeklyChallenge weekly;
+    BackendController backend;
     // The end of every match the table plays, and the loss of one left when the app closes.
     MatchResult result;
     LevelProfile freeMatch;
-    // Values the operators keep in the cloud; no cloud client fills them yet.
-    RemoteValues remote;
     const MenuSettings menuSettings;
     // How the autoplay driver presses a point of the design screen: straight into the scene
     // manager, or (in the window) as a mouse click through the window's own input path.
     std::function<void(Vec2)> pressAt = [this](Vec2 at) { scenes.Tap(at); };
 
   private:
+    // A cloud folder that was never seeded gets the operators' starting values.
+    void SeedCloud();
     // Three different computer players drawn from the avatar catalogue, with their names.
     void SeatComputerPlayers(LevelProfile& profile);
     void OnSceneLoaded(std::string_view scene);
 
     std::unique_ptr<AutoPlayer> autoPlayer_;
+    Subscription weeklyTicketVideo_;  // a watched ticket video pays the weekly challenge's ticket
     bool allowTutorial_ = true;
     bool leftMatch_ = false;  // a match (not the pending tutorial) ended and its table was left
     int tablesOpened_ = 0;

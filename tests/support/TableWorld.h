@@ -15,6 +15,7 @@
 #include "features/MatchResult.h"
 #include "match/GameController.h"
 #include "menus/DeadPanel.h"
+#include "online/Leaderboards.h"
 #include "platform/Audio.h"
 #include "platform/FrameLoop.h"
 #include "platform/SceneManager.h"
@@ -31,6 +32,17 @@
 namespace spades::test {
 
 constexpr double kDealTime = GameController::kShuffleTime + 32 * GameController::kFlightGap;
+
+// The leaderboard scores a match sends, recorded.
+struct RecordingScores final : ScoreUploads {
+    std::vector<std::pair<std::string, std::int32_t>> weekly, event;
+    void UpdateWeeklyChallengeMatch(std::string_view name, std::int32_t score) override {
+        weekly.emplace_back(name, score);
+    }
+    void UpdateNoelHighScore(std::string_view name, std::int32_t value) override {
+        event.emplace_back(name, value);
+    }
+};
 
 struct TableWorld {
     static std::unique_ptr<DataManager> MakeOwner(ProfileWorld& profiles) {
@@ -170,12 +182,9 @@ struct TableWorld {
     AnalyticsManager analytics{fakes.analytics};
     NotifManager notifications{fakes.notifications};
     AdsManager ads{fakes.video, "app", "unit"};
-    MatchResult result{game,
-                       *owner,
-                       course,
-                       store,
-                       profileWorld.clock,
-                       {analytics, notifications, ads, fakes.cloud}};
+    RecordingScores scores;
+    MatchResult result{
+        game, *owner, course, store, profileWorld.clock, {analytics, notifications, ads, scores}};
     std::string tutorialPath;
     Node fallback{"missing"};
 };
