@@ -126,7 +126,7 @@ int main(int argc, char** argv) {
     double speed = 1, maxFps = -1, frameStep = -1;
     std::uint64_t seed = 0;
     bool autoplay = false, autoplayFast = false, tutorial = false, framesReport = false,
-         menuTour = false;
+         menuTour = false, hints = false;
     cli.add_option("--data-dir", dataDir, "Folder of the profile and settings");
     cli.add_option("--cloud-dir", cloudDir,
                    "Folder of the local cloud that every profile of the machine shares "
@@ -151,6 +151,9 @@ int main(int argc, char** argv) {
                  "With --autoplay: accept the terms, open every popup of the menu and close it "
                  "with the back key, try the statistics popup, then quit through the quit panel "
                  "(exit 0)");
+    cli.add_flag("--hints", hints,
+                 "With --autoplay: press HINT before each of seat 0's moves and play what it "
+                 "shows (switches the HINT button on)");
     cli.add_option("--speed", speed, "Game time multiplier");
     cli.add_option("--max-fps", maxFps,
                    "Frames a second at most (default: the display's refresh, or 60 where there "
@@ -176,7 +179,8 @@ int main(int argc, char** argv) {
                    "spades-sim --log (a match left before its end is not written)");
     cli.add_flag("--frames-report", framesReport,
                  "On exit print the frame-time median and 99th percentile, the start-up times, "
-                 "the CPU time per second of play and the peak memory");
+                 "the hints' time from press to shown, the CPU time per second of play and the "
+                 "peak memory");
     cli.add_option("--open", open,
                    "Start on the menu with this popup open: map (the campaign map), play (the "
                    "quick match), stats, shop, gift, daily, or level:N (the popup of campaign "
@@ -188,6 +192,7 @@ int main(int argc, char** argv) {
     options.autoplayFast = autoplayFast;
     options.tutorial = tutorial;
     options.menuTour = menuTour;
+    options.hints = hints;
     options.seed =
         seed ? seed : static_cast<std::uint64_t>(Steady::now().time_since_epoch().count());
     if (!(speed > 0 && speed <= 1000)) return Usage("--speed must be above 0 and at most 1000");
@@ -216,6 +221,7 @@ int main(int argc, char** argv) {
     if (menuTour && !options.autoplay) return Usage("--menu-tour needs --autoplay");
     if (menuTour && (options.match || tutorial || !open.empty()))
         return Usage("--menu-tour starts on the menu: no --match, --tutorial or --open");
+    if (hints && !options.autoplay) return Usage("--hints needs --autoplay or --autoplay-fast");
     if (!open.empty()) {
         if (options.match || tutorial)
             return Usage("--open shows the menu: no --match or --tutorial");
@@ -345,6 +351,8 @@ int main(int argc, char** argv) {
         std::printf("%s\n", stats.Summary().c_str());
         if (firstFrameMs) std::printf("start to first frame: %.1f ms\n", *firstFrameMs);
         if (firstMenuMs) std::printf("start to first menu frame: %.1f ms\n", *firstMenuMs);
+        if (app.hintLatency.Count())
+            std::printf("hint press to shown: %s\n", app.hintLatency.Summary("hints").c_str());
         const double wall = std::chrono::duration<double>(Steady::now() - loopStart).count();
         if (wall > 0)
             std::printf("cpu: %.0f ms per second of play\n",

@@ -51,6 +51,7 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
       serviceRandom(options.seed ^ 0x5e41ce5eed5ULL),
       seatZeroRandom(options.seed ^ 0xa07091a4ULL),
       menuRandom(options.seed ^ 0x3e9b0c1dULL),
+      hintRandom(options.seed ^ 0x41a7c0ac4ULL),
       store(options.dataDir / std::string(kStateFileName), writer, wallClock),
       data(options.dataDir, store, wallClock, cloud, writer,
            LoadCatalogues(std::filesystem::path(AssetDir()) / "catalog")),
@@ -99,13 +100,27 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
     scenes.Register(std::string(SceneNames::MainMenu),
                     [this](Scene& s) { BuildMainMenuScene(s, *this); });
     scenes.Register(std::string(SceneNames::MainScene), [this](Scene& s) {
-        BuildTableScene(s, TableContext{game, scenes, loop, store, &data, &audio, random, result,
-                                        AssetDir() + "/tutorial.json",
-                                        allowTutorial_ || options.tutorial, &backKeys, Shop()});
+        BuildTableScene(s, {.game = game,
+                            .scenes = scenes,
+                            .loop = loop,
+                            .store = store,
+                            .data = &data,
+                            .audio = &audio,
+                            .random = random,
+                            .result = result,
+                            .tutorialPath = AssetDir() + "/tutorial.json",
+                            .offerTutorial = allowTutorial_ || options.tutorial,
+                            .backKeys = &backKeys,
+                            .shop = Shop(),
+                            .replies = &replies,
+                            .hintRandom = &hintRandom,
+                            .onHintShown = [this](Micros t) { hintLatency.Record(t); }});
     });
     scenes.AddSceneLoaded([this](std::string_view name) { OnSceneLoaded(name); });
     scenes.AddClickListener([this] { audio.PlayClickSound(); });
-    if (options.autoplay) autoPlayer_ = std::make_unique<AutoPlayer>(*this, options.autoplayFast);
+    if (options.hints) SetFlag(store, StateKeys::HintsOff, false);
+    if (options.autoplay)
+        autoPlayer_ = std::make_unique<AutoPlayer>(*this, options.autoplayFast, options.hints);
 }
 
 void Application::SeedCloud() {

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "ai/ComputerSeats.h"
+#include "app/FrameStats.h"
 #include "campaign/Campaign.h"
 #include "features/DailyCourse.h"
 #include "features/DailyCourseTables.h"
@@ -66,6 +67,9 @@ struct AppOptions {
     bool tutorial = false;              // open the tutorial at once, even when completed
     bool autoplay = false;              // seat 0 is played through simulated pointer presses
     bool autoplayFast = false;          // ... without pausing to read the panels
+    // With autoplay: HINT is pressed before each of seat 0's moves and its answer played (the
+    // HINT button is switched on for it).
+    bool hints = false;
     // The first menu opens with this popup (menus/MainUIHandler.h, "map" the campaign map), or
     // with this campaign level's popup (0: none).
     std::string openPopup;
@@ -118,6 +122,8 @@ class Application {
     Random seatZeroRandom;
     // The menu's own draws (the snowman's delay, the flights of prizes), away from the match's.
     Random menuRandom;
+    // The HINT button's coach draws its seeds here.
+    Random hintRandom;
     ComputerSeats computers{seatZeroRandom, random};
     // Writes the profile and the key-value file in the background; flushed at every scene
     // change, and drained when the application goes (it is destroyed after them).
@@ -157,6 +163,8 @@ class Application {
     MatchResult result;
     LevelProfile freeMatch;
     const MenuSettings menuSettings;
+    // Each hint's time from its press to its answer on the table.
+    FrameStats hintLatency;
     // How the autoplay driver presses a point of the design screen: straight into the scene
     // manager, or (in the window) as a mouse click through the window's own input path.
     std::function<void(Vec2)> pressAt = [this](Vec2 at) { scenes.Tap(at); };

@@ -8,6 +8,8 @@
 #include "match/BidRules.h"
 #include "match/MatchView.h"
 #include "menus/DeadPanel.h"
+#include "table_ui/HintController.h"
+#include "table_ui/UIHandler.h"
 #include "vocab/SceneNames.h"
 
 namespace spades {
@@ -21,6 +23,7 @@ constexpr double kReadBidPanel = 1.5;
 constexpr double kReadPanel = 2.5;   // round status, tutorial hints
 constexpr double kReadResult = 3.0;  // the end of a match
 constexpr double kReadMenu = 1.0;
+constexpr double kReadHint = 0.75;  // the lifted card of a hint
 
 struct ForwardButton {
     const char* name;
@@ -43,7 +46,8 @@ bool Pressable(const Node* n) {
     return n && n->ActiveInHierarchy() && (!n->button || n->button->interactable);
 }
 
-AutoPlayer::AutoPlayer(Application& app, bool fast) : app_(app), fast_(fast) {
+AutoPlayer::AutoPlayer(Application& app, bool fast, bool hints)
+    : app_(app), fast_(fast), hints_(hints) {
     // Late: a press aims at where a node is drawn, after this frame moved it. Aimed earlier,
     // a card still sliding into the fan has moved on by the time the press lands, and the
     // press finds its neighbour, on some frame steps and not on others.
@@ -108,15 +112,9 @@ int AutoPlayer::PlannedBid() {
     if (plannedFor_ == key) return planned_;
     const AllowedBids allowed =
         AllowedHumanBids(g.gameMode, g.Player(0).playerDeck, g.TutorialMatch());
-    const int wanted = g.ComputerBid(0);
-    int best = -1;
-    for (int b = 0; b < kBidButtons; ++b)
-        if (allowed[static_cast<std::size_t>(b)] &&
-            (best < 0 || std::abs(b - wanted) < std::abs(best - wanted)))
-            best = b;
     plannedFor_ = key;
-    planned_ = best;
-    return best;
+    planned_ = ClosestAllowedBid(allowed, g.ComputerBid(0));
+    return planned_;
 }
 
 int AutoPlayer::PlannedCard() {
@@ -127,6 +125,34 @@ int AutoPlayer::PlannedCard() {
         planned_ = g.ComputerCard(0);
     }
     return planned_;
+}
+
+namespace {
+const HintController* TableHints() {
+    const HintController* hint = UIHandler::_instance ? UIHandler::_instance->Hint() : nullptr;
+    return hint && hint->Offered() ? hint : nullptr;
+}
+}  // namespace
+
+// Presses HINT unless the coach already thinks; false when the table offers no hint.
+bool AutoPlayer::AskHint() {
+    const HintController* hint = TableHints();
+    if (!hint) return false;
+    if (!hint->Thinking())
+        if (const Node* b = app_.scenes.Find("HintButton"); Pressable(b)) Press(*b);
+    return true;
+}
+
+int AutoPlayer::HintedBid() {
+    if (const HintController* hint = TableHints(); hint && hint->ShownBid())
+        return *hint->ShownBid();
+    return AskHint() ? -1 : PlannedBid();
+}
+
+CardId AutoPlayer::HintedCard() {
+    if (const HintController* hint = TableHints(); hint && hint->ShownCard())
+        return hint->ShownCard();
+    return AskHint() ? 0 : PlannedCard();
 }
 
 void AutoPlayer::UpdateMenu() {
@@ -167,21 +193,28 @@ void AutoPlayer::UpdateTable() {
             return;
         }
     if (const Node* panel = scenes.Find("BidPanel"); panel && panel->ActiveInHierarchy()) {
-        const int bid = PlannedBid();
+        const int bid = hints_ ? HintedBid() : PlannedBid();
         if (const Node* b = scenes.Find("Bid" + std::to_string(bid)); bid >= 0 && Pressable(b))
             PressAfterReading(*b, kReadBidPanel);
         return;
     }
-    reading_ = nullptr;
-    if (g.currentPlayer != 0 || g.state != GameState::Play || g.Player(0).playerDeck.empty())
+    const bool myTurn =
+        g.currentPlayer == 0 && g.state == GameState::Play && !g.Player(0).playerDeck.empty();
+    const CardId card = !myTurn ? 0 : hints_ ? HintedCard() : PlannedCard();
+    const Node* n = card ? scenes.Find("Card" + std::to_string(card)) : nullptr;
+    if (!n || !n->ActiveInHierarchy()) {
+        reading_ = nullptr;
         return;
-    const CardId card = PlannedCard();
-    const Node* n = scenes.Find("Card" + std::to_string(card));
-    if (!n || !n->ActiveInHierarchy()) return;
+    }
     // Only where a press finds this card: in a fan still sliding into place another card
     // may lie over its centre.
     const Vec2 at = n->WorldPosition();
-    if (!scenes.ControlAt(at) && scenes.WorldObjectAt(at) == n) Press(*n);
+    if (scenes.ControlAt(at) || scenes.WorldObjectAt(at) != n) return;
+    // A hint's lifted card is looked at before it is played.
+    if (hints_)
+        PressAfterReading(*n, kReadHint);
+    else
+        Press(*n);
 }
 
 void AutoPlayer::Update() {

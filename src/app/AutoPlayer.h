@@ -13,10 +13,14 @@
 // Each bid and card is chosen once, when the decision comes up, by seat 0's computer player,
 // which draws from a generator of its own, and a card is pressed where the frame draws it and
 // only when no other card lies over that point: how many frames pass before a press lands,
-// and how far a frame moves the fan, change nothing in the match.
+// and how far a frame moves the fan, change nothing in the match. With hints it presses HINT
+// instead, waits (in game time, frame by frame) for the answer on the table and plays the bid
+// or card the hint shows.
 #include <cstdint>
 #include <memory>
 #include <string>
+
+#include "match/Cards.h"
 
 #include "platform/FrameLoop.h"
 #include "platform/Scheduler.h"
@@ -32,8 +36,9 @@ bool Pressable(const Node* n);
 
 class AutoPlayer final : public Behaviour {
   public:
-    // `fast`: no reading pauses, only the quarter-second gap between presses.
-    AutoPlayer(Application& app, bool fast);
+    // `fast`: no reading pauses, only the quarter-second gap between presses. `hints`: seat 0
+    // plays what the HINT button shows.
+    AutoPlayer(Application& app, bool fast, bool hints = false);
     ~AutoPlayer() override;
     AutoPlayer(const AutoPlayer&) = delete;
     AutoPlayer& operator=(const AutoPlayer&) = delete;
@@ -54,11 +59,16 @@ class AutoPlayer final : public Behaviour {
     bool UpdateResult();
     int PlannedBid();
     int PlannedCard();
+    // The hinted bid or card, or -1 / 0 while the hint is asked for and thought about.
+    int HintedBid();
+    CardId HintedCard();
+    bool AskHint();
     Routine Wait(double seconds);
     void NewMenuTour();
 
     Application& app_;
     const bool fast_;
+    const bool hints_;
     RoutineId cooldown_ = 0;
     int presses_ = 0;
     // The panel button being read (the wait in `cooldown_` is its reading time).

@@ -44,6 +44,7 @@ struct TableNodes {
     Node* cards = nullptr;        // card nodes "Card<id>", made per round
     Node* flights = nullptr;      // card backs flying out while dealing
     Node* pauseButton = nullptr;  // waits while the round is dealt
+    Node* hintEdge = nullptr;     // laid over the card a hint lifts
 };
 
 }  // namespace spades

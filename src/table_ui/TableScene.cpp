@@ -8,6 +8,7 @@
 #include "platform/SceneManager.h"
 #include "shop/SelectSkinTabController.h"
 #include "table_ui/BidPanel.h"
+#include "table_ui/HintController.h"
 #include "table_ui/PanelText.h"
 #include "table_ui/PausePanelController.h"
 #include "table_ui/StatusPanelController.h"
@@ -265,6 +266,9 @@ void BuildTableScene(Scene& scene, const TableContext& c) {
     n.shuffleAnim->SetActive(false);
     n.cards = &Group(root, "cards", Layer::World);
     n.flights = &Group(root, "flights", Layer::World);
+    n.hintEdge = &AddPicture(root, "hintEdge", "ui/cardedge", {0, 0}, kCardSize, Layer::World);
+    n.hintEdge->color = kHintColor;
+    n.hintEdge->SetActive(false);
 
     BuildSoloUI(root, n);
     BuildTeamUI(root, n, handler);
@@ -280,6 +284,12 @@ void BuildTableScene(Scene& scene, const TableContext& c) {
     n.pauseButton->picture = "ui/pause";
     AddButton(root, "StatusButton", "SCORE", {234, 397}, {68, 36},
               [&handler] { handler->OpenStatusPanel(); });
+    Node& hintButton = AddButton(root, "HintButton", "HINT", {234, 352}, {68, 36}, nullptr);
+    Node& hintSpinner =
+        AddPicture(hintButton, "HintSpinner", "ui/spinner", {0, 0}, {26, 26}, Layer::Control);
+    hintSpinner.color = kButtonText;
+    hintSpinner.SetActive(false);
+    hintButton.SetActive(false);
     n.bidPanel = &BuildBidPanel(root, kTrickCentre);
     n.bidFX = n.bidPanel->Child(n.bidPanel->ChildCount() - 1);
 
@@ -307,20 +317,27 @@ void BuildTableScene(Scene& scene, const TableContext& c) {
 
     auto& statusSolo = scene.Own<StatusPanelController>(game, soloStatus, false);
     auto& statusTeam = scene.Own<StatusPanelController>(game, teamStatus, true);
-    auto& pauseSolo =
-        scene.Own<PausePanelController>(game, c.loop, c.data, soloPause, false, c.backKeys);
+    auto& pauseSolo = scene.Own<PausePanelController>(game, c.loop, c.data, c.store, soloPause,
+                                                      false, c.backKeys);
     auto& pauseTeam =
-        scene.Own<PausePanelController>(game, c.loop, c.data, teamPause, true, c.backKeys);
+        scene.Own<PausePanelController>(game, c.loop, c.data, c.store, teamPause, true, c.backKeys);
     auto& bids = scene.Own<BidPanel>(game, *n.bidPanel, *n.panel);
+    HintController* hint = nullptr;
+    if (c.replies && c.hintRandom)
+        hint = &scene.Own<HintController>(
+            game, c.loop, c.store, *c.replies, *c.hintRandom, bids,
+            HintNodes{&hintButton, &hintSpinner, n.bidPanel->Find("HintMark"), n.bidPanel},
+            c.onHintShown);
     TableTutorial* tutorial = nullptr;
     if (content)
         tutorial =
             &scene.Own<TableTutorial>(c.scenes, *content, *n.tutorialPointer, *n.tutorialText);
     // Touches read the cards where the last frame drew them, before the table moves them.
     scene.Own<TouchController>(game, c.scenes, c.loop);
-    UIHandler& table = scene.Own<UIHandler>(
-        c, n,
-        TableControllers{bids, statusSolo, statusTeam, pauseSolo, pauseTeam, results, tutorial});
+    UIHandler& table =
+        scene.Own<UIHandler>(c, n,
+                             TableControllers{bids, statusSolo, statusTeam, pauseSolo, pauseTeam,
+                                              results, tutorial, hint});
     handler = &table;
     if (c.backKeys)
         scene.Own<BackKeyHandle>(c.backKeys->SetDefault([&table] { table.BackButtonAndroid(); }));

@@ -4,9 +4,11 @@
 // engine's table and, when the tutorial content loads, the tutorial as its script. The
 // application registers it as the scene's builder; the engine's OnSceneLoaded("MainScene")
 // follows right after.
+#include <functional>
 #include <optional>
 #include <string>
 
+#include "platform/Clock.h"
 #include "shop/ShopContext.h"
 
 namespace spades {
@@ -19,6 +21,7 @@ class GameController;
 class KeyValueStore;
 class MatchResult;
 class Random;
+class ReplyQueue;
 class Scene;
 class SceneManager;
 
@@ -40,6 +43,12 @@ struct TableContext {
     BackKeyStack* backKeys = nullptr;
     // The pause panels' item icons open the selection panels when there is a shop.
     std::optional<ShopContext> shop = std::nullopt;
+    // The HINT button's answers come through `replies`, its coach draws its seeds from
+    // `hintRandom` (never the match's generator); without both the table has no button.
+    // `onHintShown` hears each answer's time from press to shown, in real microseconds.
+    ReplyQueue* replies = nullptr;
+    Random* hintRandom = nullptr;
+    std::function<void(Micros)> onHintShown = {};
 };
 
 void BuildTableScene(Scene& scene, const TableContext& context);

@@ -12,6 +12,7 @@
 #include "services/AudioManager.h"
 #include "table_ui/BidPanel.h"
 #include "table_ui/HandLayout.h"
+#include "table_ui/HintController.h"
 #include "table_ui/PanelText.h"
 #include "table_ui/PausePanelController.h"
 #include "table_ui/StatusPanelController.h"
@@ -495,6 +496,9 @@ void UIHandler::Sync(Node& n, const Card& c, float zBias, bool touchable) {
 
 void UIHandler::StepCards() {
     bool moving = false;
+    const CardId hinted = ui_.hint ? ui_.hint->ShownCard() : CardId{0};
+    Node& edge = *nodes.hintEdge;
+    edge.SetActive(false);
     for (int s = 0; s < 4; ++s)
         for (Card& c : game_.Player(s).deckList) {
             const bool fresh = !cardNodes_[static_cast<std::size_t>(c.cardId)].get();
@@ -510,6 +514,12 @@ void UIHandler::StepCards() {
             }
             moving |= StepCard(c);
             Sync(n, c, 0, c.touchable);
+            if (c.cardId != hinted || !n.active()) continue;
+            n.position.y += kHintLift;
+            edge.SetActive(true);
+            edge.position = n.position;
+            edge.rotation = n.rotation;
+            edge.z = n.z - kDrawOrderStep / 2;  // on the card, under the cards in front of it
         }
     for (std::size_t k = 0; k < game_.stackCard.size(); ++k) {
         Card& c = game_.stackCard[k];

@@ -20,6 +20,7 @@
 namespace spades {
 
 class BidPanel;
+class HintController;
 class MatchResult;
 class PausePanelController;
 class ResultPanels;
@@ -31,6 +32,9 @@ inline constexpr Color kMadeBidColor{0.3529f, 1, 1, 1};
 inline constexpr Color kAllyBackground{0.30f, 0.55f, 1, 1};
 inline constexpr Color kEnemyBackground{1, 0.35f, 0.30f, 1};
 inline constexpr Vec2 kCardSize{96, 134};
+// How far the card a hint names rises out of the hand: the middle of the upper row then just
+// clears the player's own numbers.
+inline constexpr float kHintLift = 8;
 
 struct TableControllers {
     BidPanel& bidPanel;
@@ -40,6 +44,7 @@ struct TableControllers {
     PausePanelController& teamPausePanel;
     ResultPanels& results;
     TableTutorial* tutorial;  // null outside a scripted first match
+    HintController* hint;     // null on a table without hints (no reply queue given)
 };
 
 class UIHandler final : public TableHooks, public Behaviour {
@@ -106,6 +111,7 @@ class UIHandler final : public TableHooks, public Behaviour {
     void PlayErrorAnim();
 
     void Update() override;
+    const HintController* Hint() const { return ui_.hint; }
 
   private:
     struct Flight {

@@ -75,6 +75,8 @@ TEST_F(TableTextsFit, EveryModeWithTheWidestNumbersAndNames) {
         w.N(IsPartnership(mode) ? "statusPanelTeam" : "statusPanel").SetActive(false);
         w.Table().EnablePausePanel();
         ExpectFits(root);
+        w.Tap(IsPartnership(mode) ? "TeamHintsButton" : "HintsButton");  // "HINTS OFF"
+        ExpectFits(root);
     }
 }
 

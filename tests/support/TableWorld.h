@@ -10,6 +10,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ai/ComputerSeats.h"
 #include "features/MatchResult.h"
@@ -18,6 +19,7 @@
 #include "online/Leaderboards.h"
 #include "platform/Audio.h"
 #include "platform/FrameLoop.h"
+#include "platform/ReplyQueue.h"
 #include "platform/SceneManager.h"
 #include "profile/ProfileWorld.h"
 #include "profile/StateKeys.h"
@@ -52,7 +54,8 @@ struct TableWorld {
         return owner;
     }
 
-    explicit TableWorld(std::uint64_t seed = 1, bool tutorialDone = true) : random(seed) {
+    explicit TableWorld(std::uint64_t seed = 1, bool tutorialDone = true)
+        : random(seed), hintRandom(seed ^ 0x4817ULL) {
         // The table attaches to the one match controller of the run.
         EXPECT_EQ(GameController::_instance, &game) << "one TableWorld at a time";
         SetFlag(store, StateKeys::Tutorial, tutorialDone);
@@ -77,8 +80,19 @@ struct TableWorld {
     TableWorld& operator=(const TableWorld&) = delete;
 
     TableContext Context() {
-        TableContext c{game, scenes, loop, store, data, &audio, random, result, tutorialPath};
-        c.backKeys = &backKeys;
+        TableContext c{.game = game,
+                       .scenes = scenes,
+                       .loop = loop,
+                       .store = store,
+                       .data = data,
+                       .audio = &audio,
+                       .random = random,
+                       .result = result,
+                       .tutorialPath = tutorialPath,
+                       .backKeys = &backKeys,
+                       .replies = &replies,
+                       .hintRandom = &hintRandom,
+                       .onHintShown = [this](Micros t) { hintTimes.push_back(t); }};
         if (data) c.shop.emplace(ShopContext{*data, store, analytics, remote, {}, {}});
         return c;
     }
@@ -165,7 +179,9 @@ struct TableWorld {
     VirtualClock clock;
     FrameLoop loop{clock};
     SceneManager scenes{loop};
+    ReplyQueue replies{loop};
     Random random;
+    Random hintRandom;  // the HINT button's coach
     MemoryKeyValueStore store;
     ComputerSeats computers{random};
     GameController game{loop, random, store, computers.Players()};
@@ -186,6 +202,7 @@ struct TableWorld {
     MatchResult result{
         game, *owner, course, store, profileWorld.clock, {analytics, notifications, ads, scores}};
     std::string tutorialPath;
+    std::vector<Micros> hintTimes;  // press to shown, of every hint shown
     Node fallback{"missing"};
 };
 

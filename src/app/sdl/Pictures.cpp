@@ -54,6 +54,9 @@ enum class Ui {
     Bell,
     Ticket,
     Wheel,
+    Spinner,
+    Frame,
+    CardEdge,
     Chip,
     Play
 };
@@ -63,19 +66,21 @@ struct UiEntry {
     Ui ui;
     PictureSize size;
 };
-constexpr std::array<UiEntry, 24> kUi{{
-    {"white", Ui::White, {8, 8}},       {"panel", Ui::Panel, {96, 96}},
-    {"button", Ui::Button, {192, 64}},  {"circle", Ui::Circle, {64, 64}},
-    {"ring", Ui::Ring, {128, 128}},     {"marker", Ui::Marker, {48, 48}},
-    {"pointer", Ui::Pointer, {48, 64}}, {"coin", Ui::Coin, {48, 48}},
-    {"crystal", Ui::Crystal, {48, 48}}, {"star", Ui::Star, {48, 48}},
-    {"pause", Ui::Pause, {48, 48}},     {"spade", Ui::Spade, {128, 128}},
-    {"shadow", Ui::Shadow, {128, 128}}, {"halo", Ui::Halo, {128, 128}},
-    {"node", Ui::Node, {128, 128}},     {"node_locked", Ui::NodeLocked, {128, 128}},
-    {"lock", Ui::Lock, {48, 48}},       {"check", Ui::Check, {48, 48}},
-    {"chest", Ui::Chest, {48, 48}},     {"bell", Ui::Bell, {48, 48}},
-    {"ticket", Ui::Ticket, {48, 48}},   {"wheel", Ui::Wheel, {256, 256}},
-    {"chip", Ui::Chip, {48, 48}},       {"play", Ui::Play, {48, 48}},
+constexpr std::array<UiEntry, 27> kUi{{
+    {"white", Ui::White, {8, 8}},          {"panel", Ui::Panel, {96, 96}},
+    {"button", Ui::Button, {192, 64}},     {"circle", Ui::Circle, {64, 64}},
+    {"ring", Ui::Ring, {128, 128}},        {"marker", Ui::Marker, {48, 48}},
+    {"pointer", Ui::Pointer, {48, 64}},    {"coin", Ui::Coin, {48, 48}},
+    {"crystal", Ui::Crystal, {48, 48}},    {"star", Ui::Star, {48, 48}},
+    {"pause", Ui::Pause, {48, 48}},        {"spade", Ui::Spade, {128, 128}},
+    {"shadow", Ui::Shadow, {128, 128}},    {"halo", Ui::Halo, {128, 128}},
+    {"node", Ui::Node, {128, 128}},        {"node_locked", Ui::NodeLocked, {128, 128}},
+    {"lock", Ui::Lock, {48, 48}},          {"check", Ui::Check, {48, 48}},
+    {"chest", Ui::Chest, {48, 48}},        {"bell", Ui::Bell, {48, 48}},
+    {"ticket", Ui::Ticket, {48, 48}},      {"wheel", Ui::Wheel, {256, 256}},
+    {"spinner", Ui::Spinner, {48, 48}},    {"frame", Ui::Frame, {72, 68}},
+    {"cardedge", Ui::CardEdge, {96, 134}}, {"chip", Ui::Chip, {48, 48}},
+    {"play", Ui::Play, {48, 48}},
 }};
 
 struct Parsed {
@@ -1208,6 +1213,34 @@ void DrawUi(Canvas& c, Ink ink, Ui ui) {
                     const float glow = d > 0 ? std::exp(-d * d / 90) : 0;
                     return Rgba{1, 1, 1, std::max(rim, 0.85f * glow)};
                 });
+            break;
+        case Ui::Spinner:  // an open ring fading towards its tail; turned by its node
+            c.Fill(
+                0, 0, w, h,
+                [](float x, float y) { return std::abs(raster::Length(x - 24, y - 24) - 17) - 3; },
+                [](float x, float y) {
+                    const float turn = (std::atan2(y - 24, x - 24) + kPi) / (2 * kPi);
+                    return Rgba{1, 1, 1, turn < 0.2f ? 0 : (turn - 0.2f) / 0.8f};
+                });
+            break;
+        case Ui::Frame:  // a rounded outline around a button, glowing outwards
+            c.Fill(
+                0, 0, w, h,
+                [](float x, float y) {
+                    return raster::SdRoundRect(x, y, 36, 34, 35.5f, 33.5f, 16);
+                },
+                [](float x, float y) {
+                    const float d = raster::SdRoundRect(x, y, 36, 34, 29, 27, 11);
+                    const float rim = 1 - SmoothStep(1.5f, 3, std::abs(d));
+                    const float glow = d > 0 ? std::exp(-d * d / 20) : 0;
+                    return Rgba{1, 1, 1, std::max(rim, 0.8f * glow)};
+                });
+            break;
+        case Ui::CardEdge:  // a band along a card's border, fading inwards; laid over the card
+            c.Fill(0, 0, w, h, SdCard, [](float x, float y) {
+                const float in = -SdCard(x, y);
+                return Rgba{1, 1, 1, in < 4 ? 1 : std::exp(-(in - 4) * (in - 4) / 10)};
+            });
             break;
         case Ui::Node:
         case Ui::NodeLocked: {
