@@ -68,6 +68,7 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
       notifications(services.notifications),
       ads(services.video, "spades-local", "sponsored-video"),
       toast(clock, loop, scenes, services.notifications),
+      videoPanel(scenes, loop, backKeys, localServices.video),
       weekly(data, store, leaderboards, wallClock),
       backend({services.cloud, services.files, services.signIn, services.push}, data, store, weekly,
               leaderboards, remote, SPADES_VERSION),
@@ -106,10 +107,10 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
                             .data = &data,
                             .audio = &audio,
                             .random = random,
+                            .result = result,
                             .tutorialPath = AssetDir() + "/tutorial.json",
                             .offerTutorial = allowTutorial_ || options.tutorial,
                             .backKeys = &backKeys,
-                            .dailyCourse = &dailyCourse,
                             .shop = Shop(),
                             .replies = &replies,
                             .hintRandom = &hintRandom,
@@ -141,6 +142,8 @@ Application::~Application() {
 
 void Application::Start() {
     if (options.match) PlayMatch(*options.match, false);
+    // The level asked for is played, not the tutorial still pending.
+    if (options.campaignLevel != 0) allowTutorial_ = false;
     game.kind.forceTutorial = options.tutorial;
     scenes.LoadScene(SceneNames::Start);
 }
@@ -192,7 +195,6 @@ void Application::OnSceneLoaded(std::string_view scene) {
         game.kind.forceTutorial = false;  // a replayed tutorial is played once
     }
     if (scene == SceneNames::MainScene) {
-        result.NewMatch();
         // Each table draws from a seed of its own, as the simulator's matches do: a match
         // depends on its seed and the player's inputs, not on the matches before it.
         recorder.record.match = tablesOpened_;
@@ -207,7 +209,12 @@ void Application::OnSceneLoaded(std::string_view scene) {
 }
 
 bool Application::Finished() const {
-    return scenes.QuitRequested() || (options.autoplay && !options.menuTour && leftMatch_);
+    return scenes.QuitRequested() || (options.autoplay && !options.menuTour && leftMatch_) ||
+           (autoPlayer_ && !autoPlayer_->Problem().empty());
+}
+
+std::string Application::AutoplayProblem() const {
+    return autoPlayer_ ? autoPlayer_->Problem() : std::string();
 }
 
 }  // namespace spades

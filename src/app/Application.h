@@ -49,6 +49,7 @@
 #include "shop/ShopContext.h"
 #include "ui/BackKeyStack.h"
 #include "ui/NotificationToast.h"
+#include "ui/SponsoredVideoPanel.h"
 
 namespace spades {
 
@@ -75,6 +76,9 @@ struct AppOptions {
     std::int32_t openLevel = 0;
     // With autoplay: walk the menu's popups and leave through the quit panel (app/MenuTour.h).
     bool menuTour = false;
+    // Autoplay: the campaign level played from the map (0: none). The first menu opens the map
+    // centred on it; the run ends back on the map.
+    std::int32_t campaignLevel = 0;
     // The machine's cloud folder (the program passes it, and answers on the cloud's worker).
     // Left empty, the cloud is a folder "cloud" of the data folder, private to it (tests).
     LocalCloudSettings cloud;
@@ -92,8 +96,12 @@ class Application {
     // One frame; true when the frame asked for another at the same moment.
     bool Frame() { return loop.Frame(); }
     // The player quit, or (autoplay without the menu tour) a match has ended and its table was
-    // left: the one opened from the command line, or the one PLAY opened on the menu.
+    // left: the one opened from the command line, the campaign level, or the one PLAY opened on
+    // the menu.
     bool Finished() const;
+    // Autoplay found what it came for cannot be done (a campaign level that may not be played
+    // now); empty while all goes well.
+    std::string AutoplayProblem() const;
     // Every match the application opens goes through here: the free-match profile is filled
     // with the mode, the strengths and three distinct computer players, then the table opens.
     void PlayMatch(const MatchRequest& request, bool allowTutorial = true);
@@ -143,6 +151,8 @@ class Application {
     AdsManager ads;
     // A reminder that falls due while the game runs shows as a toast over any scene.
     NotificationToast toast;
+    // The sponsored video's full-screen panel, over whichever scene is up.
+    SponsoredVideoPanel videoPanel;
     // The cloud client and what it reads: made after the profile owner and the campaign, which
     // its first-run log-in relies on.
     Leaderboards leaderboards;

@@ -7,6 +7,7 @@
 #include "app/MenuTour.h"
 #include "match/BidRules.h"
 #include "match/MatchView.h"
+#include "menus/DeadPanel.h"
 #include "table_ui/HintController.h"
 #include "table_ui/UIHandler.h"
 #include "vocab/SceneNames.h"
@@ -30,12 +31,11 @@ struct ForwardButton {
 };
 
 // Buttons that move a match on, in the order they are looked for.
-constexpr std::array<ForwardButton, 7> kForwardButtons = {{{"TutorialContinue", kReadPanel},
+constexpr std::array<ForwardButton, 6> kForwardButtons = {{{"TutorialContinue", kReadPanel},
                                                            {"ContinuePlayButton", kReadPanel},
                                                            {"TeamContinuePlayButton", kReadPanel},
                                                            {"ContinueButton", kReadResult},
                                                            {"TeamContinueButton", kReadResult},
-                                                           {"BackToMenuButton", kReadResult},
                                                            {"TutorialDoneButton", kReadResult}}};
 
 // A bid decision and a card decision on the same hand are different decisions.
@@ -69,8 +69,14 @@ void AutoPlayer::NewMenuTour() {
                               }});
     if (app_.options.menuTour)
         tour_->AddStandardTour();
+    else if (app_.options.campaignLevel != 0)
+        tour_->AddCampaignLevel(app_.options.campaignLevel);
     else
         tour_->AddQuickMatch();
+}
+
+const std::string& AutoPlayer::Problem() const {
+    return tour_->problem;
 }
 
 AutoPlayer::~AutoPlayer() {
@@ -158,9 +164,29 @@ void AutoPlayer::UpdateMenu() {
         cooldown_ = app_.loop.Routines().Start(Wait(kLookAgain), this);
 }
 
+bool AutoPlayer::UpdateResult() {
+    if (app_.videoPanel.Shown()) {
+        // Watched to its end, then closed.
+        if (app_.localServices.video.SecondsLeft() <= 0)
+            if (const Node* close = app_.scenes.Find("VideoCloseButton"); Pressable(close))
+                Press(*close);
+        return true;
+    }
+    const ResultPanel shown = app_.result.Panel();
+    Node* panel = app_.scenes.Find(ResultPanelName(shown));
+    if (shown == ResultPanel::TutorialEnd || !panel || !panel->ActiveInHierarchy()) return false;
+    const Node* x2 = panel->Find("x2RewardButton");
+    if (Pressable(x2) && app_.ads.IsLoaded() && !app_.result.watchedAds)
+        PressAfterReading(*x2, kReadResult);
+    else if (const Node* home = panel->Find("homeButton"); Pressable(home))
+        PressAfterReading(*home, kReadResult);
+    return true;
+}
+
 void AutoPlayer::UpdateTable() {
     GameController& g = app_.game;
     SceneManager& scenes = app_.scenes;
+    if (UpdateResult()) return;
     for (const auto& [name, read] : kForwardButtons)
         if (const Node* b = scenes.Find(name); Pressable(b)) {
             PressAfterReading(*b, read);

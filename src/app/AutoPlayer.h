@@ -2,10 +2,13 @@
 // The --autoplay driver: seat 0 is played by the computer routine, but every bid, card and
 // panel button is pressed through the pointer at the place it is drawn, so hit-testing and
 // layout are exercised exactly as a player's taps would (in the window, as mouse clicks). On
-// the menu it follows a menu tour (app/MenuTour.h): a quick match, or with --menu-tour the walk
-// through every popup that ends in the quit panel. It waits on each panel about as long as a person
-// reads it (bid panel, round status, result, tutorial hints) unless told to be fast, and acts at
-// most every quarter second of game time, which leaves the screen time to answer each press.
+// the menu it follows a menu tour (app/MenuTour.h): a quick match, a campaign level from the
+// map (--campaign), or with --menu-tour the walk through every popup that ends in the quit
+// panel. On a won match's result panel it doubles the prize through the sponsored video when
+// one is ready (watching it to its end), then claims. It waits on each panel about as long as
+// a person reads it (bid panel, round status, result, tutorial hints) unless told to be fast,
+// and acts at most every quarter second of game time, which leaves the screen time to answer
+// each press.
 //
 // Each bid and card is chosen once, when the decision comes up, by seat 0's computer player,
 // which draws from a generator of its own, and a card is pressed where the frame draws it and
@@ -42,6 +45,8 @@ class AutoPlayer final : public Behaviour {
 
     void Update() override;
     int Presses() const { return presses_; }
+    // Why the run cannot go on (a campaign level that may not be played now); empty otherwise.
+    const std::string& Problem() const;
 
   private:
     // Presses `node` once it has been on screen for `readSeconds` of game time; true when it
@@ -50,6 +55,8 @@ class AutoPlayer final : public Behaviour {
     void Press(const Node& node);
     void UpdateMenu();
     void UpdateTable();
+    // The result panel up, its double prize and its claim; false when none is up.
+    bool UpdateResult();
     int PlannedBid();
     int PlannedCard();
     // The hinted bid or card, or -1 / 0 while the hint is asked for and thought about.

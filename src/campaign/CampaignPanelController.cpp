@@ -1,7 +1,6 @@
 #include "campaign/CampaignPanelController.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <string>
 
 #include "campaign/CampaignRules.h"
@@ -22,25 +21,6 @@ Node& Group(Node& parent, std::string name, Vec2 at = {}) {
 
 constexpr float kPrizeGap = 150;
 constexpr float kItemGap = 96;
-
-// Spreads the shown nodes of a row evenly about its middle, `gap` apart.
-void CentreShown(std::initializer_list<Node*> row, float gap) {
-    const auto shown = std::count_if(row.begin(), row.end(), [](Node* n) { return n->active(); });
-    float x = -gap * static_cast<float>(shown - 1) / 2;
-    for (Node* n : row)
-        if (n->active()) {
-            n->position.x = x;
-            x += gap;
-        }
-}
-
-// A prize line: its icon and its amount; the amount's node is returned. SetPrizes places the
-// lines it shows.
-Node& PrizeLine(Node& parent, std::string name, std::string icon, Color tint) {
-    Node& line = Group(parent, name + "Line");
-    AddPicture(line, "icon", std::move(icon), {-34, 0}, {40, 40}).color = tint;
-    return Bold(AddText(line, std::move(name), "", {40, 0}, {92, 40}, 26, TextAlign::Left));
-}
 
 }  // namespace
 
@@ -86,9 +66,10 @@ void CampaignPanelController::Build(Node& root) {
     Bold(AddText(*requirePanel, "text", "", {-18, 0}, {250, 40}, 24));
 
     Node& prizes = Group(main, "prizes", {0, -120});
-    rewardGoldText = &PrizeLine(prizes, "rewardGoldText", "ui/coin", kGold);
-    rewardCrystalText = &PrizeLine(prizes, "rewardCrystalText", "ui/crystal", {0.45f, 0.85f, 1, 1});
-    rewardChestText = &PrizeLine(prizes, "rewardChestText", "ui/chest", {0.9f, 0.62f, 0.3f, 1});
+    rewardGoldText = &AddPrizeLine(prizes, "rewardGoldText", "ui/coin", kGold);
+    rewardCrystalText =
+        &AddPrizeLine(prizes, "rewardCrystalText", "ui/crystal", {0.45f, 0.85f, 1, 1});
+    rewardChestText = &AddPrizeLine(prizes, "rewardChestText", "ui/chest", {0.9f, 0.62f, 0.3f, 1});
 
     for (int i = 1; i <= 2; ++i) {
         Node& holder =
@@ -185,23 +166,11 @@ void CampaignPanelController::SetPrizes(const LevelProfile& profile) {
     }
     // Items unlocked by this level show with its first tier only; a board takes the slot of a
     // card design.
-    const DataManager& owner = context_.campaign.Data();
-    itemicon_1->picture.clear();
-    itemicon_2->picture.clear();
-    if (profile.difficultLevel == DifficultLevel::Easy) {
-        // A secret level's items wait for a win of that level just as an ordinary one's do.
-        const auto unlockedHere = [&profile](const ItemBase& item) {
-            return (item.conditionType == UnlockCondition::Level ||
-                    item.conditionType == UnlockCondition::LevelSecret) &&
-                   item.amountOfUnlockRequire == profile.level;
-        };
-        for (const AvatarItem& a : owner.AvatarItemData)
-            if (unlockedHere(a)) itemicon_1->picture = a.Avatar;
-        for (const CardItem& c : owner.CardItem)
-            if (unlockedHere(c)) itemicon_2->picture = c.CardIcon;
-        for (const BoardItem& b : owner.BoardItemData)
-            if (unlockedHere(b)) itemicon_2->picture = b.BoardIcon;
-    }
+    LevelItemIcons icons;
+    if (profile.difficultLevel == DifficultLevel::Easy)
+        icons = ItemsUnlockedAtLevel(context_.campaign.Data(), profile.level);
+    itemicon_1->picture = icons.avatar;
+    itemicon_2->picture = icons.cardOrBoard;
     itemicon_1->parent()->SetActive(!itemicon_1->picture.empty());
     itemicon_2->parent()->SetActive(!itemicon_2->picture.empty());
     CentreShown({rewardGoldText->parent(), rewardCrystalText->parent(), rewardChestText->parent()},

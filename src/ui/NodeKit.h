@@ -3,6 +3,7 @@
 // backdrops. Used by the table and menu scene builders and the popups; everything they make
 // is a plain scene node.
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <string>
 
@@ -29,6 +30,9 @@ Node& AddButton(Node& parent, std::string name, std::string label, Vec2 at, Vec2
 // A "ui/button" tinted `tint`, its label white and `fontSize` high.
 Node& AddTintedButton(Node& parent, std::string name, std::string label, Vec2 at, Vec2 size,
                       Color tint, float fontSize, std::function<void()> onClick);
+// A prize line "<name>Line" under `parent`: the icon tinted `tint` and, beside it, the amount's
+// text node `name`, which is returned (its parent is the line).
+Node& AddPrizeLine(Node& parent, std::string name, std::string icon, Color tint);
 // The text node made bold, for chaining on an AddText.
 Node& Bold(Node& text);
 // A dark, slightly see-through "ui/panel" window, so white texts read on it.
@@ -39,6 +43,8 @@ Node& AddRow(Node& parent, std::string name, float y, float height, std::span<co
              std::span<const float> cellWidth, float nameSize = 20);
 // A tinted full-screen control that swallows the presses meant for what lies under it.
 Node& AddBackdrop(Node& parent, std::string name, Color tint);
+// Spreads the shown nodes of a row evenly about its middle, `gap` apart; how many are shown.
+std::size_t CentreShown(std::initializer_list<Node*> row, float gap);
 // A hidden modal panel: a "backdrop" dimming the screen to `dim` black and a "window" over it.
 Node& AddModalPanel(Node& parent, std::string name, float dim, Vec2 windowAt, Vec2 windowSize);
 

@@ -308,7 +308,7 @@ TEST_F(PicturesTest, InterfacePiecesAreWhiteForTinting) {
                            "ui/marker",      "ui/pointer", "ui/coin",   "ui/crystal", "ui/star",
                            "ui/pause",       "ui/spade",   "ui/halo",   "ui/node",    "ui/lock",
                            "ui/node_locked", "ui/check",   "ui/chest",  "ui/spinner", "ui/frame",
-                           "ui/cardedge"};
+                           "ui/cardedge",    "ui/chip",    "ui/play"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(Pictures::Knows(name));

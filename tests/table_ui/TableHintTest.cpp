@@ -156,7 +156,7 @@ TEST(TableHint, HintsAskedAndShownChangeNothingInTheMatch) {
         MatchTrace trace(w);
         w.Open(GameMode::SuicideTeam);
         int shown = 0;
-        for (int step = 0; step < 400000 && !w.Shown("resultBar"); ++step) {
+        for (int step = 0; step < 400000 && !w.ResultPanelShown(); ++step) {
             if (hints && (w.Shown("BidPanel") || MyTurn(w.game))) {
                 w.Tap("HintButton");
                 ASSERT_TRUE(Hints(w).ShownBid() || Hints(w).ShownCard());
@@ -164,7 +164,7 @@ TEST(TableHint, HintsAskedAndShownChangeNothingInTheMatch) {
             }
             if (!w.TakeTurn()) w.Advance(0.05);
         }
-        ASSERT_TRUE(w.Shown("resultBar"));
+        ASSERT_NE(w.ResultPanelShown(), nullptr);
         EXPECT_EQ(shown > 20, hints);
         cards[hints] = trace.cards;
         bids[hints] = trace.bids;

@@ -65,11 +65,11 @@ bool OnScreen(const Quad& q) {
 // What lies over the table for a while (panels, the bid panel, the tutorial) is checked on its
 // own; the rest is the table itself.
 bool IsOverlay(const Node& n) {
-    static const char* const kOverlays[] = {
-        "BidPanel",          "TutorialCanvas", "statusPanel",    "statusPanelTeam",
-        "soloPausePanel",    "teamPausePanel", "winSoloPanel",   "loseSoloPanel",
-        "loseTeamPanel",     "winTeamPanel",   "secretWinPanel", "drawPanel",
-        "tutorialDeadPanel", "resultBar",      "internetError",  "panel"};
+    static const char* const kOverlays[] = {"BidPanel",          "TutorialCanvas", "statusPanel",
+                                            "statusPanelTeam",   "soloPausePanel", "teamPausePanel",
+                                            "winSoloPanel",      "loseSoloPanel",  "loseTeamPanel",
+                                            "winTeamPanel",      "secretWinPanel", "drawPanel",
+                                            "tutorialDeadPanel", "internetError",  "panel"};
     return std::find(std::begin(kOverlays), std::end(kOverlays), n.name) != std::end(kOverlays);
 }
 

@@ -56,7 +56,9 @@ enum class Ui {
     Wheel,
     Spinner,
     Frame,
-    CardEdge
+    CardEdge,
+    Chip,
+    Play
 };
 
 struct UiEntry {
@@ -64,7 +66,7 @@ struct UiEntry {
     Ui ui;
     PictureSize size;
 };
-constexpr std::array<UiEntry, 25> kUi{{
+constexpr std::array<UiEntry, 27> kUi{{
     {"white", Ui::White, {8, 8}},          {"panel", Ui::Panel, {96, 96}},
     {"button", Ui::Button, {192, 64}},     {"circle", Ui::Circle, {64, 64}},
     {"ring", Ui::Ring, {128, 128}},        {"marker", Ui::Marker, {48, 48}},
@@ -77,7 +79,8 @@ constexpr std::array<UiEntry, 25> kUi{{
     {"chest", Ui::Chest, {48, 48}},        {"bell", Ui::Bell, {48, 48}},
     {"ticket", Ui::Ticket, {48, 48}},      {"wheel", Ui::Wheel, {256, 256}},
     {"spinner", Ui::Spinner, {48, 48}},    {"frame", Ui::Frame, {72, 68}},
-    {"cardedge", Ui::CardEdge, {96, 134}},
+    {"cardedge", Ui::CardEdge, {96, 134}}, {"chip", Ui::Chip, {48, 48}},
+    {"play", Ui::Play, {48, 48}},
 }};
 
 struct Parsed {
@@ -1347,6 +1350,31 @@ void DrawUi(Canvas& c, Ink ink, Ui ui) {
                 0, 0, w, h,
                 [](float x, float y) { return raster::SdRoundRect(x, y, 24, 22, 4.5f, 5, 1.5f); },
                 Rgba{0.45f, 0.45f, 0.45f, 1});
+            break;
+        }
+        case Ui::Chip: {
+            // A casino chip: a disc with six light notches round its edge and an inlaid ring.
+            const auto sd = [](float x, float y) { return raster::SdCircle(x, y, 24, 24, 23); };
+            c.Fill(0, 0, w, h, sd, [](float x, float y) {
+                const float r = raster::Length(x - 24, y - 24);
+                const float turn = std::atan2(y - 24, x - 24) / (kPi / 3);
+                const bool notch = r > 17 && std::abs(turn - std::round(turn)) < 0.18f;
+                const bool inlay = r > 12.5f && r < 14.5f;
+                const float v = notch ? 1.0f : inlay ? 0.95f : 0.72f;
+                return Rgba{v, v, v, 1};
+            });
+            break;
+        }
+        case Ui::Play: {
+            // A video's play mark: a triangle pointing right in a disc.
+            static const Point kTriangle[] = {{18, 13}, {36, 24}, {18, 35}};
+            c.Fill(
+                0, 0, w, h, [](float x, float y) { return raster::SdCircle(x, y, 24, 24, 23); },
+                [](float x, float y) {
+                    const float inside = raster::SdPolygon(x, y, kTriangle) - 1.0f;
+                    const float v = inside < 0 ? 1.0f : 0.62f;
+                    return Rgba{v, v, v, 1};
+                });
             break;
         }
         case Ui::Bell: {
