@@ -31,9 +31,6 @@ constexpr Color kHolderShade{0.05f, 0.07f, 0.1f, 1};
 constexpr Color kCoinTint{0.98f, 0.78f, 0.2f, 1};
 constexpr Color kCrystalTint{0.45f, 0.85f, 1, 1};
 constexpr Color kChestTint{0.9f, 0.62f, 0.3f, 1};
-constexpr Color kRedChip{0.92f, 0.26f, 0.24f, 1};
-constexpr Color kBlueChip{0.3f, 0.5f, 0.98f, 1};
-constexpr Color kGreenChip{0.25f, 0.78f, 0.38f, 1};
 constexpr Color kPrizeButton{0.18f, 0.62f, 0.3f, 1};
 
 bool HasPrizes(ResultPanel p) {

@@ -19,6 +19,10 @@ inline constexpr Color kWindowTint{0.07f, 0.11f, 0.17f, 0.9f};
 inline constexpr Vec2 kPopupWindow{500, 860};
 inline constexpr Color kFrameShade{0.05f, 0.07f, 0.1f, 1};
 inline constexpr Color kCaptionTint{0.75f, 0.8f, 0.88f, 1};
+// The seasonal event's three chips, wherever they show.
+inline constexpr Color kRedChip{0.92f, 0.26f, 0.24f, 1};
+inline constexpr Color kBlueChip{0.3f, 0.5f, 0.98f, 1};
+inline constexpr Color kGreenChip{0.25f, 0.78f, 0.38f, 1};
 
 Node& AddPicture(Node& parent, std::string name, std::string picture, Vec2 at, Vec2 size,
                  Layer layer = Layer::Control);
