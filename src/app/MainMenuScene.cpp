@@ -166,11 +166,16 @@ void BuildMainMenuScene(Scene& scene, Application& app) {
                 app.data, app.store, app.audio, app.backKeys, app.menuSettings.webmailDomain, {}});
     });
     hub.Start();
-    // The event's end, when there is one: the event button and the snowman's schedule.
-    if (app.remote.endEventDate) {
+    // The event's end, known already or when the cloud gives it: the event button and the
+    // snowman's schedule.
+    const auto eventEnd = [&hub, &app, visitNow] {
+        if (!app.remote.endEventDate) return;
         hub.SetEventEndDate(*app.remote.endEventDate);
         visitNow();
-    }
+    };
+    eventEnd();
+    scene.Own<Subscription>(app.backend.events.eventEndDateRead.Subscribe(
+        [eventEnd](const EventEndDateRead&) { eventEnd(); }));
     // A course stage is over once its result was seen; a later match is not one.
     app.game.kind.isPlayDailyCourse = false;
 
@@ -182,8 +187,10 @@ void BuildMainMenuScene(Scene& scene, Application& app) {
         hub.Open(app.options.openPopup);
     else if (app.game.kind.campaignIndex >= 0)
         popups.Open(kCampaignMapPopup);
-    else if (firstMenu && !app.options.openPopup.empty())
-        popups.Open(app.options.openPopup);
+    // The level an autoplay run came for is in view on the map, to be tapped where it is drawn.
+    if (firstMenu && app.options.campaignLevel != 0)
+        if (auto* map = popups.Controller<CampaignMapPopup>(kCampaignMapPopup))
+            map->Map().FindCurrentLevel(app.options.campaignLevel);
 }
 
 }  // namespace spades

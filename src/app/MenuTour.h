@@ -6,12 +6,15 @@
 //
 //   AddQuickMatch: accept the terms on a first start, open the quick match popup, press PLAY.
 //   AddEventMatch (--event): accept the terms, open the seasonal event, press its PLAY.
+//   AddCampaignLevel (--campaign): accept the terms, on the map press the level's node, then
+//   its popup's PLAY; a level that may not be played now stops the tour with a problem.
 //   AddStandardTour (--menu-tour): accept the terms, tap the snowman three times and take its
 //   gift when it shows (or, with --snowman-now, is on its way), open every popup of the hub and
 //   close it with the back key, a campaign level's popup from the map, try the statistics
 //   popup's switches, and leave through the quit panel.
 //
 // The steps' actions refer to the tour, which therefore stays where it was made.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -45,6 +48,7 @@ class MenuTour {
 
     void AddQuickMatch();
     void AddEventMatch();
+    void AddCampaignLevel(std::int32_t level);
     void AddStandardTour();
 
     // One turn on the menu.
@@ -66,6 +70,8 @@ class MenuTour {
     Step SnowMan();
 
     std::vector<Step> steps;
+    // Why the tour cannot go on; empty while it can.
+    std::string problem;
 
   private:
     bool Registered(const std::string& popup) const;

@@ -7,12 +7,10 @@
 #include "campaign/CampaignLooks.h"
 #include "features/PrizeLooks.h"
 #include "records/SnowManRwType.h"
+#include "ui/NodeKit.h"
 
 namespace spades {
 
-inline constexpr Color kRedChip{0.85f, 0.18f, 0.18f, 1};
-inline constexpr Color kBlueChip{0.20f, 0.45f, 0.90f, 1};
-inline constexpr Color kGreenChip{0.20f, 0.70f, 0.30f, 1};
 inline constexpr Color kSilver{0.78f, 0.8f, 0.86f, 1};
 inline constexpr Color kBronze{0.8f, 0.5f, 0.28f, 1};
 inline constexpr Color kFrost{0.55f, 0.78f, 0.98f, 1};

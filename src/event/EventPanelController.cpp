@@ -86,7 +86,8 @@ EventPanelController::EventPanelController(Node& root, PopupHost& host, const Ev
     : host_(host),
       context_(std::move(context)),
       event_(tables, context_.data, context_.store, context_.clock, context_.remote,
-             context_.boards) {
+             context_.boards),
+      boardRead_(context_.boardRead.Subscribe([this](const EventBoardRead&) { BoardRead(); })) {
     Build(root);
 }
 
@@ -202,16 +203,17 @@ void EventPanelController::Init() {
 }
 
 void EventPanelController::AskForBoard() {
-    if (!context_.refreshBoard) return;
-    context_.refreshBoard(target_.Bind([this] {
-        if (!host_.IsOpen(kEventPopup)) return;
-        if (noData_) {
-            if (event_.State() == EventState::NoData) return;
-            noData_ = false;
-            if (!exchangeTab->active()) ShowEventTab();
-        }
-        ShowEvent();
-    }));
+    if (context_.refreshBoard) context_.refreshBoard();
+}
+
+void EventPanelController::BoardRead() {
+    if (!host_.IsOpen(kEventPopup)) return;
+    if (noData_) {
+        if (event_.State() == EventState::NoData) return;
+        noData_ = false;
+        if (!exchangeTab->active()) ShowEventTab();
+    }
+    ShowEvent();
 }
 
 void EventPanelController::SetUI() {

@@ -22,6 +22,7 @@
 #include "event/NoelEvent.h"
 #include "features/MenuHooks.h"
 #include "match/GameController.h"
+#include "online/BackendController.h"
 #include "platform/FrameLoop.h"
 #include "platform/SceneManager.h"
 #include "services/AdsManager.h"
@@ -39,8 +40,10 @@ struct EventContext {
     const WallClock& clock;
     const RemoteValues& remote;
     const Leaderboards& boards;
-    // Asks the cloud for the event leaderboard; the function given runs when an answer came.
-    std::function<void(std::function<void()> onRead)> refreshBoard;
+    // Asks the cloud for the event leaderboard and the player's place; each answer that comes
+    // is announced on `boardRead`.
+    std::function<void()> refreshBoard;
+    EventChannel<EventBoardRead>& boardRead;
     GameController& game;
     SceneManager& scenes;
     FrameLoop& loop;
@@ -125,6 +128,8 @@ class EventPanelController final : public PopupController, public Behaviour {
     void ShowTooltip(bool shown);
     void ShowExchangeTab();
     void AskForBoard();
+    // An answer to the question came.
+    void BoardRead();
 
     PopupHost& host_;
     EventContext context_;
@@ -132,7 +137,7 @@ class EventPanelController final : public PopupController, public Behaviour {
     std::array<Node*, 2> tabButtons_{};
     BackKeyHandle tooltipBack_;
     BackKeyHandle exchangeBack_;
-    ReplyTarget target_;  // board answers that come after the popup are dropped
+    Subscription boardRead_;
     bool ticking_ = false;
     bool noData_ = false;  // the connection notice stands in for the event
 };

@@ -6,7 +6,6 @@
 #include <spdlog/spdlog.h>
 
 #include "campaign/CampaignMenu.h"
-#include "event/EventLooks.h"
 #include "profile/StateKeys.h"
 #include "ui/NodeKit.h"
 #include "ui/NumberText.h"

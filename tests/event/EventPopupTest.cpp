@@ -44,7 +44,7 @@ TEST(EventPopup, ABoardOfThreeFillsRowsOneToThreeBestFirst) {
     PopupWorld w;
     w.OpenEvent();
     ASSERT_TRUE(w.Popups().IsOpen(kEventPopup));
-    EXPECT_EQ(w.boardAsks.size(), 1u) << "a fresh board is asked for on opening";
+    EXPECT_EQ(w.boardAsks, 1) << "a fresh board is asked for on opening";
     w.AnswerBoard(Rows({{"Cleo", 3}, {"Bea", 7}, {"Abe", 12}}), 99, 0);
     const std::vector<std::pair<std::string, std::string>> expected = {
         {"Abe", "12"}, {"Bea", "7"}, {"Cleo", "3"}, {"---------", "-"}, {"---------", "-"}};
@@ -69,19 +69,19 @@ TEST(EventPopup, WithoutAnEndDateOrABoardAnswerTheNoticeShowsUntilAnAnswerComes)
         w.OpenEvent();
         EXPECT_TRUE(w.ShownInEvent("connectionProblem"));
         EXPECT_FALSE(w.ShownInEvent("mainContent"));
-        EXPECT_TRUE(w.boardAsks.empty()) << "without an end there is nothing to show";
+        EXPECT_EQ(w.boardAsks, 0) << "without an end there is nothing to show";
     }
     PopupWorld w;
     w.boards.eventLeaderBoardArrived = false;
     w.OpenEvent();
     EXPECT_TRUE(w.ShownInEvent("connectionProblem"));
-    ASSERT_EQ(w.boardAsks.size(), 1u) << "asked again at once";
+    ASSERT_EQ(w.boardAsks, 1) << "asked again at once";
     // An empty board, answered: nobody has scored yet, and the event shows.
     w.AnswerBoard({}, 99, 0);
     EXPECT_FALSE(w.ShownInEvent("connectionProblem"));
     EXPECT_TRUE(w.ShownInEvent("mainContent"));
     EXPECT_TRUE(w.ShownInEvent("EventPlayButton"));
-    EXPECT_EQ(w.boardAsks.size(), 1u) << "an answer asks no more";
+    EXPECT_EQ(w.boardAsks, 1) << "an answer asks no more";
 }
 
 TEST(EventPopup, TheCountdownRunsOnTheEventClockAndTheEndTurnsPlayIntoClaim) {

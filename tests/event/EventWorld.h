@@ -3,8 +3,8 @@
 // the event popup registered on it and the snowman on the hub's node, a small event table of
 // the test catalogue's items, the operators' values and the leaderboards the test sets, the
 // recording fakes of the services (a video the test loads and reports), and the hub's effects
-// recorded by name. The board's refresh is answered by the test (AnswerBoard), as the cloud
-// would, in the next frame.
+// recorded by name. The board's refresh is counted and answered by the test (AnswerBoard), as
+// the cloud client would, in the next frame.
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -105,11 +105,12 @@ struct EventWorld : MenuWorld {
                 Clock(),
                 remote,
                 boards,
-                [this](std::function<void()> onRead) {
+                [this] {
                     boards.eventLeaderBoard.clear();
                     boards.eventLeaderBoardArrived = false;
-                    boardAsks.push_back(std::move(onRead));
+                    ++boardAsks;
                 },
+                boardRead,
                 game,
                 scenes,
                 loop,
@@ -129,13 +130,12 @@ struct EventWorld : MenuWorld {
     // score of the player.
     void AnswerBoard(std::vector<PlayerWeeklyHighScore> rows, std::int32_t rank,
                      std::int32_t score) {
-        ASSERT_FALSE(boardAsks.empty()) << "the board was never asked for";
+        ASSERT_GT(boardAsks, 0) << "the board was never asked for";
         boards.eventLeaderBoard = std::move(rows);
         boards.eventLeaderBoardArrived = true;
         boards.playerIndex = rank;
         boards.playerHighScore = score;
-        const auto onRead = boardAsks.back();
-        fakes.replies.Post(onRead);
+        boardRead.PublishLater(fakes.replies, {});
         Frame();
     }
 
@@ -158,7 +158,8 @@ struct EventWorld : MenuWorld {
     EventTables tables;
     RemoteValues remote;
     Leaderboards boards;
-    std::vector<std::function<void()>> boardAsks;
+    int boardAsks = 0;
+    EventChannel<EventBoardRead> boardRead;
     FakeServices fakes{loop};
     AnalyticsManager analytics{fakes.analytics};
     AdsManager ads{fakes.video, "app", "unit"};

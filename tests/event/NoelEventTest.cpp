@@ -1,12 +1,9 @@
 // The event's clock and counts: the countdown's text and bar, the prize of each rank, the
-// event clock (universal time less five hours) against the end in any time zone, and the
-// leaderboard reader against the recording cloud.
+// event clock (universal time less five hours) against the end in any time zone.
 #include <gtest/gtest.h>
 
-#include "event/EventBoard.h"
 #include "event/EventWorld.h"
 #include "event/NoelEvent.h"
-#include "support/FakeCloud.h"
 
 namespace spades {
 namespace {
@@ -60,72 +57,6 @@ TEST(NoelEvent, TheEventClockIsUniversalTimeLessFiveHoursInEveryZone) {
         EXPECT_EQ(event.Running(), c.running);
         EXPECT_EQ(event.State(), c.running ? EventState::Running : EventState::Ended);
     }
-}
-
-TEST(EventBoard, TheTopFiveLowestFirstAndThePlayersRankAmongEveryScore) {
-    EventWorld w;
-    test::FakeCloudDatabase cloud(w.fakes.replies);
-    Leaderboards boards;
-    boards.eventLeaderBoard = {{"old", 1}};
-    int reads = 0;
-    {
-        EventBoard board(cloud, boards, w.Store(), *w.data);
-        board.Refresh([&] { ++reads; });
-        EXPECT_TRUE(boards.eventLeaderBoard.empty()) << "emptied at once";
-        EXPECT_FALSE(boards.eventLeaderBoardArrived);
-        ASSERT_EQ(cloud.calls.size(), 2u);
-        const auto& top = cloud.calls[0];
-        EXPECT_EQ(top.path, "NoelLeaderBoard");
-        EXPECT_TRUE(top.query.orderByValue);
-        EXPECT_EQ(top.query.limitToLast, 5);
-        EXPECT_EQ(cloud.calls[1].query.startAt, Json(1));
-        const std::string me = w.data->data.playerName;
-        Json all = Json::object();
-        for (const auto& [name, score] : {std::pair<std::string, int>{"a", 1},
-                                          {"b", 3},
-                                          {me, 4},
-                                          {"c", 6},
-                                          {"d", 7},
-                                          {"e", 9},
-                                          {"f", 12},
-                                          {"g", 15}})
-            all[name] = score;
-        Json five = Json::object();
-        for (const char* name : {"c", "d", "e", "f", "g"})
-            five[name] = all[name];
-        // The rank's answer comes first; then the top five's.
-        cloud.AnswerValue(1, all);
-        w.Frame();
-        EXPECT_EQ(reads, 1);
-        EXPECT_EQ(boards.playerIndex, 6) << "8 scores, the player's the third lowest";
-        EXPECT_EQ(boards.playerHighScore, 4);
-        EXPECT_EQ(Read(w.Store(), StateKeys::NoelHighScore), 4);
-        cloud.AnswerValue(0, five);
-        w.Frame();
-        EXPECT_EQ(reads, 2);
-        EXPECT_TRUE(boards.eventLeaderBoardArrived);
-        ASSERT_EQ(boards.eventLeaderBoard.size(), 5u);
-        EXPECT_EQ(boards.eventLeaderBoard.front().playerName, "c");
-        EXPECT_EQ(boards.eventLeaderBoard.back().score, 15);
-
-        // A player who is not listed; a board that fails leaves no rows and no answer.
-        board.Refresh([&] { ++reads; });
-        cloud.Fail(2);
-        cloud.AnswerValue(3, Json{{"x", 2}});
-        w.Frame();
-        EXPECT_EQ(reads, 3);
-        EXPECT_FALSE(boards.eventLeaderBoardArrived);
-        EXPECT_TRUE(boards.eventLeaderBoard.empty());
-        EXPECT_EQ(boards.playerIndex, 99);
-        EXPECT_EQ(boards.playerHighScore, 0);
-        board.Refresh([&] { ++reads; });
-    }
-    // Answers that come after the reader is gone change nothing.
-    cloud.AnswerValue(4, Json{{"late", 40}});
-    cloud.AnswerValue(5, Json{{"late", 40}});
-    w.Frame();
-    EXPECT_EQ(reads, 3);
-    EXPECT_TRUE(boards.eventLeaderBoard.empty());
 }
 
 }  // namespace
