@@ -21,9 +21,9 @@ TEST(MenuBackKey, ClosesTheInnerPanelThenThePopupThenAsksThenQuits) {
     w.Tap("StatsButton");
     ASSERT_TRUE(w.Popups().IsOpen("stats"));
     w.Tap("AvatarCell");  // a panel inside the popup takes the key first
-    ASSERT_TRUE(w.Shown("selectAvatarPanel"));
+    ASSERT_TRUE(w.Shown("SelectItemPanelAvatar"));
     w.Back();
-    EXPECT_FALSE(w.Shown("selectAvatarPanel"));
+    EXPECT_FALSE(w.Shown("SelectItemPanelAvatar"));
     EXPECT_TRUE(w.Popups().IsOpen("stats"));
     w.Back();
     EXPECT_EQ(w.Popups().OpenName(), "");

@@ -52,8 +52,14 @@ struct MenuWorld : CampaignWorld {
             popups.Register(std::string(kPlayerInfoPopup), [this](Node& root, PopupHost& host) {
                 return std::make_unique<PlayerInfoPopupController>(
                     root, host,
-                    PlayerInfoContext{*data, Store(), audio, backKeys, settings.webmailDomain,
-                                      [this] { ++signIns; }});
+                    PlayerInfoContext{
+                        *data,
+                        Store(),
+                        audio,
+                        backKeys,
+                        settings.webmailDomain,
+                        [this] { ++signIns; },
+                        {*data, Store(), analytics, remote, [this] { ++menuChanges; }, {}}});
             });
             for (const HubPopup& p : kHubPopups)
                 if (!popups.Root(p.popup))
@@ -116,8 +122,12 @@ struct MenuWorld : CampaignWorld {
     AudioManager audio{audioPlayer, profiles.store, loop, game._scene};
     MenuSettings settings{"https://store.example/spades", "https://store.example/terms",
                           "gmail.com"};
+    FakeAnalytics analyticsSink;
+    AnalyticsManager analytics{analyticsSink};
+    RemoteValues remote;
     MainUIHandler* hub = nullptr;
     int signIns = 0;
+    int menuChanges = 0;  // purchases and choices made in the selection panels
 };
 
 }  // namespace spades::test
