@@ -227,6 +227,8 @@ int main(int argc, char** argv) {
     if (!client.Ok()) return 1;
     if (client.Offscreen())
         std::fprintf(stderr, "spades: no display; running offscreen, nothing is shown\n");
+    else
+        app.localServices.browser.windowShown = true;
     app.pressAt = [&client](Vec2 at) { client.PushTap(at); };
     if (recordFile.is_open())
         app.recorder.onEnded = [&recordFile, &record](const MatchRecord& match) {
