@@ -119,8 +119,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay-fast", autoplayFast, "--autoplay without the reading pauses");
     cli.add_flag("--menu-tour", menuTour,
                  "With --autoplay: accept the terms, open every popup of the menu and close it "
-                 "with the back key, try the statistics popup, then quit through the quit panel "
-                 "(exit 0)");
+                 "with the back key, spin the gift wheel, buy an item and use it, play the "
+                 "tutorial when due and a daily-course stage (claiming the prize when won), try "
+                 "the statistics popup, then quit through the quit panel (exit 0)");
     cli.add_option("--speed", speed, "Game time multiplier");
     cli.add_option("--max-fps", maxFps,
                    "Frames a second at most (default: the display's refresh, or 60 where there "
