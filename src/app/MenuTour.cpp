@@ -62,7 +62,11 @@ MenuTour::Step MenuTour::SpinTheWheel() {
     return {
         "spin the gift wheel and take the prize",
         gift,
-        [this] { return Shown("GiftButton"); },
+        [this] {
+            // Spun less than its waiting period ago (a returning player), it waits.
+            const auto lock = Read(app_.store, StateKeys::DailyGiftTimeLock, app_.wallClock);
+            return Shown("GiftButton") && lock && app_.wallClock.Now() >= *lock;
+        },
         {Press("GiftButton"), Until([this, gift] { return IsOpen(gift); }), Press("GiftSpinButton"),
          Until([this] { return Shown("rewardPanel"); }), Press("GiftTake"), noInvitation, Back(),
          Until([this, gift] { return !IsOpen(gift); })}};

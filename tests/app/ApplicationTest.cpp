@@ -337,6 +337,30 @@ TEST(Application, TheMenuTourWalksTheHubSpinsBuysPlaysAndClaimsACourseStageThenQ
     EXPECT_TRUE(w.app.audio.isSfxOn());
 }
 
+// A returning player whose wheel waits, whose course prize is taken and who cannot afford
+// anything: the tour skips those steps, plays no match and still leaves through the quit panel.
+TEST(Application, TheMenuTourOfAReturningPlayerSkipsWhatCannotBeDoneNow) {
+    AppOptions o;
+    o.autoplay = true;
+    o.autoplayFast = true;
+    o.menuTour = true;
+    AppWorld w(o);
+    KeyValueStore& store = w.app.store;
+    SetFlag(store, StateKeys::AgreedTermOfService, true);
+    SetFlag(store, StateKeys::Tutorial, true);
+    const DateTime now = w.app.wallClock.Now();
+    Write(store, StateKeys::DailyGiftTimeLock, now + std::chrono::hours(7));
+    SetFlag(store, StateKeys::claimed, true);
+    Write(store, StateKeys::DailyCourseLockTime, NextLocalMidnight(now));
+    w.app.Start();
+    // A step waiting for a press that cannot come would hold the tour for good.
+    ASSERT_EQ(w.RunUntil([&] { return w.app.Finished(); }, 600), RunResult::Done);
+    EXPECT_TRUE(w.app.scenes.QuitRequested());
+    EXPECT_EQ(w.app.TablesOpened(), 0);
+    EXPECT_EQ(store.GetInt("DailyGiftRollCount"), 0);
+    EXPECT_EQ(w.app.data.data.itemList.size(), 3u);  // the three starters it was given
+}
+
 AppOptions AutoplayMatch(GameMode mode, std::uint64_t seed, bool fast = true) {
     AppOptions o;
     o.autoplay = true;
