@@ -1,8 +1,9 @@
 // spades: the game window. Plays on a portrait 540x960 window (resizable); the mouse is the
 // touch screen and Escape the device's back key. Test hooks that players like too:
 // --autoplay (seat 0 plays itself through pointer presses; --menu-tour walks the menu
-// instead), --speed, --frame-step, --screenshot/--at, --record, --window, --open (a popup of
-// the menu, or a campaign level's, at start) and --frames-report.
+// instead, --campaign plays a level from the map), --speed, --frame-step, --screenshot/--at
+// (game seconds, or "result": a second after the result panel opens), --record, --window,
+// --open (a popup of the menu, or a campaign level's, at start) and --frames-report.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -29,8 +30,10 @@
 #include "app/FrameStats.h"
 #include "app/sdl/SdlAudio.h"
 #include "app/sdl/SdlClient.h"
+#include "campaign/CampaignMenu.h"
 #include "platform/DataDirLock.h"
 #include "platform/Storage.h"
+#include "platform/cloud/LocalCloud.h"
 #include "vocab/SceneNames.h"
 
 namespace {
@@ -59,6 +62,14 @@ double CpuSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// A level number: a whole number above 0.
+std::optional<std::int32_t> ParseLevelNumber(std::string_view text) {
+    std::int32_t n = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, err] = std::from_chars(text.data(), end, n);
+    if (text.empty() || err != std::errc() || at != end || n <= 0) return std::nullopt;
+    return n;
+}
 // The menu's popups --open names.
 constexpr std::array<std::string_view, 6> kOpenablePopups = {"map",  "play", "stats",
                                                              "shop", "gift", "daily"};
@@ -68,11 +79,21 @@ std::optional<std::int32_t> ParseOpenLevel(const std::string& text) {
     constexpr std::string_view prefix = "level:";
     if (text.size() <= prefix.size() || text.compare(0, prefix.size(), prefix) != 0)
         return std::nullopt;
-    std::int32_t n = 0;
+    return ParseLevelNumber(std::string_view(text).substr(prefix.size()));
+}
+
+// --at: game seconds (0 or more), or "result": one second after the result panel opens.
+struct ShotMoment {
+    double seconds = 0;
+    bool afterResult = false;
+};
+std::optional<ShotMoment> ParseAt(const std::string& text) {
+    if (text == "result") return ShotMoment{1, true};
+    double seconds = -1;
     const char* end = text.data() + text.size();
-    const auto [at, err] = std::from_chars(text.data() + prefix.size(), end, n);
-    if (err != std::errc() || at != end || n <= 0) return std::nullopt;
-    return n;
+    const auto [at, err] = std::from_chars(text.data(), end, seconds);
+    if (text.empty() || err != std::errc() || at != end || !(seconds >= 0)) return std::nullopt;
+    return ShotMoment{seconds, false};
 }
 
 // "1080x2340": a window of that many pixels, each side 100 to 8192.
@@ -100,12 +121,19 @@ double Millis(Steady::duration d) {
 int main(int argc, char** argv) {
     const auto processStart = Steady::now();
     CLI::App cli{"Spades: one player against three computer players."};
-    std::string dataDir, mode, bots = "Lv3,Lv3,Lv3", screenshot, open, window = "540x960", record;
-    double speed = 1, at = -1, maxFps = -1, frameStep = -1;
+    std::string dataDir, cloudDir, cloudFaults, mode, bots = "Lv3,Lv3,Lv3", screenshot, open,
+                                                      window = "540x960", record, at, campaign;
+    double speed = 1, maxFps = -1, frameStep = -1;
     std::uint64_t seed = 0;
     bool autoplay = false, autoplayFast = false, tutorial = false, framesReport = false,
-         menuTour = false;
+         menuTour = false, hints = false;
     cli.add_option("--data-dir", dataDir, "Folder of the profile and settings");
+    cli.add_option("--cloud-dir", cloudDir,
+                   "Folder of the local cloud that every profile of the machine shares "
+                   "(default: $XDG_DATA_HOME/spades-cloud, else ~/.local/share/spades-cloud)");
+    cli.add_option("--cloud-faults", cloudFaults,
+                   "Make the cloud an unruly network, e.g. latency=50-400,loss=0.1,reorder=0.2,"
+                   "seed=7 (milliseconds; shares of the requests)");
     cli.add_option("--match", mode,
                    "Start a match of this mode at once, by name (case and spaces ignored, e.g. "
                    "\"Classic Solo\") or number: " +
@@ -115,13 +143,18 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay", autoplay,
                  "Seat 0 plays itself through pointer presses, pausing on each panel as a "
                  "reader would; without --match or --tutorial it accepts the terms and plays a "
-                 "quick match from the menu; exits once that match ended and its table was left");
+                 "quick match from the menu; doubles a won match's prize through the sponsored "
+                 "video when one is ready, then claims it; exits once that match ended and its "
+                 "table was left");
     cli.add_flag("--autoplay-fast", autoplayFast, "--autoplay without the reading pauses");
     cli.add_flag("--menu-tour", menuTour,
                  "With --autoplay: accept the terms, open every popup of the menu and close it "
                  "with the back key, spin the gift wheel, buy an item and use it, play the "
                  "tutorial when due and a daily-course stage (claiming the prize when won), try "
                  "the statistics popup, then quit through the quit panel (exit 0)");
+    cli.add_flag("--hints", hints,
+                 "With --autoplay: press HINT before each of seat 0's moves and play what it "
+                 "shows (switches the HINT button on)");
     cli.add_option("--speed", speed, "Game time multiplier");
     cli.add_option("--max-fps", maxFps,
                    "Frames a second at most (default: the display's refresh, or 60 where there "
@@ -133,16 +166,22 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", seed,
                    "Seed of the run (0: from the time); each table draws from a seed of its own "
                    "made from it, the one spades-sim --seed gives its match of the same number");
+    cli.add_option("--campaign", campaign,
+                   "With --autoplay: open the campaign map, tap this level's node and its "
+                   "popup's PLAY, play the match, claim the prize and exit back on the map");
     cli.add_option("--screenshot", screenshot,
-                   "Write a PNG (FILE.png) of the frame at --at seconds and exit");
-    cli.add_option("--at", at, "Game seconds of the screenshot");
+                   "Write a PNG (FILE.png) of the frame at the --at moment and exit");
+    cli.add_option("--at", at,
+                   "Moment of the screenshot: game seconds, or result (one second after the "
+                   "result panel opens)");
     cli.add_option("--window", window, "Window size in pixels, e.g. 1080x2340");
     cli.add_option("--record", record,
                    "Append each match that ends to FILE as one JSON line, in the format of "
                    "spades-sim --log (a match left before its end is not written)");
     cli.add_flag("--frames-report", framesReport,
                  "On exit print the frame-time median and 99th percentile, the start-up times, "
-                 "the CPU time per second of play and the peak memory");
+                 "the hints' time from press to shown, the CPU time per second of play and the "
+                 "peak memory");
     cli.add_option("--open", open,
                    "Start on the menu with this popup open: map (the campaign map), play (the "
                    "quick match), stats, shop, gift, daily, or level:N (the popup of campaign "
@@ -154,6 +193,7 @@ int main(int argc, char** argv) {
     options.autoplayFast = autoplayFast;
     options.tutorial = tutorial;
     options.menuTour = menuTour;
+    options.hints = hints;
     options.seed =
         seed ? seed : static_cast<std::uint64_t>(Steady::now().time_since_epoch().count());
     if (!(speed > 0 && speed <= 1000)) return Usage("--speed must be above 0 and at most 1000");
@@ -161,8 +201,12 @@ int main(int argc, char** argv) {
         return Usage("--max-fps must be 0 or from 1 to 1000");
     if (frameStep != -1 && !(frameStep >= 0.001 && frameStep <= 1))
         return Usage("--frame-step must be from 0.001 to 1 second");
-    if (!screenshot.empty() && at < 0) return Usage("--screenshot needs --at SECONDS (0 or more)");
-    if (screenshot.empty() && at >= 0) return Usage("--at needs --screenshot FILE");
+    const auto shotAt = ParseAt(at);
+    if (!at.empty() && !shotAt)
+        return Usage("--at '" + at + "' must be game seconds (0 or more) or result");
+    if (!screenshot.empty() && !shotAt)
+        return Usage("--screenshot needs --at SECONDS (0 or more) or --at result");
+    if (screenshot.empty() && shotAt) return Usage("--at needs --screenshot FILE");
     if (!screenshot.empty() && !IsPngName(screenshot))
         return Usage("--screenshot '" + screenshot + "' must be a .png file");
     if (!mode.empty()) {
@@ -178,6 +222,7 @@ int main(int argc, char** argv) {
     if (menuTour && !options.autoplay) return Usage("--menu-tour needs --autoplay");
     if (menuTour && (options.match || tutorial || !open.empty()))
         return Usage("--menu-tour starts on the menu: no --match, --tutorial or --open");
+    if (hints && !options.autoplay) return Usage("--hints needs --autoplay or --autoplay-fast");
     if (!open.empty()) {
         if (options.match || tutorial)
             return Usage("--open shows the menu: no --match or --tutorial");
@@ -191,6 +236,20 @@ int main(int argc, char** argv) {
         else
             options.openPopup = open;
     }
+    if (!campaign.empty()) {
+        const auto level = ParseLevelNumber(campaign);
+        if (!level) return Usage("--campaign '" + campaign + "' must be a level number");
+        if (!options.autoplay) return Usage("--campaign needs --autoplay");
+        if (options.match || tutorial || !open.empty() || menuTour)
+            return Usage(
+                "--campaign plays from the map: no --match, --tutorial, --open or --menu-tour");
+        options.campaignLevel = *level;
+        options.openPopup = std::string(kCampaignMapPopup);
+    }
+    std::string problem;
+    const auto faults = ParseCloudFaults(cloudFaults, problem);
+    if (!faults) return Usage("--cloud-faults: " + problem);
+    options.cloud.faults = *faults;
     ClientOptions clientOptions;
     if (!ParseWindow(window, clientOptions.width, clientOptions.height))
         return Usage("--window '" + window + "' must be WIDTHxHEIGHT, each 100 to 8192 pixels");
@@ -199,7 +258,6 @@ int main(int argc, char** argv) {
         recordFile.open(record, std::ios::binary | std::ios::app);
         if (!recordFile) return Usage("--record '" + record + "' cannot be written");
     }
-    std::string problem;
     const auto folder = PrepareDataDir(dataDir, problem);
     if (!folder) {
         std::fprintf(stderr, "spades: %s\n", problem.c_str());
@@ -212,6 +270,9 @@ int main(int argc, char** argv) {
         return 1;
     }
     options.dataDir = *folder;
+    const auto cloudFolder = cloudDir.empty() ? DefaultCloudDir() : std::filesystem::path(cloudDir);
+    if (!cloudFolder) return Usage("no cloud folder: HOME is not set; pass --cloud-dir");
+    options.cloud.dir = std::filesystem::absolute(*cloudFolder);
 
     // A screenshot is taken on fixed 60 Hz steps of game time, so the same command gives
     // the same picture; play runs on the real clock unless given steps of its own.
@@ -221,6 +282,8 @@ int main(int argc, char** argv) {
     const bool fixedStep = !screenshot.empty() || frameStep != -1;
     const double stepMicros = frameStep != -1 ? frameStep * 1e6 : 1e6 / 60.0;
     const Clock& clock = fixedStep ? static_cast<const Clock&>(stepped) : fast;
+    // Play never waits for the cloud; a screenshot gets its answers on the same frame each time.
+    options.cloud.work = fixedStep ? LocalCloud::Work::AtOnce : LocalCloud::Work::OnWorker;
 
     SdlAudio audio;
     Application app(clock, audio, options);
@@ -249,12 +312,16 @@ int main(int argc, char** argv) {
     std::optional<double> firstFrameMs, firstMenuMs;
     int code = 0;
     bool shot = false;
+    std::optional<double> shootAt;  // game seconds
+    if (shotAt && !shotAt->afterResult) shootAt = shotAt->seconds;
     while (!app.Finished()) {
         if (!client.PumpEvents()) break;
         const auto t0 = Steady::now();
         if (fixedStep) stepped.Advance(static_cast<Micros>(stepMicros * speed));
         app.Frame();
-        if (!screenshot.empty() && app.loop.TimeSeconds() >= at) {
+        if (shotAt && shotAt->afterResult && !shootAt && app.result.Panel() != ResultPanel::None)
+            shootAt = app.loop.TimeSeconds() + shotAt->seconds;
+        if (!screenshot.empty() && shootAt && app.loop.TimeSeconds() >= *shootAt) {
             if (!client.SaveScreenshot(screenshot)) code = 1;
             shot = true;
             break;
@@ -269,14 +336,26 @@ int main(int argc, char** argv) {
             firstMenuMs = Millis(Steady::now() - processStart);
     }
     if (!screenshot.empty() && !shot) {
-        std::fprintf(stderr, "spades: no screenshot: the game ended at %.2f s, before --at %.2f\n",
-                     app.loop.TimeSeconds(), at);
+        std::fprintf(stderr, "spades: no screenshot: the game ended at %.2f s, before --at %s\n",
+                     app.loop.TimeSeconds(), at.c_str());
         code = 1;
+    }
+    if (const std::string problem = app.AutoplayProblem(); !problem.empty()) {
+        std::fprintf(stderr, "spades: %s\n", problem.c_str());
+        code = 1;
+    } else if (options.campaignLevel != 0 && !shot && !app.scenes.QuitRequested()) {
+        const Node* map = app.scenes.Find("MapView");
+        if (!map || !map->ActiveInHierarchy()) {
+            std::fprintf(stderr, "spades: the campaign run did not end on the map\n");
+            code = 1;
+        }
     }
     if (framesReport) {
         std::printf("%s\n", stats.Summary().c_str());
         if (firstFrameMs) std::printf("start to first frame: %.1f ms\n", *firstFrameMs);
         if (firstMenuMs) std::printf("start to first menu frame: %.1f ms\n", *firstMenuMs);
+        if (app.hintLatency.Count())
+            std::printf("hint press to shown: %s\n", app.hintLatency.Summary("hints").c_str());
         const double wall = std::chrono::duration<double>(Steady::now() - loopStart).count();
         if (wall > 0)
             std::printf("cpu: %.0f ms per second of play\n",

@@ -7,6 +7,8 @@
 #include "app/AutoPlayer.h"
 #include "app/MainMenuScene.h"
 #include "match/MatchSettings.h"
+#include "online/ChallengeClock.h"
+#include "online/CloudSeed.h"
 #include "platform/Assets.h"
 #include "profile/Catalogue.h"
 #include "profile/SaveFile.h"
@@ -26,6 +28,12 @@ struct InitScene {
     }
 };
 
+LocalCloudSettings CloudSettings(const AppOptions& options) {
+    LocalCloudSettings settings = options.cloud;
+    if (settings.dir.empty()) settings.dir = options.dataDir / "cloud";
+    return settings;
+}
+
 // The start scene's loader: opens the next scene in the background as soon as it exists.
 struct SubScene {
     SubScene(SceneManager& scenes, std::string_view next) { scenes.LoadSceneAsync(next); }
@@ -43,6 +51,7 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
       serviceRandom(options.seed ^ 0x5e41ce5eed5ULL),
       seatZeroRandom(options.seed ^ 0xa07091a4ULL),
       menuRandom(options.seed ^ 0x3e9b0c1dULL),
+      hintRandom(options.seed ^ 0x41a7c0ac4ULL),
       store(options.dataDir / std::string(kStateFileName), writer, wallClock),
       data(options.dataDir, store, wallClock, cloud, writer,
            LoadCatalogues(std::filesystem::path(AssetDir()) / "catalog")),
@@ -52,18 +61,24 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
       giftTables(LoadDailyGiftTables(AssetDir() + "/gift-wheel.json")),
       game(loop, random, store, computers.Players()),
       audio(audioPlayer, store, loop, game._scene),
-      localServices(replies, loop, serviceRandom, wallClock, writer, options.dataDir,
-                    ReadSponsoredVideoSettings(settings)),
+      localServices(replies, loop, clock, serviceRandom, wallClock, writer, options.dataDir,
+                    CloudSettings(options), ReadSponsoredVideoSettings(settings)),
       services(localServices.Bundle(audio)),
       analytics(services.analytics),
       notifications(services.notifications),
       ads(services.video, "spades-local", "sponsored-video"),
       toast(clock, loop, scenes, services.notifications),
-      result(game, data, dailyCourse, store, wallClock,
-             {analytics, notifications, ads, services.cloud}),
+      videoPanel(scenes, loop, backKeys, localServices.video),
+      weekly(data, store, leaderboards, wallClock),
+      backend({services.cloud, services.files, services.signIn, services.push}, data, store, weekly,
+              leaderboards, remote, SPADES_VERSION),
+      result(game, data, dailyCourse, store, wallClock, {analytics, notifications, ads, backend}),
       menuSettings(LoadMenuSettings(AssetDir() + "/settings.json")) {
     if (data.IsFirstRun()) data.SetUpFirstRun();
     if (courseTables) dailyCourse.state.dailyCourseLockTime = courseTables->dailyCourseLockTime;
+    SeedCloud();
+    backend.Start();  // a first run makes the player here
+    weeklyTicketVideo_ = weekly.TicketVideo(ads);
     game.dataManager = &data;
     game.recorder = &recorder;
     data.ReadLockTimes(settings);
@@ -85,14 +100,37 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
     scenes.Register(std::string(SceneNames::MainMenu),
                     [this](Scene& s) { BuildMainMenuScene(s, *this); });
     scenes.Register(std::string(SceneNames::MainScene), [this](Scene& s) {
-        BuildTableScene(
-            s, TableContext{game, scenes, loop, store, &data, &audio, random,
-                            AssetDir() + "/tutorial.json", allowTutorial_ || options.tutorial,
-                            &backKeys, &dailyCourse, Shop()});
+        BuildTableScene(s, {.game = game,
+                            .scenes = scenes,
+                            .loop = loop,
+                            .store = store,
+                            .data = &data,
+                            .audio = &audio,
+                            .random = random,
+                            .result = result,
+                            .tutorialPath = AssetDir() + "/tutorial.json",
+                            .offerTutorial = allowTutorial_ || options.tutorial,
+                            .backKeys = &backKeys,
+                            .shop = Shop(),
+                            .replies = &replies,
+                            .hintRandom = &hintRandom,
+                            .onHintShown = [this](Micros t) { hintLatency.Record(t); }});
     });
     scenes.AddSceneLoaded([this](std::string_view name) { OnSceneLoaded(name); });
     scenes.AddClickListener([this] { audio.PlayClickSound(); });
-    if (options.autoplay) autoPlayer_ = std::make_unique<AutoPlayer>(*this, options.autoplayFast);
+    if (options.hints) SetFlag(store, StateKeys::HintsOff, false);
+    if (options.autoplay)
+        autoPlayer_ = std::make_unique<AutoPlayer>(*this, options.autoplayFast, options.hints);
+}
+
+void Application::SeedCloud() {
+    // Before any request, so a first start on a new cloud folder reads the starting values.
+    std::string problem;
+    if (auto seed = LoadCloudSeed(std::filesystem::path(AssetDir()) / kCloudSeedAsset,
+                                  ChallengeNow(wallClock), problem))
+        localServices.cloud.SeedOnce(std::move(*seed), FormatDateTime(wallClock.UtcNow()));
+    else
+        spdlog::error("the cloud's starting values are not read: {}", problem);
 }
 
 Application::~Application() {
@@ -104,6 +142,8 @@ Application::~Application() {
 
 void Application::Start() {
     if (options.match) PlayMatch(*options.match, false);
+    // The level asked for is played, not the tutorial still pending.
+    if (options.campaignLevel != 0) allowTutorial_ = false;
     game.kind.forceTutorial = options.tutorial;
     scenes.LoadScene(SceneNames::Start);
 }
@@ -155,7 +195,6 @@ void Application::OnSceneLoaded(std::string_view scene) {
         game.kind.forceTutorial = false;  // a replayed tutorial is played once
     }
     if (scene == SceneNames::MainScene) {
-        result.NewMatch();
         // Each table draws from a seed of its own, as the simulator's matches do: a match
         // depends on its seed and the player's inputs, not on the matches before it.
         recorder.record.match = tablesOpened_;
@@ -170,7 +209,12 @@ void Application::OnSceneLoaded(std::string_view scene) {
 }
 
 bool Application::Finished() const {
-    return scenes.QuitRequested() || (options.autoplay && !options.menuTour && leftMatch_);
+    return scenes.QuitRequested() || (options.autoplay && !options.menuTour && leftMatch_) ||
+           (autoPlayer_ && !autoPlayer_->Problem().empty());
+}
+
+std::string Application::AutoplayProblem() const {
+    return autoPlayer_ ? autoPlayer_->Problem() : std::string();
 }
 
 }  // namespace spades

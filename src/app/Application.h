@@ -15,14 +15,18 @@
 #include <string>
 
 #include "ai/ComputerSeats.h"
+#include "app/FrameStats.h"
 #include "campaign/Campaign.h"
 #include "features/DailyCourse.h"
 #include "features/DailyCourseTables.h"
 #include "features/DailyGiftTables.h"
 #include "features/MatchResult.h"
+#include "features/WeeklyChallenge.h"
 #include "match/GameController.h"
 #include "match/MatchRecorder.h"
 #include "menus/MenuSettings.h"
+#include "online/BackendController.h"
+#include "online/Leaderboards.h"
 #include "online/RemoteValues.h"
 #include "platform/Audio.h"
 #include "platform/Clock.h"
@@ -45,6 +49,7 @@
 #include "shop/ShopContext.h"
 #include "ui/BackKeyStack.h"
 #include "ui/NotificationToast.h"
+#include "ui/SponsoredVideoPanel.h"
 
 namespace spades {
 
@@ -62,12 +67,21 @@ struct AppOptions {
     bool tutorial = false;              // open the tutorial at once, even when completed
     bool autoplay = false;              // seat 0 is played through simulated pointer presses
     bool autoplayFast = false;          // ... without pausing to read the panels
+    // With autoplay: HINT is pressed before each of seat 0's moves and its answer played (the
+    // HINT button is switched on for it).
+    bool hints = false;
     // The first menu opens with this popup (menus/MainUIHandler.h, "map" the campaign map), or
     // with this campaign level's popup (0: none).
     std::string openPopup;
     std::int32_t openLevel = 0;
     // With autoplay: walk the menu's popups and leave through the quit panel (app/MenuTour.h).
     bool menuTour = false;
+    // Autoplay: the campaign level played from the map (0: none). The first menu opens the map
+    // centred on it; the run ends back on the map.
+    std::int32_t campaignLevel = 0;
+    // The machine's cloud folder (the program passes it, and answers on the cloud's worker).
+    // Left empty, the cloud is a folder "cloud" of the data folder, private to it (tests).
+    LocalCloudSettings cloud;
 };
 
 class Application {
@@ -82,8 +96,12 @@ class Application {
     // One frame; true when the frame asked for another at the same moment.
     bool Frame() { return loop.Frame(); }
     // The player quit, or (autoplay without the menu tour) a match has ended and its table was
-    // left: the one opened from the command line, or the one PLAY opened on the menu.
+    // left: the one opened from the command line, the campaign level, or the one PLAY opened on
+    // the menu.
     bool Finished() const;
+    // Autoplay found what it came for cannot be done (a campaign level that may not be played
+    // now); empty while all goes well.
+    std::string AutoplayProblem() const;
     // Every match the application opens goes through here: the free-match profile is filled
     // with the mode, the strengths and three distinct computer players, then the table opens.
     void PlayMatch(const MatchRequest& request, bool allowTutorial = true);
@@ -106,6 +124,8 @@ class Application {
     Random seatZeroRandom;
     // The menu's own draws (the snowman's delay, the flights of prizes), away from the match's.
     Random menuRandom;
+    // The HINT button's coach draws its seeds here.
+    Random hintRandom;
     ComputerSeats computers{seatZeroRandom, random};
     // Writes the profile and the key-value file in the background; flushed at every scene
     // change, and drained when the application goes (it is destroyed after them).
@@ -133,22 +153,33 @@ class Application {
     AdsManager ads;
     // A reminder that falls due while the game runs shows as a toast over any scene.
     NotificationToast toast;
+    // The sponsored video's full-screen panel, over whichever scene is up.
+    SponsoredVideoPanel videoPanel;
+    // The cloud client and what it reads: made after the profile owner and the campaign, which
+    // its first-run log-in relies on.
+    Leaderboards leaderboards;
+    RemoteValues remote;
+    WeeklyChallenge weekly;
+    BackendController backend;
     // The end of every match the table plays, and the loss of one left when the app closes.
     MatchResult result;
     LevelProfile freeMatch;
-    // Values the operators keep in the cloud; no cloud client fills them yet.
-    RemoteValues remote;
     const MenuSettings menuSettings;
+    // Each hint's time from its press to its answer on the table.
+    FrameStats hintLatency;
     // How the autoplay driver presses a point of the design screen: straight into the scene
     // manager, or (in the window) as a mouse click through the window's own input path.
     std::function<void(Vec2)> pressAt = [this](Vec2 at) { scenes.Tap(at); };
 
   private:
+    // A cloud folder that was never seeded gets the operators' starting values.
+    void SeedCloud();
     // Three different computer players drawn from the avatar catalogue, with their names.
     void SeatComputerPlayers(LevelProfile& profile);
     void OnSceneLoaded(std::string_view scene);
 
     std::unique_ptr<AutoPlayer> autoPlayer_;
+    Subscription weeklyTicketVideo_;  // a watched ticket video pays the weekly challenge's ticket
     bool allowTutorial_ = true;
     bool leftMatch_ = false;  // a match (not the pending tutorial) ended and its table was left
     int tablesOpened_ = 0;

@@ -7,6 +7,8 @@
 // again on the menu the table returns to.
 //
 //   AddQuickMatch: accept the terms on a first start, open the quick match popup, press PLAY.
+//   AddCampaignLevel (--campaign): accept the terms, on the map press the level's node, then
+//   its popup's PLAY; a level that may not be played now stops the tour with a problem.
 //   AddStandardTour (--menu-tour): accept the terms, open every popup of the hub and close it
 //   with the back key, a campaign level's popup from the map, spin the gift wheel and take its
 //   prize, buy an item the balance covers and put it into use, play the tutorial when it is
@@ -16,6 +18,7 @@
 //   the menu's own draws only.
 //
 // The steps' actions refer to the tour, which therefore stays where it was made.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -47,6 +50,7 @@ class MenuTour {
     MenuTour& operator=(const MenuTour&) = delete;
 
     void AddQuickMatch();
+    void AddCampaignLevel(std::int32_t level);
     void AddStandardTour();
 
     // One turn on the menu.
@@ -78,6 +82,8 @@ class MenuTour {
     Step TheStatistics();
 
     std::vector<Step> steps;
+    // Why the tour cannot go on; empty while it can.
+    std::string problem;
 
   private:
     bool Registered(const std::string& popup) const;

@@ -4,7 +4,6 @@
 
 #include "campaign/CampaignRules.h"
 #include "match/Scoring.h"
-#include "online/LeaderboardPaths.h"
 #include "profile/StateKeys.h"
 
 namespace spades {
@@ -62,20 +61,15 @@ ResultPanel MatchResult::SetDeadPanel() {
         analytics.LogAnalyticsEvent(analytics.weeklyChallengeWin);
         if (game_.teamPoint[0] > player.weeklyChallengeHighScore) {
             player.weeklyChallengeHighScore = game_.teamPoint[0];
-            if (const auto weekEnd = Read(store_, StateKeys::WeeklyLockTime, clock_))
-                SendScore(WeeklyLeaderBoardPath(*weekEnd), player.weeklyChallengeHighScore);
-            else
-                spdlog::warn(
-                    "no challenge week is running; the new weekly high score {} stays "
-                    "on this device",
-                    player.weeklyChallengeHighScore);
+            services_.scores.UpdateWeeklyChallengeMatch(player.playerName,
+                                                        player.weeklyChallengeHighScore);
         }
     }
     if (kind.isEvent) {
         const std::int32_t score = Read(store_, StateKeys::NoelHighScore) + (sharedTop_ ? 1 : 3);
         Write(store_, StateKeys::NoelHighScore, score);
         if (!sharedTop_) analytics.LogAnalyticsEvent(AnalyticsManager::kWinNoelEvent);
-        SendScore(std::string(kNoelLeaderBoardPath), score);
+        services_.scores.UpdateNoelHighScore(player.playerName, score);
     }
     LevelProfile& profile = game_.CurrentProfile();
     AddMatchCount(profile.mode);
@@ -190,23 +184,6 @@ void MatchResult::AddDrawReward() {
     if (panel_ != ResultPanel::Draw || claimed_) return;
     claimed_ = true;
     data_.AddGold(game_.kind.eventProfile.drawReward.amount);
-}
-
-void MatchResult::SendScore(std::string board, std::int32_t score) const {
-    // The player's name is one member of the board; a name that is no key of the tree (empty,
-    // or holding a '/' or another character the tree refuses) would write elsewhere.
-    const std::string& name = data_.data.playerName;
-    const auto key = ParseCloudPath(name);
-    if (!key || key->size() != 1) {
-        spdlog::warn(
-            "the player's name is no leaderboard key; the score {} for '{}' stays on "
-            "this device",
-            score, board);
-        return;
-    }
-    services_.cloud.Set(board + "/" + name, score, [board](const ServiceResult& r) {
-        if (!r.Ok()) spdlog::warn("the score for '{}' was not written: {}", board, r.error);
-    });
 }
 
 }  // namespace spades

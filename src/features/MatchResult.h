@@ -18,9 +18,9 @@
 
 #include "features/DailyCourse.h"
 #include "match/GameController.h"
+#include "online/Leaderboards.h"
 #include "platform/EventChannel.h"
 #include "platform/KeyValueStore.h"
-#include "platform/services/CloudDatabase.h"
 #include "profile/DataManager.h"
 #include "services/AdsManager.h"
 #include "services/AnalyticsManager.h"
@@ -43,7 +43,7 @@ struct ResultServices {
     AnalyticsManager& analytics;
     NotifManager& notifications;
     AdsManager& ads;
-    CloudDatabase& cloud;  // the leaderboards
+    ScoreUploads& scores;  // the leaderboards
 };
 
 class MatchResult {
@@ -69,6 +69,8 @@ class MatchResult {
     // its draw coins). Once per match, after a win.
     void AddReward();
     DoubleRewardResult DoubleReward();
+    // A video is ready to double the prize (the double-prize button shows it).
+    bool VideoReady() const { return services_.ads.IsLoaded(); }
     // The draw panel's claim: the event's draw coins. Once per match.
     void AddDrawReward();
     // A won match of `mode` for the statistics (solo and flashMode have no counter).
@@ -84,7 +86,6 @@ class MatchResult {
     void OnPrizeDoubled();
     bool Doubles() const;  // a doubled prize is on offer
     LevelProfile* CourseStage();
-    void SendScore(std::string board, std::int32_t score) const;
     static double Seconds(double hours) { return hours * 3600.0; }
 
     GameController& game_;

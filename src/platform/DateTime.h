@@ -58,6 +58,7 @@ class SystemWallClock final : public WallClock {
     std::chrono::seconds UtcOffset() const override;
 };
 
+// A set moment; local time is `utcOffset` ahead of universal time (none unless told).
 class FixedWallClock final : public WallClock {
   public:
     explicit FixedWallClock(DateTime t = MakeDateTime(2024, 1, 1),

@@ -85,11 +85,11 @@ void SweepStaleTemporaries(const fs::path& dir) {
 
 }  // namespace
 
-std::optional<fs::path> DefaultDataDir() {
+std::optional<fs::path> DefaultDataDir(std::string_view folder) {
     if (const char* xdg = std::getenv("XDG_DATA_HOME"); xdg && *xdg && fs::path(xdg).is_absolute())
-        return fs::path(xdg) / "spades";
+        return fs::path(xdg) / folder;
     if (const char* home = std::getenv("HOME"); home && *home && fs::path(home).is_absolute())
-        return fs::path(home) / ".local" / "share" / "spades";
+        return fs::path(home) / ".local" / "share" / folder;
     return std::nullopt;
 }
 

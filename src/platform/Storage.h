@@ -12,9 +12,9 @@
 
 namespace spades {
 
-// $XDG_DATA_HOME/spades when that is an absolute path, else ~/.local/share/spades;
+// $XDG_DATA_HOME/<folder> when that is an absolute path, else ~/.local/share/<folder>;
 // nullopt when neither can be found (no HOME).
-std::optional<std::filesystem::path> DefaultDataDir();
+std::optional<std::filesystem::path> DefaultDataDir(std::string_view folder = "spades");
 
 // The folder given with --data-dir (empty: the default one), made absolute. nullopt, with
 // the reason in `problem`, when there is none.

@@ -46,7 +46,7 @@ DataManager::DataManager(std::filesystem::path dataDir, KeyValueStore& store,
       dataDir_(std::move(dataDir)),
       store_(store),
       clock_(clock),
-      cloud_(cloud),
+      cloud_(&cloud),
       writer_(writer) {
     if (!_instance) _instance = this;
     InitWhenNoInternetConnection();
@@ -67,12 +67,13 @@ void DataManager::Save() {
                       SaveFilePath().string());
         return;
     }
+    AddClamped(data.revision, 1);
     outputData = ProfileJson(data);
     std::string encoded = Base64Encode(outputData);
     const std::string accountKey = Read(store_, StateKeys::Email);
-    if (!accountKey.empty()) {
-        cloud_.UploadSave(accountKey, encoded);
-        cloud_.WriteProfile(accountKey, outputData);
+    if (!accountKey.empty() && cloud_) {
+        cloud_->UploadSave(accountKey, encoded);
+        cloud_->WriteProfile(accountKey, outputData);
     }
     writer_.Write(SaveFilePath(), std::move(encoded));
 }
@@ -157,10 +158,10 @@ void DataManager::GenerateID() {
     hasProfile_ = true;
     data.playerName = id;
     Write(store_, StateKeys::Email, id);
-    cloud_.SetAccountKey(id);
+    if (cloud_) cloud_->SetAccountKey(id);
     InitialProfile();
     Save();
-    cloud_.PublishPlayerID(id, id);
+    if (cloud_) cloud_->PublishPlayerID(id, id);
     events.nameChanged.Publish({});
     events.currenciesChanged.Publish({});
     events.itemsChanged.Publish({});
@@ -171,10 +172,12 @@ void DataManager::SetPlayerID(std::string_view name) {
     events.nameChanged.Publish({});
 }
 
-void DataManager::SetPlayerData(PlayerData serverData) {
+bool DataManager::SetPlayerData(PlayerData serverData) {
+    if (serverData.revision < data.revision) return false;
     data = SynchronizeData(std::move(serverData));
     InitialProfile();
     events.cloudCopyMerged.Publish({});
+    return true;
 }
 
 PlayerData DataManager::SynchronizeData(PlayerData serverData) const {

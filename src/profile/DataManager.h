@@ -64,6 +64,9 @@ class DataManager {
     std::string outputData;  // JSON of the last save
 
     std::filesystem::path SaveFilePath() const;
+    // Where later saves go besides the file: the online client hooks itself in once it exists
+    // and out (nullptr: nowhere) before it goes.
+    void SetCloudBackup(CloudBackup* cloud) { cloud_ = cloud; }
     const WallClock& Clock() const { return clock_; }
 
     // Save file and start-up. Save returns once the bytes are queued for the writer.
@@ -76,7 +79,9 @@ class DataManager {
     void NewProfile();
     void GenerateID();
     void SetPlayerID(std::string_view name);  // does not save
-    void SetPlayerData(PlayerData serverData);
+    // Merges a cloud copy (SynchronizeData); false, changing nothing, when the copy is older
+    // than the live profile (a lower revision). Does not save.
+    bool SetPlayerData(PlayerData serverData);
     PlayerData SynchronizeData(PlayerData serverData) const;
     static std::string ConvertName(std::string_view name);
     void InitWhenNoInternetConnection();
@@ -122,7 +127,7 @@ class DataManager {
     std::filesystem::path dataDir_;
     KeyValueStore& store_;
     const WallClock& clock_;
-    CloudBackup& cloud_;
+    CloudBackup* cloud_;
     FileWriter& writer_;
     bool hasProfile_ = false;
     // Set when a save could not be moved aside: saving would destroy it.

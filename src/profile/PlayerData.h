@@ -48,8 +48,13 @@ struct PlayerData {
     std::int32_t weeklyTop1Count = 0;
     std::int32_t weeklyTop5Count = 0;
     std::int32_t dailyCourseCount = 0;
+    // How many saves made this profile. A cloud copy of a lower revision is older than the
+    // profile: it lacks a save that this device made, so it never replaces the profile.
+    std::int32_t revision = 0;
 
-    bool operator==(const PlayerData&) const = default;
+    // The same profile, however many saves each took: the revision belongs to the copy, not
+    // to what the player owns and did.
+    bool operator==(const PlayerData& other) const;
 
     static constexpr auto Fields() {
         using P = PlayerData;
@@ -85,9 +90,19 @@ struct PlayerData {
                           Field("winMatch", &P::winMatch),
                           Field("weeklyTop1Count", &P::weeklyTop1Count),
                           Field("weeklyTop5Count", &P::weeklyTop5Count),
-                          Field("dailyCourseCount", &P::dailyCourseCount)};
+                          Field("dailyCourseCount", &P::dailyCourseCount),
+                          Field("revision", &P::revision)};
     }
 };
+
+inline bool PlayerData::operator==(const PlayerData& other) const {
+    const auto same = [&](const auto& f) {
+        if constexpr (std::is_same_v<decltype(f.member), std::int32_t PlayerData::*>)
+            if (f.member == &PlayerData::revision) return true;
+        return this->*f.member == other.*f.member;
+    };
+    return std::apply([&](const auto&... f) { return (same(f) && ...); }, Fields());
+}
 
 // Balances and counters stop at the ends of the 32-bit range instead of wrapping.
 inline void AddClamped(std::int32_t& value, std::int64_t amount) {

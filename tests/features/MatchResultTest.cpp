@@ -1,6 +1,7 @@
 // The end of a match, without a screen: what each kind of match leaves behind when it is won
 // and claimed, or lost, or left, with the events, reminders and leaderboard entries it sends.
 #include "features/MatchResult.h"
+#include "online/BackendController.h"
 
 #include <gtest/gtest.h>
 
@@ -100,7 +101,7 @@ struct ResultWorld {
     std::vector<std::pair<std::string, Json>> CloudWrites() const {
         std::vector<std::pair<std::string, Json>> writes;
         for (const auto& c : fakes.cloud.calls)
-            writes.emplace_back(c.op + " " + c.path, c.value);
+            if (c.op == "set") writes.emplace_back(c.op + " " + c.path, c.value);
         return writes;
     }
     std::string Now(double hoursLater = 0) const {
@@ -137,9 +138,19 @@ struct ResultWorld {
     AnalyticsManager analytics{fakes.analytics};
     NotifManager notifications{fakes.notifications};
     AdsManager ads{fakes.video, "app", "unit"};
-    MatchResult result{game,           *data,
-                       course,         profiles.store,
-                       profiles.clock, {analytics, notifications, ads, fakes.cloud}};
+    // The scores go through the cloud client to the recording cloud.
+    Leaderboards boards;
+    RemoteValues remote;
+    WeeklyChallenge weekly{*data, profiles.store, boards, profiles.clock};
+    BackendController backend{{fakes.cloud, fakes.files, fakes.signIn, fakes.push},
+                              *data,
+                              profiles.store,
+                              weekly,
+                              boards,
+                              remote,
+                              "1.0.0"};
+    MatchResult result{game,           *data,          course,
+                       profiles.store, profiles.clock, {analytics, notifications, ads, backend}};
 };
 
 const std::string kSecretReminder = "Secret campaign is ready";
@@ -452,6 +463,12 @@ TEST(MatchResult, AWeeklyWinAboveTheHighScoreIsSentToThatWeeksBoard) {
     EXPECT_EQ(w.profiles.Saved()->weeklyChallengeHighScore, 310);
     EXPECT_EQ(w.CloudWrites(), (std::vector<std::pair<std::string, Json>>{
                                    {"set PlayerData 24-03-2024/ID170542123", 310}}));
+    // Then the board and the player's rank are read again.
+    EXPECT_EQ(std::count_if(w.fakes.cloud.calls.begin(), w.fakes.cloud.calls.end(),
+                            [](const auto& c) {
+                                return c.op == "query" && c.path == "PlayerData 24-03-2024";
+                            }),
+              2);
     EXPECT_EQ(w.result.DoubleReward(), DoubleRewardResult::NothingToDouble);
     w.result.AddReward();
     EXPECT_EQ(w.Player().star, before.star);

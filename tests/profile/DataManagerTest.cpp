@@ -321,6 +321,36 @@ TEST(Merge, SetPlayerDataMergesAnnouncesAndDoesNotSave) {
     EXPECT_EQ(world.Saved(), SampleProfile());
 }
 
+// A copy of a lower revision lacks a save of this device (an upload lost, or made while
+// offline): taking its tickets and counters would undo that save.
+TEST(Merge, ACopyOlderThanTheLiveProfileChangesNothing) {
+    ProfileWorld world;
+    world.StoreReturningPlayer(SampleProfile());
+    auto dm = world.Make();
+    dm->Save();
+    dm->Save();  // revision 2
+    world.events.clear();
+    for (const std::int32_t revision : {0, 1}) {
+        PlayerData cloud = SampleProfile();
+        cloud.ticket = 99;
+        cloud.revision = revision;
+        EXPECT_FALSE(dm->SetPlayerData(cloud)) << revision;
+        EXPECT_EQ(dm->data.ticket, SampleProfile().ticket);
+        EXPECT_EQ(dm->data.revision, 2);
+    }
+    EXPECT_TRUE(world.events.empty());
+    // As new as the live profile or newer (saved on another device): merged.
+    for (const std::int32_t revision : {2, 7}) {
+        PlayerData cloud = SampleProfile();
+        cloud.ticket = 90 + revision;
+        cloud.revision = revision;
+        EXPECT_TRUE(dm->SetPlayerData(cloud)) << revision;
+        EXPECT_EQ(dm->data.ticket, 90 + revision);
+        EXPECT_EQ(dm->data.revision, revision);
+    }
+    EXPECT_THAT(world.events, ElementsAre("CloudCopyMerged", "CloudCopyMerged"));
+}
+
 TEST(ConvertName, EveryWhiteSpaceBecomesALineBreak) {
     const std::pair<const char*, const char*> cases[] = {{"Otto Brandt", "Otto\nBrandt"},
                                                          {"Otto  Brandt", "Otto\n\nBrandt"},

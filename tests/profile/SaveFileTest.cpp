@@ -50,7 +50,8 @@ TEST(SaveFile, ProfileJsonHasEveryFieldInOrder) {
                                                "winMatch",
                                                "weeklyTop1Count",
                                                "weeklyTop5Count",
-                                               "dailyCourseCount"};
+                                               "dailyCourseCount",
+                                               "revision"};
     EXPECT_EQ(keys, expected);
     // Nested values in their own JSON form: enums as numbers, flags as booleans.
     EXPECT_EQ(j["currentAvatar"]["type"], 2);
@@ -62,11 +63,12 @@ TEST(SaveFile, ProfileJsonHasEveryFieldInOrder) {
 
 TEST(SaveFile, SavedProfileLoadsEqualFieldByField) {
     ProfileWorld world;
-    const PlayerData sample = SampleProfile(12, 9);
+    PlayerData sample = SampleProfile(12, 9);
     {
         auto dm = world.Make();
         dm->data = sample;
         dm->Save();
+        ++sample.revision;  // each save counts
         EXPECT_EQ(dm->outputData, ProfileJson(sample));
     }
     // The file is the Base64 of the JSON and nothing else.
@@ -81,6 +83,7 @@ TEST(SaveFile, SavedProfileLoadsEqualFieldByField) {
     auto dm = world.Make();
     ASSERT_TRUE(dm->Load());
     EXPECT_EQ(dm->data, sample);
+    EXPECT_EQ(dm->data.revision, 1);
     EXPECT_EQ(dm->data.profileList[7], sample.profileList[7]);
     EXPECT_EQ(dm->data.itemList[8], sample.itemList[8]);
     EXPECT_EQ(dm->data.currentAvatar, sample.currentAvatar);
@@ -96,7 +99,9 @@ TEST(SaveFile, PlainJsonLoadsAndTheNextSaveWritesBase64) {
         ASSERT_TRUE(dm->Load());
         EXPECT_EQ(dm->data, SampleProfile());
         dm->Save();
-        EXPECT_EQ(world.SaveText(), Base64Encode(json));
+        PlayerData saved = SampleProfile();
+        saved.revision = 1;
+        EXPECT_EQ(world.SaveText(), Base64Encode(ProfileJson(saved)));
     }
 }
 

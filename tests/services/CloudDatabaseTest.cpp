@@ -1,15 +1,37 @@
+// The cloud database's promises, kept by both implementations: the tree in memory and the
+// local cloud's tree in SQLite.
 #include <gtest/gtest.h>
 
+#include "platform/LogCapture.h"
+#include "platform/TempDir.h"
+#include "platform/cloud/LocalCloud.h"
 #include "platform/services/MemoryCloudDatabase.h"
 
 namespace spades {
 namespace {
 
+struct InMemory {
+    InMemory(ReplyQueue& replies, FrameLoop&, const Clock&) : db(replies) {}
+    void Settle() {}
+    MemoryCloudDatabase db;
+};
+
+struct InSqlite {
+    InSqlite(ReplyQueue& replies, FrameLoop& loop, const Clock& clock)
+        : cloud(replies, loop, clock, dir.path), db(cloud.Database()) {}
+    void Settle() { cloud.Drain(); }
+    test::TempDir dir;
+    LocalCloud cloud;
+    CloudDatabase& db;
+};
+
+template <class Kind>
 struct CloudWorld {
     VirtualClock clock;
     FrameLoop loop{clock};
     ReplyQueue replies{loop};
-    MemoryCloudDatabase db{replies};
+    Kind kind{replies, loop, clock};
+    CloudDatabase& db = kind.db;
 
     // The answer of one request, after the turn that delivers it.
     template <class Ask>
@@ -17,6 +39,7 @@ struct CloudWorld {
         std::optional<CloudSnapshot> got;
         ask([&got](const CloudSnapshot& s) { got = s; });
         EXPECT_FALSE(got) << "answered inside the call";
+        kind.Settle();
         replies.Deliver();
         EXPECT_TRUE(got) << "no answer";
         return got.value_or(CloudSnapshot{});
@@ -31,16 +54,29 @@ struct CloudWorld {
         std::optional<ServiceResult> got;
         ask([&got](const ServiceResult& r) { got = r; });
         EXPECT_FALSE(got) << "answered inside the call";
+        kind.Settle();
         replies.Deliver();
         return got.value_or(ServiceResult{});
     }
     ServiceResult Set(std::string_view path, Json value) {
         return Write([&](WriteReply r) { db.Set(path, std::move(value), std::move(r)); });
     }
+    Json Tree() { return Get("").value; }
 };
 
-TEST(MemoryCloudDatabase, ValuesAreReadBackByTheirPath) {
-    CloudWorld w;
+template <class Kind>
+class CloudDatabaseTest : public ::testing::Test {};
+using Kinds = ::testing::Types<InMemory, InSqlite>;
+struct KindName {
+    template <class T>
+    static std::string GetName(int) {
+        return std::is_same_v<T, InMemory> ? "Memory" : "Sqlite";
+    }
+};
+TYPED_TEST_SUITE(CloudDatabaseTest, Kinds, KindName);
+
+TYPED_TEST(CloudDatabaseTest, ValuesAreReadBackByTheirPath) {
+    CloudWorld<TypeParam> w;
     EXPECT_TRUE(w.Set("PlayerID/ID123456789", "ID123456789").Ok());
     EXPECT_TRUE(w.Set("PlayerID/a@b,com", "Lucy").Ok());
     for (std::string_view path :
@@ -58,33 +94,46 @@ TEST(MemoryCloudDatabase, ValuesAreReadBackByTheirPath) {
     EXPECT_EQ(w.Get("PlayerID/ID123456789").value, (Json{{"name", "x"}}));
 }
 
-TEST(MemoryCloudDatabase, KeysThatTheTreeDoesNotAllowAreRefusedEverywhere) {
+TYPED_TEST(CloudDatabaseTest, KeysThatTheTreeDoesNotAllowAreRefusedEverywhere) {
     for (std::string_view path :
          {"PlayerID/a@b.com", "a#b", "$x", "a[0]", "b]", "tab\there", "del\x7f"}) {
         SCOPED_TRACE(path);
-        CloudWorld w;
+        CloudWorld<TypeParam> w;
         EXPECT_FALSE(ParseCloudPath(path));
         EXPECT_EQ(w.Get(path).status, ServiceStatus::Failed);
         EXPECT_EQ(w.Query(path, {}).status, ServiceStatus::Failed);
         EXPECT_EQ(w.Set(path, 1).status, ServiceStatus::Failed);
         EXPECT_EQ(w.Write([&](WriteReply r) { w.db.Delete(path, std::move(r)); }).status,
                   ServiceStatus::Failed);
-        EXPECT_TRUE(w.db.Tree().is_null());
+        EXPECT_TRUE(w.Tree().is_null());
     }
-    CloudWorld w;
+    CloudWorld<TypeParam> w;
     EXPECT_EQ(w.Set("ok", Json{{"bad.key", 1}}).status, ServiceStatus::Failed);
     EXPECT_EQ(w.Set("ok", Json{{"fine", Json{{"", 1}}}}).status, ServiceStatus::Failed);
-    EXPECT_TRUE(w.db.Tree().is_null());
+    EXPECT_TRUE(w.Tree().is_null());
 }
 
-TEST(MemoryCloudDatabase, TheTreeKeepsNoNullsNoEmptyObjectsAndNoLists) {
-    CloudWorld w;
+TYPED_TEST(CloudDatabaseTest, AnOversizedValueIsRefusedWithOneLogLineAndTheOldOneKept) {
+    CloudWorld<TypeParam> w;
+    w.Set("PlayerSave/ID1", "small");
+    test::LogCapture log;
+    const ServiceResult r = w.Set("PlayerSave/ID1", std::string(kMaxCloudValueBytes, 'x'));
+    EXPECT_EQ(r.status, ServiceStatus::Failed);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_NE(log.Lines()[0].find("PlayerSave/ID1"), std::string::npos) << log.Lines()[0];
+    EXPECT_EQ(w.Get("PlayerSave/ID1").value, "small");
+    // Just within the limit, with its two quotes.
+    EXPECT_TRUE(w.Set("PlayerSave/ID1", std::string(kMaxCloudValueBytes - 2, 'y')).Ok());
+}
+
+TYPED_TEST(CloudDatabaseTest, TheTreeKeepsNoNullsNoEmptyObjectsAndNoLists) {
+    CloudWorld<TypeParam> w;
     w.Set("a/b/c", 1);
     w.Set("a/d", 2);
     EXPECT_TRUE(w.Write([&](WriteReply r) { w.db.Delete("a/b/c", std::move(r)); }).Ok());
-    EXPECT_EQ(w.db.Tree(), (Json{{"a", {{"d", 2}}}}));  // "b" went with its last child
+    EXPECT_EQ(w.Tree(), (Json{{"a", {{"d", 2}}}}));  // "b" went with its last child
     w.Set("a/d", nullptr);
-    EXPECT_TRUE(w.db.Tree().is_null());
+    EXPECT_TRUE(w.Tree().is_null());
     w.Set("x", Json::object());
     EXPECT_TRUE(w.Get("x").value.is_null());
     w.Set("list", Json{10, nullptr, Json::array(), 30});
@@ -95,8 +144,8 @@ TEST(MemoryCloudDatabase, TheTreeKeepsNoNullsNoEmptyObjectsAndNoLists) {
     EXPECT_TRUE(w.Write([&](WriteReply r) { w.db.Delete("nowhere/at/all", std::move(r)); }).Ok());
 }
 
-TEST(MemoryCloudDatabase, RawJsonIsParsedAndTextThatIsNotJsonRefused) {
-    CloudWorld w;
+TYPED_TEST(CloudDatabaseTest, RawJsonIsParsedAndTextThatIsNotJsonRefused) {
+    CloudWorld<TypeParam> w;
     EXPECT_TRUE(w.Write([&](WriteReply r) {
                      w.db.SetRawJson("WeeklyChallenge", R"({"level":3,"mode":1})", std::move(r));
                  }).Ok());
@@ -118,8 +167,8 @@ std::vector<std::string> Keys(const Json& object) {
     return keys;
 }
 
-TEST(MemoryCloudDatabase, QueriesByValueListTheChildrenInOrder) {
-    CloudWorld w;
+TYPED_TEST(CloudDatabaseTest, QueriesByValueListTheChildrenInOrder) {
+    CloudWorld<TypeParam> w;
     const std::string board = "PlayerData 13-01-2019";
     w.Set(board, Json{{"amy", 10},
                       {"bob", 40},
@@ -160,20 +209,20 @@ TEST(MemoryCloudDatabase, QueriesByValueListTheChildrenInOrder) {
     EXPECT_EQ(static_cast<long>(order.size()) - at, 2);
 }
 
-TEST(MemoryCloudDatabase, ValuesOfEveryKindHaveOneOrder) {
+TYPED_TEST(CloudDatabaseTest, ValuesOfEveryKindHaveOneOrder) {
     const Json ascending[] = {nullptr, false, true, -3, 2.5, 7, "", "A", "a", Json{{"k", 1}}};
     for (std::size_t i = 0; i < std::size(ascending); ++i)
         for (std::size_t j = 0; j < std::size(ascending); ++j)
             EXPECT_EQ(CompareCloudValues(ascending[i], ascending[j]), i < j ? -1 : (i > j ? 1 : 0))
                 << ascending[i] << " vs " << ascending[j];
-    CloudWorld w;
+    CloudWorld<TypeParam> w;
     w.Set("mixed", Json{{"s", "x"}, {"t", true}, {"n", 3}, {"o", {{"k", 1}}}, {"f", false}});
     EXPECT_EQ(Keys(w.Query("mixed", {true, {}, {}}).value),
               (std::vector<std::string>{"f", "t", "n", "s", "o"}));
 }
 
-TEST(MemoryCloudDatabase, QueriesThatMakeNoSenseAreRefused) {
-    CloudWorld w;
+TYPED_TEST(CloudDatabaseTest, QueriesThatMakeNoSenseAreRefused) {
+    CloudWorld<TypeParam> w;
     w.Set("board", Json{{"a", 1}});
     EXPECT_EQ(w.Query("board", {true, {}, 0}).status, ServiceStatus::Failed);
     EXPECT_EQ(w.Query("board", {true, Json{{"k", 1}}, {}}).status, ServiceStatus::Failed);

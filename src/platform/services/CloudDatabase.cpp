@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <spdlog/spdlog.h>
+
 namespace spades {
 
 namespace {
@@ -64,7 +66,26 @@ int Order(const T& a, const T& b) {
     return a < b ? -1 : (b < a ? 1 : 0);
 }
 
+// The answer to a request refused where it enters, with its one log line.
+template <class Reply, class Answer>
+void Refuse(ReplyQueue& replies, Reply reply, Answer answer, std::string_view op,
+            std::string_view path) {
+    spdlog::warn("cloud {} of '{}' refused: {}", op, path, answer.error);
+    replies.Answer(std::move(reply), std::move(answer));
+}
+
+CloudSnapshot Refused(std::string why) {
+    return CloudSnapshot{ServiceResult::Failure(std::move(why)), {}};
+}
+
 }  // namespace
+
+Json& AppendNewMember(Json& object, std::string key, Json value) {
+    if (!object.is_object()) object = Json::object();
+    auto& members = static_cast<Json::object_t::Container&>(object.get_ref<Json::object_t&>());
+    members.emplace_back(std::move(key), std::move(value));
+    return members.back().second;
+}
 
 std::optional<CloudPath> ParseCloudPath(std::string_view path) {
     CloudPath keys;
@@ -95,9 +116,7 @@ int CompareCloudValues(const Json& a, const Json& b) {
 
 void CloudDatabase::Get(std::string_view path, CloudReply reply) {
     const auto keys = ParseCloudPath(path);
-    if (!keys)
-        return replies_.Answer(std::move(reply),
-                               CloudSnapshot{ServiceResult::Failure(kBadCloudPath), {}});
+    if (!keys) return Refuse(replies_, std::move(reply), Refused(kBadCloudPath), "read", path);
     DoGet(*keys, std::move(reply));
 }
 
@@ -114,30 +133,40 @@ void CloudDatabase::Query(std::string_view path, const CloudQuery& query, CloudR
         s.error = "a query by key starts at a key";
     else
         return DoQuery(*keys, query, std::move(reply));
-    replies_.Answer(std::move(reply), std::move(s));
+    Refuse(replies_, std::move(reply), std::move(s), "query", path);
 }
 
 void CloudDatabase::Set(std::string_view path, Json value, WriteReply done) {
     const auto keys = ParseCloudPath(path);
-    if (!keys) return replies_.Answer(std::move(done), ServiceResult::Failure(kBadCloudPath));
+    if (!keys)
+        return Refuse(replies_, std::move(done), ServiceResult::Failure(kBadCloudPath), "write",
+                      path);
     auto tree = TreeForm(value);
     if (!tree)
-        return replies_.Answer(std::move(done),
-                               ServiceResult::Failure("a key of the value is not allowed"));
+        return Refuse(replies_, std::move(done),
+                      ServiceResult::Failure("a key of the value is not allowed"), "write", path);
     if (tree->is_null()) return DoDelete(*keys, std::move(done));
+    if (const std::size_t bytes = tree->dump().size(); bytes > kMaxCloudValueBytes)
+        return Refuse(replies_, std::move(done),
+                      ServiceResult::Failure("the value is " + std::to_string(bytes) +
+                                             " bytes, more than one write takes"),
+                      "write", path);
     DoSet(*keys, std::move(*tree), std::move(done));
 }
 
 void CloudDatabase::SetRawJson(std::string_view path, std::string_view json, WriteReply done) {
     Json value = Json::parse(json.begin(), json.end(), nullptr, false);
     if (value.is_discarded())
-        return replies_.Answer(std::move(done), ServiceResult::Failure("the text is not JSON"));
+        return Refuse(replies_, std::move(done), ServiceResult::Failure("the text is not JSON"),
+                      "write", path);
     Set(path, std::move(value), std::move(done));
 }
 
 void CloudDatabase::Delete(std::string_view path, WriteReply done) {
     const auto keys = ParseCloudPath(path);
-    if (!keys) return replies_.Answer(std::move(done), ServiceResult::Failure(kBadCloudPath));
+    if (!keys)
+        return Refuse(replies_, std::move(done), ServiceResult::Failure(kBadCloudPath), "delete",
+                      path);
     DoDelete(*keys, std::move(done));
 }
 

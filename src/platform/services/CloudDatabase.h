@@ -26,10 +26,17 @@ namespace spades {
 
 using CloudPath = std::vector<std::string>;
 
+// The largest value one write takes, as compact JSON: a profile copy with some 30,000 claimed
+// wins in its played list.
+inline constexpr std::size_t kMaxCloudValueBytes = std::size_t{16} << 20;
+
 // nullopt for a path with a key the tree does not allow; "" and "/" are the root.
 std::optional<CloudPath> ParseCloudPath(std::string_view path);
 // -1, 0 or 1: the order of values in a query by value.
 int CompareCloudValues(const Json& a, const Json& b);
+// Adds a member that `object` does not have yet, without the search operator[] makes, so an
+// object of many members is built in linear time; returns the new member.
+Json& AppendNewMember(Json& object, std::string key, Json value);
 
 struct CloudQuery {
     bool orderByValue = false;  // else by key

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include <spdlog/spdlog.h>
+
 namespace spades {
 
 bool IsFileStoreName(std::string_view name) {
@@ -18,21 +20,31 @@ bool IsFileStoreName(std::string_view name) {
     return true;
 }
 
+bool FileStore::Admit(std::string_view op, std::string_view name, FileReply& done) {
+    if (IsFileStoreName(name)) return true;
+    // A name that could leave the store's folder, or no name at all.
+    spdlog::warn("file store {} of '{}' refused: not a name of the store", op, name);
+    replies_.Answer(std::move(done), ServiceResult::Failure("bad name"));
+    return false;
+}
+
 void FileStore::Upload(std::string_view name, std::string bytes, FileReply done) {
-    if (!IsFileStoreName(name))
-        return replies_.Answer(std::move(done), ServiceResult::Failure("bad name"));
+    if (!Admit("upload", name, done)) return;
+    if (bytes.size() > kMaxFileStoreBytes) {
+        spdlog::warn("file store upload of '{}' refused: {} bytes is more than an object holds",
+                     name, bytes.size());
+        return replies_.Answer(std::move(done), ServiceResult::Failure("too large"));
+    }
     DoUpload(std::string(name), std::move(bytes), std::move(done));
 }
 
 void FileStore::Download(std::string_view name, std::filesystem::path localFile, FileReply done) {
-    if (!IsFileStoreName(name))
-        return replies_.Answer(std::move(done), ServiceResult::Failure("bad name"));
+    if (!Admit("download", name, done)) return;
     DoDownload(std::string(name), localFile, std::move(done));
 }
 
 void FileStore::Delete(std::string_view name, FileReply done) {
-    if (!IsFileStoreName(name))
-        return replies_.Answer(std::move(done), ServiceResult::Failure("bad name"));
+    if (!Admit("delete", name, done)) return;
     DoDelete(std::string(name), std::move(done));
 }
 

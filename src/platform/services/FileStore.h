@@ -16,6 +16,9 @@ namespace spades {
 
 bool IsFileStoreName(std::string_view name);
 
+// The largest object the store takes: the Base64 save of a profile a cloud write takes.
+inline constexpr std::size_t kMaxFileStoreBytes = std::size_t{24} << 20;
+
 using FileReply = std::function<void(const ServiceResult&)>;
 
 class FileStore {
@@ -39,6 +42,9 @@ class FileStore {
     virtual void DoDelete(const std::string& name, FileReply done) = 0;
 
     ReplyQueue& replies_;
+
+  private:
+    bool Admit(std::string_view op, std::string_view name, FileReply& done);
 };
 
 }  // namespace spades

@@ -58,7 +58,7 @@ void MemoryCloudDatabase::DoQuery(const CloudPath& path, const CloudQuery& query
             query.limitToLast ? static_cast<std::size_t>(*query.limitToLast) : children.size();
         const std::size_t from = children.size() > keep ? children.size() - keep : 0;
         for (std::size_t i = from; i < children.size(); ++i)
-            s.value[children[i].first] = *children[i].second;
+            AppendNewMember(s.value, children[i].first, *children[i].second);
     }
     replies_.Answer(std::move(reply), std::move(s));
 }
