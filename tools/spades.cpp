@@ -151,8 +151,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay-fast", autoplayFast, "--autoplay without the reading pauses");
     cli.add_flag("--menu-tour", menuTour,
                  "With --autoplay: accept the terms, open every popup of the menu and close it "
-                 "with the back key, try the statistics popup, then quit through the quit panel "
-                 "(exit 0)");
+                 "with the back key, spin the gift wheel, buy an item and use it, play the "
+                 "tutorial when due and a daily-course stage (claiming the prize when won), try "
+                 "the statistics popup, then quit through the quit panel (exit 0)");
     cli.add_flag("--event", event,
                  "With --autoplay: open the seasonal event from the menu, pay its entry fee, play "
                  "one event match, take its chips and exit once its table was left");
@@ -306,6 +307,8 @@ int main(int argc, char** argv) {
     if (!client.Ok()) return 1;
     if (client.Offscreen())
         std::fprintf(stderr, "spades: no display; running offscreen, nothing is shown\n");
+    else
+        app.localServices.browser.windowShown = true;
     app.pressAt = [&client](Vec2 at) { client.PushTap(at); };
     if (recordFile.is_open())
         app.recorder.onEnded = [&recordFile, &record](const MatchRecord& match) {

@@ -115,6 +115,8 @@ class Application {
     ShopContext Shop(std::function<void()> menuChanged = {});
     // What the event popup and the snowman work on, with the hub's effects.
     EventContext EventScreens(MenuHooks hooks);
+    // Tables opened since the start, the tutorial's included.
+    int TablesOpened() const { return tablesOpened_; }
 
     const AppOptions options;
     // The shipped settings (assets/settings.json), read once, here.

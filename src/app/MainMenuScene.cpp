@@ -121,10 +121,12 @@ void BuildMainMenuScene(Scene& scene, Application& app) {
         return std::make_unique<FreeMatchPopup>(popupRoot, host, app);
     });
     RegisterCampaignPopups(popups, {app.campaign, app.game, app.scenes, app.loop, app.backKeys});
-    RegisterShopPopups(popups, app.Shop([&hub] {
+    // A purchase or a choice made on the menu shows on its badges and portrait.
+    const auto menuChanged = [&hub] {
         hub.EnableNotification();
         hub.SetAvatar();
-    }));
+    };
+    RegisterShopPopups(popups, app.Shop(menuChanged));
     // The course and the wheel, each behind its button; a feature whose table was refused
     // keeps its button greyed.
     MenuHooks hooks;
@@ -159,12 +161,18 @@ void BuildMainMenuScene(Scene& scene, Application& app) {
                      hub.SnowManGone();
                      visitNow();
                  });
-    popups.Register(std::string(kPlayerInfoPopup), [&app](Node& popupRoot, PopupHost& host) {
-        return std::make_unique<PlayerInfoPopupController>(
-            popupRoot, host,
-            PlayerInfoContext{
-                app.data, app.store, app.audio, app.backKeys, app.menuSettings.webmailDomain, {}});
-    });
+    popups.Register(std::string(kPlayerInfoPopup),
+                    [&app, menuChanged](Node& popupRoot, PopupHost& host) {
+                        return std::make_unique<PlayerInfoPopupController>(
+                            popupRoot, host,
+                            PlayerInfoContext{app.data,
+                                              app.store,
+                                              app.audio,
+                                              app.backKeys,
+                                              app.menuSettings.webmailDomain,
+                                              {},
+                                              app.Shop(menuChanged)});
+                    });
     hub.Start();
     // The event's end, known already or when the cloud gives it: the event button and the
     // snowman's schedule.

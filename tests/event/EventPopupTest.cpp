@@ -143,7 +143,7 @@ TEST(EventPopup, PlayingPaysTheFeeAndOpensTheEventMatchAndShortCoinsOpenTheShop)
         } else {
             EXPECT_EQ(w.data->data.coin, c.coins);
             EXPECT_FALSE(kind.isEvent);
-            EXPECT_TRUE(w.Events().empty());
+            EXPECT_EQ(w.Events(), std::vector<std::string>{"OpenShop"});
             EXPECT_TRUE(w.Popups().IsOpen("shop"));
         }
     }

@@ -1,10 +1,10 @@
 #pragma once
 // The seasonal event on the menu hub, driven as a player would: the hub of tests/menus with
 // the event popup registered on it and the snowman on the hub's node, a small event table of
-// the test catalogue's items, the operators' values and the leaderboards the test sets, the
-// recording fakes of the services (a video the test loads and reports), and the hub's effects
-// recorded by name. The board's refresh is counted and answered by the test (AnswerBoard), as
-// the cloud client would, in the next frame.
+// the test catalogue's items, the operators' values (the hub's) and the leaderboards the test
+// sets, the recording fakes of the services (a video the test loads and reports), and the
+// hub's effects recorded by name. The board's refresh is counted and answered by the test
+// (AnswerBoard), as the cloud client would, in the next frame.
 #include <chrono>
 #include <functional>
 #include <optional>
@@ -150,18 +150,16 @@ struct EventWorld : MenuWorld {
     }
     std::vector<std::string> Events() const {
         std::vector<std::string> names;
-        for (const auto& e : fakes.analytics.events)
+        for (const auto& e : analyticsSink.events)
             names.push_back(e.name);
         return names;
     }
 
     EventTables tables;
-    RemoteValues remote;
     Leaderboards boards;
     int boardAsks = 0;
     EventChannel<EventBoardRead> boardRead;
     FakeServices fakes{loop};
-    AnalyticsManager analytics{fakes.analytics};
     AdsManager ads{fakes.video, "app", "unit"};
     MenuHooks hooks;
     std::vector<std::string> hooked;  // the hub's effects, in the order they ran
