@@ -151,7 +151,7 @@ void EventPanelController::BuildEventTab(Node& root) {
     playPart = &Group(m, "playPart");
     // The frames of the level popups, a little smaller.
     Node& players = Group(*playPart, "players", {0, -262});
-    players.scale = {0.7f, 0.7f};
+    players.scale = {0.8f, 0.8f};
     AddOpponentFrames(players, 0, bot, botDifficultBar);
     playButton = &AddTintedButton(*playPart, "EventPlayButton", "", {0, -402}, {300, 72}, kPlayTint,
                                   28, [this] { PlayEvent(); });
@@ -173,9 +173,9 @@ void EventPanelController::BuildExchangeTab(Node& root) {
     exchangeTab = &Group(root, "exchangeTab");
     Node& balances = Group(*exchangeTab, "balances", {0, 262});
     const auto balance = [&](const Look& chip, std::string name, float x) {
-        chip.ApplyTo(AddPicture(balances, name + "Icon", "", {x - 44, 0}, {30, 30}));
+        chip.ApplyTo(AddPicture(balances, name + "Icon", "", {x - 50, 0}, {30, 30}));
         return &Bold(
-            AddText(balances, std::move(name), "", {x + 16, 0}, {86, 32}, 22, TextAlign::Left));
+            AddText(balances, std::move(name), "", {x + 18, 0}, {100, 32}, 20, TextAlign::Left));
     };
     redChipText = balance(looks.redChip, "redChipText", -160);
     blueChipText = balance(looks.blueChip, "blueChipText", 0);
@@ -372,6 +372,9 @@ void EventPanelController::ShowPrize(const PrizeSlots& slots, const EventReward&
 }
 
 void EventPanelController::SetTooltipReward(std::size_t index) {
+    tooltipPanel->Find("title")->SetText(index + 1 < kEventPrizes
+                                             ? "RANK " + std::to_string(index + 1) + " PRIZE"
+                                             : "RANK 6 AND BELOW");
     ShowPrize(tooltip, event_.Prize(index));
     ShowTooltip(true);
 }

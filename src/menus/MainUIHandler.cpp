@@ -140,7 +140,7 @@ void MainUIHandler::BuildButtons(Node& hub) {
                                             {kDailyGiftPopup, "GIFT", "ui/chest", kWhite},
                                             {kWeeklyChallengePopup, "WEEKLY", "ui/star", kGold},
                                             {kShopPopup, "SHOP", "ui/coin", kGold},
-                                            {kEventPopup, "EVENT", "ui/halo", kCrystalBlue},
+                                            {kEventPopup, "EVENT", "ui/snowman", kWhite},
                                             {kPlayerInfoPopup, "PROFILE", "ui/spade", kWhite}}};
     for (std::size_t i = 0; i < tiles.size(); ++i) {
         const TileSpec& t = tiles[i];

@@ -254,6 +254,7 @@ TEST(EventPopup, ARowsPrizePictureShowsItsPrizeAndTheBackKeyClosesIt) {
     ASSERT_TRUE(w.ShownInEvent("tooltipPanel"));
     EXPECT_EQ(w.Slots(w.Panel().tooltip), (std::vector<std::string>{"ui/crystal", "ui/coin"}));
     EXPECT_EQ(w.Panel().tooltip.slot[3]->Find("amount")->Text(), "60");
+    EXPECT_EQ(w.Panel().tooltipPanel->Find("title")->Text(), "RANK 2 PRIZE");
     w.Back();
     EXPECT_FALSE(w.ShownInEvent("tooltipPanel"));
     EXPECT_TRUE(w.Popups().IsOpen(kEventPopup)) << "the key closed the tooltip only";
@@ -261,6 +262,7 @@ TEST(EventPopup, ARowsPrizePictureShowsItsPrizeAndTheBackKeyClosesIt) {
     w.scenes.Tap(w.Own("prize").WorldPosition());
     w.Frame();
     EXPECT_EQ(w.Slots(w.Panel().tooltip), std::vector<std::string>{"ui/coin"});
+    EXPECT_EQ(w.Panel().tooltipPanel->Find("title")->Text(), "RANK 6 AND BELOW");
 }
 
 struct ExchangeWorld : PopupWorld {
