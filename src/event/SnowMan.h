@@ -33,10 +33,11 @@ class SnowMan {
     std::string RewardText() const;
     // Grants the drawn prize (twice after a watched video, which is then used up).
     SnowManGrant AddReward();
+
+  private:
     // The drawn prize `multiple` times, without the save.
     SnowManGrant AddMultipleReward(std::int32_t multiple);
 
-  private:
     DataManager& data_;
     Random& random_;
 };

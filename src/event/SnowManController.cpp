@@ -138,10 +138,6 @@ void SnowManController::WatchAds() {
     MenuHooks::Run(context_.hooks.PlayErrorAnim);
 }
 
-void SnowManController::AddMultipleReward(std::int32_t multiple) {
-    rules_.AddMultipleReward(multiple);
-}
-
 void SnowManController::AddReward() {
     if (!rewardPanel->active()) return;
     const SnowManGrant grant = rules_.AddReward();
@@ -161,10 +157,6 @@ void SnowManController::AddReward() {
             break;
     }
     ShowPanel(false);
-}
-
-void SnowManController::ClaimReward() {
-    context_.data.Save();
 }
 
 void SnowManController::ShowPanel(bool shown) {

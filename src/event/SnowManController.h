@@ -64,9 +64,6 @@ class SnowManController final : public Behaviour {
     // hub shows its notice.
     void WatchAds();
     void SetMultipleRewardButton();
-    void AddMultipleReward(std::int32_t multiple);
-    // Saves the profile.
-    void ClaimReward();
 
     SnowMan& Rules() { return rules_; }
 
