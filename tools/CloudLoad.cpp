@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <latch>
+#include <mutex>
 #include <thread>
 
 #include <fmt/format.h>
@@ -53,7 +55,24 @@ CloudClientSettings ClientSettings(const LoadSettings& s, int player) {
     return c;
 }
 
-void Play(const LoadSettings& s, int player, const std::string& run, Steady::time_point end,
+// The time the scores start: when every player has signed in.
+struct Start {
+    explicit Start(int players, double s) : signedIn(players), seconds(s) {}
+    std::latch signedIn;
+    Steady::time_point end{};
+    std::once_flag once;
+    double seconds = 0;
+    Steady::time_point begin{};
+    Steady::time_point End() {
+        std::call_once(once, [this] {
+            begin = Steady::now();
+            end = begin + std::chrono::microseconds(static_cast<std::int64_t>(seconds * 1e6));
+        });
+        return end;
+    }
+};
+
+void Play(const LoadSettings& s, int player, const std::string& run, Start& start,
           std::atomic<std::int64_t>& budget, PlayerRun& out) {
     RealClock clock;
     CloudClient client(ClientSettings(s, player), clock);
@@ -64,6 +83,8 @@ void Play(const LoadSettings& s, int player, const std::string& run, Steady::tim
     const auto t0 = Steady::now();
     const bool named = client.Set({"PlayerID", out.name}, out.name).Ok();
     (named ? out.signInUs.push_back(Since(t0)) : void(++out.signInFailed));
+    start.signedIn.arrive_and_wait();
+    const Steady::time_point end = start.End();
     if (!named) return;
     // Players do not all start on the same millisecond.
     std::this_thread::sleep_for(std::chrono::milliseconds(random.Int(0, s.paceMs + 1)));
@@ -95,16 +116,15 @@ LoadReport RunLoad(const LoadSettings& s) {
     const std::string run = RandomToken().substr(0, 8);
     std::vector<PlayerRun> runs(static_cast<std::size_t>(s.players));
     std::atomic<std::int64_t> budget{s.maxRequests};
-    const auto start = Steady::now();
-    const auto end = start + std::chrono::microseconds(static_cast<std::int64_t>(s.seconds * 1e6));
+    Start start(s.players, s.seconds);
     {
         std::vector<std::jthread> threads;
         for (int p = 0; p < s.players; ++p)
             threads.emplace_back(
-                [&, p] { Play(s, p, run, end, budget, runs[static_cast<std::size_t>(p)]); });
+                [&, p] { Play(s, p, run, start, budget, runs[static_cast<std::size_t>(p)]); });
     }
     LoadReport r;
-    r.seconds = std::chrono::duration<double>(Steady::now() - start).count();
+    r.seconds = std::chrono::duration<double>(Steady::now() - start.begin).count();
     std::vector<std::int64_t> writes, reads, signIns;
     std::int64_t writeFailed = 0, readFailed = 0, signInFailed = 0;
     for (const PlayerRun& p : runs) {

@@ -1,10 +1,10 @@
 #pragma once
 // The load test of `spades-cloud load`: simulated players, each on a thread of its own with
 // the game's cloud client (the same timeouts, rounds and failover), each signing in, taking a
-// name and then, until the time is up or its share of the requests is made, writing a higher
-// score to one leaderboard and reading its top five, pausing between the two as a player
-// would. At the end every player's last acknowledged score is read back: one missing or
-// lower counts as lost.
+// name and then, once every player has (so the scores run from one start), until the time is up or
+// its share of the requests is made, writing a higher score to one leaderboard and reading its top
+// five, pausing between the two as a player would. At the end every player's last acknowledged
+// score is read back: one missing or lower counts as lost.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -32,7 +32,7 @@ struct Latencies {
 };
 
 struct LoadReport {
-    double seconds = 0;  // from the first score to the last request
+    double seconds = 0;  // from the start of the scores to the last request
     double requestsPerSecond = 0;
     Latencies writes, reads, signIns;
     std::uint64_t failovers = 0;

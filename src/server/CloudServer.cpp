@@ -2,6 +2,8 @@
 
 #include <httplib.h>
 
+#include <sys/socket.h>
+
 #include <chrono>
 #include <semaphore>
 #include <thread>
@@ -88,6 +90,13 @@ void Refuse(httplib::Response& res, int status, std::string_view why) {
     res.status = status;
     res.set_content(wire::ErrorBody(why), "application/json");
 }
+
+// The library listens with a queue of 5 connections: a crowd of players connecting at once
+// would wait for their connection attempts to be sent again, a second and more later.
+class Listener final : public httplib::Server {
+  public:
+    void WidenQueue() { ::listen(svr_sock_, SOMAXCONN); }
+};
 
 }  // namespace
 
@@ -399,11 +408,11 @@ struct CloudServer::Impl {
     const ServerSettings settings;
     const WallClock& clock;
     LogLine log;
-    httplib::Server server;
-    // Argon2id takes 64 MiB a hash: two at a time.
-    std::counting_semaphore<2> hashingSlots{2};
+    Listener server;
+    // Argon2id takes 19 MiB a hash: four at a time.
+    std::counting_semaphore<4> hashingSlots{4};
     struct Turn {
-        std::counting_semaphore<2>& s;
+        std::counting_semaphore<4>& s;
         void lock() { s.acquire(); }
         void unlock() { s.release(); }
     } hashing{hashingSlots};
@@ -432,6 +441,7 @@ std::optional<int> CloudServer::Bind(std::string& problem) {
         problem = "cannot listen on " + s.host + ":" + std::to_string(s.port);
         return std::nullopt;
     }
+    impl_->server.WidenQueue();
     impl_->store.EndStaleSessions(Seconds(impl_->clock));
     return port;
 }

@@ -1,8 +1,13 @@
 #include "server/SqliteStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
 #include <array>
+#include <cerrno>
+#include <mutex>
 
 #include "platform/cloud/CloudTree.h"
 #include "platform/cloud/ObjectFolder.h"
@@ -126,12 +131,42 @@ class Use {
     sqlite3* db_;
 };
 
+// One writer at a time, across every server process on the file: the writers queue on a lock
+// of the kernel's (which wakes the next at once), not in SQLite's busy wait (which sleeps in
+// steps of up to 100 ms), and none holds a connection of the pool while it waits.
+class WriteTurn {
+  public:
+    explicit WriteTurn(const fs::path& file)
+        : fd_(::open((file.string() + ".writer").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600)) {}
+    ~WriteTurn() {
+        if (fd_ >= 0) ::close(fd_);
+    }
+    WriteTurn(const WriteTurn&) = delete;
+    WriteTurn& operator=(const WriteTurn&) = delete;
+
+    void lock() {
+        mutex_.lock();
+        if (fd_ >= 0)
+            while (::flock(fd_, LOCK_EX) != 0 && errno == EINTR) {
+            }
+    }
+    void unlock() {
+        if (fd_ >= 0) ::flock(fd_, LOCK_UN);
+        mutex_.unlock();
+    }
+
+  private:
+    std::mutex mutex_;
+    int fd_;
+};
+
 class SqliteStore final : public CloudStore {
   public:
     SqliteStore(const fs::path& file, int connections)
-        : objects_(file.parent_path() / "files"), pool_(connections, [file](std::string& problem) {
-              return Connection::Open(file, problem);
-          }) {}
+        : objects_(file.parent_path() / "files"),
+          writes_(file),
+          pool_(connections,
+                [file](std::string& problem) { return Connection::Open(file, problem); }) {}
 
     CloudSnapshot Get(const CloudPath& path) override {
         return OnTree<CloudSnapshot>([&](CloudTree& t) { return t.Get(path); });
@@ -140,9 +175,11 @@ class SqliteStore final : public CloudStore {
         return OnTree<CloudSnapshot>([&](CloudTree& t) { return t.Query(path, query); });
     }
     ServiceResult Set(const CloudPath& path, const Json& value) override {
+        const std::lock_guard turn(writes_);
         return OnTree<ServiceResult>([&](CloudTree& t) { return t.Set(path, value); });
     }
     ServiceResult Delete(const CloudPath& path) override {
+        const std::lock_guard turn(writes_);
         return OnTree<ServiceResult>([&](CloudTree& t) { return t.Delete(path); });
     }
 
@@ -165,7 +202,7 @@ class SqliteStore final : public CloudStore {
     }
 
     StoreResult AddAccount(const std::string& account, const std::string& secretHash) override {
-        return OnTables([&](Connection& c) {
+        return OnWrite([&](Connection& c) {
             Use s(c, kAddAccount);
             return s.Done(s.Text(1, account).Text(2, secretHash).Step());
         });
@@ -182,7 +219,7 @@ class SqliteStore final : public CloudStore {
     }
     StoreResult AddSession(const std::string& tokenHash, const std::string& account,
                            std::int64_t endsAt) override {
-        return OnTables([&](Connection& c) {
+        return OnWrite([&](Connection& c) {
             Use s(c, kAddSession);
             return s.Done(s.Text(1, tokenHash).Text(2, account).Int(3, endsAt).Step());
         });
@@ -199,25 +236,25 @@ class SqliteStore final : public CloudStore {
         });
     }
     StoreResult EndSession(const std::string& tokenHash) override {
-        return OnTables([&](Connection& c) {
+        return OnWrite([&](Connection& c) {
             Use s(c, kEndSession);
             return s.Done(s.Text(1, tokenHash).Step());
         });
     }
     StoreResult EndStaleSessions(std::int64_t now) override {
-        return OnTables([&](Connection& c) {
+        return OnWrite([&](Connection& c) {
             Use s(c, kEndStale);
             return s.Done(s.Int(1, now).Step());
         });
     }
     StoreResult ClaimName(const std::string& account, const std::string& name) override {
-        return OnTables([&](Connection& c) {
+        return OnWrite([&](Connection& c) {
             Use s(c, kClaimName);
             return s.Done(s.Text(1, account).Text(2, name).Step());
         });
     }
     StoreResult PassName(const std::string& from, const std::string& to) override {
-        return OnTables([&](Connection& c) {
+        return OnWrite([&](Connection& c) {
             Use s(c, kPassName);
             return s.Done(s.Text(1, from).Text(2, to).Step());
         });
@@ -242,6 +279,11 @@ class SqliteStore final : public CloudStore {
         return work(*c->tree);
     }
     template <class Work>
+    StoreResult OnWrite(Work work) {
+        const std::lock_guard turn(writes_);
+        return OnTables(std::move(work));
+    }
+    template <class Work>
     StoreResult OnTables(Work work) {
         auto c = pool_.Take();
         if (!c) return StoreResult::Failure("the store cannot be opened: " + c.Problem());
@@ -249,6 +291,7 @@ class SqliteStore final : public CloudStore {
     }
 
     ObjectFolder objects_;
+    WriteTurn writes_;
     Pool<Connection> pool_;
 };
 

@@ -9,6 +9,11 @@ namespace spades {
 
 namespace {
 
+// Argon2id with 2 passes over 19 MiB: the least that is advised for passwords, so a server
+// hashes the sign-ins of many players at once.
+constexpr unsigned long long kHashPasses = 2;
+constexpr std::size_t kHashMemory = std::size_t{19} << 20;
+
 void Ready() {
     static const bool ready = sodium_init() >= 0;
     if (!ready) std::abort();  // no source of random bytes: no token may be made
@@ -44,9 +49,7 @@ std::string TokenHash(std::string_view token) {
 std::optional<std::string> HashSecret(std::string_view secret) {
     Ready();
     std::array<char, crypto_pwhash_STRBYTES> out{};
-    if (crypto_pwhash_str(out.data(), secret.data(), secret.size(),
-                          crypto_pwhash_OPSLIMIT_INTERACTIVE,
-                          crypto_pwhash_MEMLIMIT_INTERACTIVE) != 0)
+    if (crypto_pwhash_str(out.data(), secret.data(), secret.size(), kHashPasses, kHashMemory) != 0)
         return std::nullopt;
     return std::string(out.data());
 }
