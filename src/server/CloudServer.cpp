@@ -108,7 +108,7 @@ struct CloudServer::Impl {
         };
         server.set_payload_max_length(settings.maxBodyBytes);
         server.set_keep_alive_max_count(100000);
-        server.set_keep_alive_timeout(3);
+        server.set_keep_alive_timeout(2);
         server.set_tcp_nodelay(true);
         server.set_pre_routing_handler([](const httplib::Request&, httplib::Response&) {
             tNote = {Steady::now(), {}};

@@ -128,12 +128,13 @@ BEGIN
 END $$;
 )sql";
 
-// The children of a node in the order of values, from either end, from a start or not.
+// The children of a node in the order of values, from either end, from a start or not. The
+// number goes out as text under a name of its own, so ORDER BY num sorts the numbers.
 constexpr const char* kByValueUp =
-    "SELECT key, kind, num::text, txt FROM node WHERE parent = $1 "
+    "SELECT key, kind, num::text AS number, txt FROM node WHERE parent = $1 "
     "ORDER BY kind, num, txt, key LIMIT $2";
 constexpr const char* kByValueDown =
-    "SELECT key, kind, num::text, txt FROM node WHERE parent = $1 "
+    "SELECT key, kind, num::text AS number, txt FROM node WHERE parent = $1 "
     "ORDER BY kind DESC, num DESC, txt DESC, key DESC LIMIT $2";
 constexpr const char* kStartAt =
     " AND (kind > $3 OR (kind = $3 AND ($3 <> 3 OR num >= $4) AND ($3 <> 4 OR txt >= $5)))";
@@ -150,18 +151,18 @@ std::vector<Statement> Statements() {
     };
     return {
         {"range",
-         "SELECT path, kind, num::text, txt FROM node WHERE path >= $1 AND path < $2 "
+         "SELECT path, kind, num::text AS number, txt FROM node WHERE path >= $1 AND path < $2 "
          "ORDER BY path"},
-        {"all", "SELECT path, kind, num::text, txt FROM node ORDER BY path"},
+        {"all", "SELECT path, kind, num::text AS number, txt FROM node ORDER BY path"},
         {"value_up", kByValueUp},
         {"value_down", kByValueDown},
         {"value_up_from", from(kByValueUp)},
         {"value_down_from", from(kByValueDown)},
         {"key_up",
-         "SELECT key, kind, num::text, txt FROM node WHERE parent = $1 AND key >= $2 "
+         "SELECT key, kind, num::text AS number, txt FROM node WHERE parent = $1 AND key >= $2 "
          "ORDER BY key LIMIT $3"},
         {"key_down",
-         "SELECT key, kind, num::text, txt FROM node WHERE parent = $1 AND key >= $2 "
+         "SELECT key, kind, num::text AS number, txt FROM node WHERE parent = $1 AND key >= $2 "
          "ORDER BY key DESC LIMIT $3"},
         {"set_leaf", "SELECT spades_set_leaf($1, $2, $3, $4, $5, $6)"},
         {"begin_object", "SELECT spades_begin_object($1)"},
@@ -604,7 +605,9 @@ std::string ExplainTopFive(const std::string& uri, const std::string& board, std
         for (const Statement& s : Statements())
             c.prepare(s.name, s.sql);
         pqxx::nontransaction t(c);
-        // The plan of the prepared statement itself, as every server runs it.
+        // The plan of the prepared statement itself, as every server runs it (prepared on its
+        // first use).
+        t.exec_prepared("value_down", board, 5);
         const pqxx::result r = t.exec("EXPLAIN EXECUTE value_down(" + t.quote(board) + ", 5)");
         std::string plan;
         for (const pqxx::row& row : r)

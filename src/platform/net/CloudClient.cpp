@@ -275,7 +275,7 @@ CloudClient::Answer CloudClient::Authorized(const Request& request,
     for (int attempt = 0;; ++attempt) {
         std::string failure;
         const auto token = TokenFor(account, failure);
-        if (!token) return {401, wire::ErrorBody(failure), {}};
+        if (!token) return {0, {}, failure};
         Answer a = Send(request, *token);
         if (a.status != 401 || attempt == 1 || !settings_.operatorToken.empty()) return a;
         Forget(account);  // expired or ended: one new sign-in
