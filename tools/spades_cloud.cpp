@@ -275,6 +275,8 @@ int main(int argc, char** argv) {
         "of the local cloud that every profile of this machine shares, or of a cloud server; "
         "the cloud server itself and its load test."};
     app.require_subcommand(1);
+    // --cloud, --cloud-dir and the token's file may also follow the subcommand.
+    app.fallthrough();
     std::string cloudDir, cloudUrls, tokenFile, key, file, board, week,
         seedFile = AssetDir() + "/" + kCloudSeedAsset;
     int top = 0;

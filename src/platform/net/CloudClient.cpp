@@ -121,7 +121,7 @@ std::optional<std::string> LoadOperatorToken(const fs::path& file, std::string& 
 // One server's connection, kept open between requests.
 class CloudClient::Http {
   public:
-    Http(const std::string& url, const CloudClientSettings& s) : client_(url) {
+    Http(const std::string& url, const CloudClientSettings& s) : url_(url), client_(url) {
         client_.set_keep_alive(true);
         client_.set_tcp_nodelay(true);
         client_.set_url_encode(false);  // the targets come percent-encoded
@@ -143,11 +143,12 @@ class CloudClient::Http {
             : r.method == "PUT"  ? client_.Put(r.target, headers, r.body, r.contentType)
             : r.method == "POST" ? client_.Post(r.target, headers, r.body, r.contentType)
                                  : client_.Delete(r.target, headers);
-        if (!res) return {0, {}, httplib::to_string(res.error())};
+        if (!res) return {0, {}, "no answer from " + url_ + ": " + httplib::to_string(res.error())};
         return {res->status, std::move(res->body), {}};
     }
 
   private:
+    std::string url_;
     httplib::Client client_;
 };
 

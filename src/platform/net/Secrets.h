@@ -16,7 +16,7 @@ std::string TokenHash(std::string_view token);
 // A salted Argon2id hash (libsodium's text form), nullopt when the memory for it is lacking.
 std::optional<std::string> HashSecret(std::string_view secret);
 bool VerifySecret(const std::string& hash, std::string_view secret);
-// Equal texts, compared in time that depends only on their lengths.
+// Equal texts, compared through their hashes in a time that does not depend on their bytes.
 bool SameSecret(std::string_view a, std::string_view b);
 
 }  // namespace spades
