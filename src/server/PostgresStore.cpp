@@ -12,13 +12,13 @@ namespace spades {
 namespace {
 
 // Kinds in the order of values; a null is never stored.
-enum Kind : int { kFalse = 1, kTrue = 2, kNumber = 3, kText = 4, kObject = 5 };
+enum NodeKind : int { kFalse = 1, kTrue = 2, kNumber = 3, kText = 4, kObject = 5 };
 
 constexpr char kJoin = '\x01';
 constexpr char kPast = '\x02';
 constexpr int kAttempts = 4;  // a write that met a deadlock or a race is tried again
 
-constexpr const char* kSchema = R"sql(
+constexpr const char* kPostgresSchema = R"sql(
 SELECT pg_advisory_xact_lock(7164001);
 CREATE TABLE IF NOT EXISTS node(
     path text COLLATE "C" PRIMARY KEY,
@@ -230,8 +230,8 @@ Json RowValue(const pqxx::row& row, int at) {
     }
 }
 
-struct Connection {
-    explicit Connection(const std::string& uri) : c(uri) {
+struct PgConnection {
+    explicit PgConnection(const std::string& uri) : c(uri) {
         // A request the server gave up on never commits after its client stopped waiting.
         pqxx::nontransaction setup(c);
         setup.exec("SET statement_timeout = '3s'; SET lock_timeout = '3s'");
@@ -244,7 +244,7 @@ struct Connection {
 
 // Calls `f` with a connection; a broken one is given back empty, to be opened again.
 template <class Answer, class F>
-Answer OnConnection(Pool<Connection>& pool, F f) {
+Answer OnConnection(Pool<PgConnection>& pool, F f) {
     auto lease = pool.Take();
     if (!lease) return Answer::Failure("the database cannot be reached: " + lease.Problem());
     for (int attempt = 1;; ++attempt) {
@@ -362,10 +362,10 @@ class PostgresStore final : public CloudStore {
     PostgresStore(std::string uri, int connections)
         : pool_(connections, [uri = std::move(uri)](std::string& problem) {
               try {
-                  return std::make_unique<Connection>(uri);
+                  return std::make_unique<PgConnection>(uri);
               } catch (const std::exception& e) {
                   problem = e.what();
-                  return std::unique_ptr<Connection>();
+                  return std::unique_ptr<PgConnection>();
               }
           }) {}
 
@@ -566,7 +566,7 @@ class PostgresStore final : public CloudStore {
         });
     }
 
-    Pool<Connection> pool_;
+    Pool<PgConnection> pool_;
 };
 
 }  // namespace
@@ -582,7 +582,7 @@ bool CreatePostgresSchema(const std::string& uri, std::string& problem) {
         try {
             pqxx::connection c(uri);
             pqxx::work t(c);
-            t.exec(kSchema);
+            t.exec(kPostgresSchema);
             t.commit();
             return true;
         } catch (const pqxx::sql_error& e) {
