@@ -5,6 +5,7 @@
 // --snowman-now, --speed, --frame-step, --screenshot/--at (game seconds, or "result": a second
 // after the result panel opens), --record, --window, --open (a popup of the menu, or a
 // campaign level's, at start) and --frames-report.
+// --cloud URL[,URL...] plays on a cloud server (spades-cloud serve) instead of the local cloud.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -35,6 +36,7 @@
 #include "platform/DataDirLock.h"
 #include "platform/Storage.h"
 #include "platform/cloud/LocalCloud.h"
+#include "platform/net/CloudClient.h"
 #include "vocab/SceneNames.h"
 
 namespace {
@@ -122,8 +124,8 @@ double Millis(Steady::duration d) {
 int main(int argc, char** argv) {
     const auto processStart = Steady::now();
     CLI::App cli{"Spades: one player against three computer players."};
-    std::string dataDir, cloudDir, cloudFaults, mode, bots = "Lv3,Lv3,Lv3", screenshot, open,
-                                                      window = "540x960", record, at, campaign;
+    std::string dataDir, cloudDir, cloudFaults, cloudUrls, cloudAccount, mode,
+        bots = "Lv3,Lv3,Lv3", screenshot, open, window = "540x960", record, at, campaign;
     double speed = 1, maxFps = -1, frameStep = -1;
     std::uint64_t seed = 0;
     bool autoplay = false, autoplayFast = false, tutorial = false, framesReport = false,
@@ -135,6 +137,12 @@ int main(int argc, char** argv) {
     cli.add_option("--cloud-faults", cloudFaults,
                    "Make the cloud an unruly network, e.g. latency=50-400,loss=0.1,reorder=0.2,"
                    "seed=7 (milliseconds; shares of the requests)");
+    cli.add_option("--cloud", cloudUrls,
+                   "Play on a cloud server instead of the local cloud: URL[,URL...], each "
+                   "http://host:port, the next tried when one does not answer");
+    cli.add_option("--cloud-account", cloudAccount,
+                   "With --cloud: the player's account for the sign-in button, a JSON file "
+                   "{\"email\": ..., \"password\": ...}");
     cli.add_option("--match", mode,
                    "Start a match of this mode at once, by name (case and spaces ignored, e.g. "
                    "\"Classic Solo\") or number: " +
@@ -266,6 +274,21 @@ int main(int argc, char** argv) {
     const auto faults = ParseCloudFaults(cloudFaults, problem);
     if (!faults) return Usage("--cloud-faults: " + problem);
     options.cloud.faults = *faults;
+    if (!cloudUrls.empty()) {
+        if (!cloudFaults.empty())
+            return Usage("--cloud-faults belongs to the local cloud, not --cloud");
+        const auto urls = ParseCloudUrls(cloudUrls, problem);
+        if (!urls) return Usage("--cloud: " + problem);
+        CloudClientSettings server;
+        server.urls = *urls;
+        if (!cloudAccount.empty()) {
+            server.account = LoadCloudAccount(cloudAccount, problem);
+            if (!server.account) return Usage("--cloud-account: " + problem);
+        }
+        options.cloud.server = std::move(server);
+    } else if (!cloudAccount.empty()) {
+        return Usage("--cloud-account needs --cloud");
+    }
     ClientOptions clientOptions;
     if (!ParseWindow(window, clientOptions.width, clientOptions.height))
         return Usage("--window '" + window + "' must be WIDTHxHEIGHT, each 100 to 8192 pixels");
@@ -286,6 +309,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     options.dataDir = *folder;
+    // The secrets of this profile's own player identifiers on the cloud server.
+    if (options.cloud.server) {
+        options.cloud.server->keysFile = *folder / "cloud-keys.json";
+        options.cloud.server->seed = options.seed;
+    }
     const auto cloudFolder = cloudDir.empty() ? DefaultCloudDir() : std::filesystem::path(cloudDir);
     if (!cloudFolder) return Usage("no cloud folder: HOME is not set; pass --cloud-dir");
     options.cloud.dir = std::filesystem::absolute(*cloudFolder);
