@@ -12,38 +12,24 @@ namespace spades {
 
 namespace {
 
-constexpr Color kGround{0.05f, 0.1f, 0.18f, 1};
-constexpr Color kBarTint{0.04f, 0.08f, 0.14f, 1};
-constexpr Color kIdleTab{0.16f, 0.32f, 0.52f, 1};
-constexpr Color kPickedTab{0.95f, 0.62f, 0.12f, 1};
-constexpr Color kRowTint{0.1f, 0.17f, 0.28f, 1};
-constexpr Color kOwnRowTint{0.2f, 0.3f, 0.16f, 1};
-constexpr Color kTrack{0.02f, 0.04f, 0.08f, 1};
-constexpr Color kCaption{0.72f, 0.8f, 0.9f, 1};
-constexpr Color kPlayTint{0.18f, 0.62f, 0.3f, 1};
-constexpr Color kClaimedTint{0.42f, 0.44f, 0.48f, 1};
-constexpr float kBarY = 416, kBarHeight = 128;
-constexpr float kTabRowY = 323, kTabRowHeight = 58;
-constexpr float kRowHeight = 38;
-constexpr std::string_view kNoName = "---------";
+constexpr Color kEventGround{0.05f, 0.1f, 0.18f, 1};
+constexpr Color kBoardRowTint{0.1f, 0.17f, 0.28f, 1};
+constexpr Color kOwnBoardRowTint{0.2f, 0.3f, 0.16f, 1};
+constexpr Color kCountdownTrack{0.02f, 0.04f, 0.08f, 1};
+constexpr Color kEventPlayTint{0.18f, 0.62f, 0.3f, 1};
+constexpr Color kEventClaimedTint{0.42f, 0.44f, 0.48f, 1};
+constexpr float kBoardRowHeight = 38;
+constexpr std::string_view kNoEntryName = "---------";
 
-Node& Group(Node& parent, std::string name, Vec2 at = {}) {
+Node& EventGroup(Node& parent, std::string name, Vec2 at = {}) {
     Node& g = parent.AddChild(std::move(name));
     g.layer = Layer::Control;
     g.position = at;
     return g;
 }
 
-// A bar over the popup that takes the presses landing on it.
-Node& Bar(Node& root, std::string name, float y, float height) {
-    Node& bar = AddPicture(root, std::move(name), "ui/white", {0, y}, {kDesignWidth, height});
-    bar.color = kBarTint;
-    bar.raycastTarget = true;
-    return bar;
-}
-
 // A rank badge: the round picture with its number on it.
-Node& Badge(Node& parent, std::string name, Vec2 at, float side) {
+Node& RankBadge(Node& parent, std::string name, Vec2 at, float side) {
     Node& badge = AddPicture(parent, std::move(name), "ui/circle", at, {side, side});
     Bold(AddText(badge, "number", "", {0, 0}, {side, side}, side * 0.5f)).color = {0.1f, 0.1f,
                                                                                    0.14f, 1};
@@ -52,9 +38,9 @@ Node& Badge(Node& parent, std::string name, Vec2 at, float side) {
 
 // One row of the leaderboard: badge (or rank text), name, score, prize picture.
 Node& BoardRow(Node& parent, std::string name, float y, Color tint) {
-    Node& row = AddPicture(parent, std::move(name), "ui/panel", {0, y}, {480, kRowHeight});
+    Node& row = AddPicture(parent, std::move(name), "ui/panel", {0, y}, {480, kBoardRowHeight});
     row.color = tint;
-    Badge(row, "badge", {-214, 0}, 30);
+    RankBadge(row, "badge", {-214, 0}, 30);
     Bold(AddText(row, "rankText", "", {-214, 0}, {44, 30}, 18));
     AddText(row, "name", "", {-70, 0}, {230, 30}, 18, TextAlign::Left);
     Bold(AddText(row, "score", "", {118, 0}, {110, 30}, 18, TextAlign::Right));
@@ -73,7 +59,7 @@ PrizeSlots AddPrizeSlots(Node& parent, float y, float side, float spacing) {
     return slots;
 }
 
-std::string Upper(std::string text) {
+std::string UpperCase(std::string text) {
     for (char& c : text)
         c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
     return text;
@@ -96,13 +82,13 @@ EventPanelController::~EventPanelController() {
 }
 
 void EventPanelController::Build(Node& root) {
-    AddBackdrop(root, "backdrop", kGround);
-    Node& bar = Bar(root, "EventBar", kBarY, kBarHeight);
-    Bold(AddText(bar, "title", Upper(event_.tables.eventName), {-70, 24}, {360, 44}, 30)).color =
-        kFrost;
+    AddBackdrop(root, "backdrop", kEventGround);
+    Node& bar = AddBar(root, "EventBar", kPopupBarY, kPopupBarHeight);
+    Bold(AddText(bar, "title", UpperCase(event_.tables.eventName), {-70, 24}, {360, 44}, 30))
+        .color = kFrost;
     AddButton(bar, "EventClose", "CLOSE", {195, 24}, {130, 50}, [this] { host_.Close(); });
 
-    Node& tabs = Bar(root, "EventTabBar", kTabRowY, kTabRowHeight);
+    Node& tabs = AddBar(root, "EventTabBar", kPopupTabRowY, kPopupTabRowHeight);
     const std::array<const char*, 2> captions{"EVENT", "EXCHANGE"};
     const std::array<const char*, 2> names{"EventTabButton", "ExchangeTabButton"};
     for (std::size_t i = 0; i < 2; ++i)
@@ -122,56 +108,58 @@ void EventPanelController::Build(Node& root) {
 }
 
 void EventPanelController::BuildEventTab(Node& root) {
-    connectionProblem = &Group(root, "connectionProblem");
+    connectionProblem = &EventGroup(root, "connectionProblem");
     AddText(*connectionProblem, "text", "No connection to the event.\nOpen it again later.",
             {0, 60}, {440, 90}, 24);
 
-    mainContent = &Group(root, "mainContent");
+    mainContent = &EventGroup(root, "mainContent");
     Node& m = *mainContent;
-    AddText(m, "countdownCaption", "ENDS IN", {-170, 268}, {140, 30}, 18).color = kCaption;
+    AddText(m, "countdownCaption", "ENDS IN", {-170, 268}, {140, 30}, 18).color = kCaptionTint;
     countdownText = &Bold(AddText(m, "countdownText", "", {60, 268}, {300, 34}, 24));
-    AddPicture(m, "progressTrack", "ui/white", {0, 238}, {460, 12}).color = kTrack;
+    AddPicture(m, "progressTrack", "ui/white", {0, 238}, {460, 12}).color = kCountdownTrack;
     progressBar = &AddPicture(m, "progressBar", "ui/white", {0, 238}, {460, 12});
     progressBar->color = kFrost;
 
-    Bold(AddText(m, "leaderBoardTitle", "TOP PLAYERS", {0, 204}, {400, 30}, 20)).color = kCaption;
+    Bold(AddText(m, "leaderBoardTitle", "TOP PLAYERS", {0, 204}, {400, 30}, 20)).color =
+        kCaptionTint;
     for (std::size_t k = 0; k < leaderBoardCells.size(); ++k) {
         Node& row = BoardRow(m, "row" + std::to_string(k + 1),
-                             168.0f - 42.0f * static_cast<float>(k), kRowTint);
+                             168.0f - 42.0f * static_cast<float>(k), kBoardRowTint);
         row.Find("rankText")->SetActive(false);
         row.Find("prize")->button->onClick = [this, k] { SetTooltipReward(k); };
         leaderBoardCells[k] = &row;
     }
-    playerRow = &BoardRow(m, "playerRow", -48, kOwnRowTint);
+    playerRow = &BoardRow(m, "playerRow", -48, kOwnBoardRowTint);
     playerRow->Find("prize")->button->onClick = [this] { SetPlayerToolTips(); };
 
-    Bold(AddText(m, "firstPrizeTitle", "FIRST PRIZE", {0, -92}, {400, 28}, 18)).color = kCaption;
+    Bold(AddText(m, "firstPrizeTitle", "FIRST PRIZE", {0, -92}, {400, 28}, 18)).color =
+        kCaptionTint;
     firstPrize = AddPrizeSlots(m, -128, 44, 72);
 
-    playPart = &Group(m, "playPart");
+    playPart = &EventGroup(m, "playPart");
     // The frames of the level popups, a little smaller.
-    Node& players = Group(*playPart, "players", {0, -262});
+    Node& players = EventGroup(*playPart, "players", {0, -262});
     players.scale = {0.8f, 0.8f};
     AddOpponentFrames(players, 0, bot, botDifficultBar);
-    playButton = &AddTintedButton(*playPart, "EventPlayButton", "", {0, -402}, {300, 72}, kPlayTint,
-                                  28, [this] { PlayEvent(); });
+    playButton = &AddTintedButton(*playPart, "EventPlayButton", "", {0, -402}, {300, 72},
+                                  kEventPlayTint, 28, [this] { PlayEvent(); });
     playButton->Find("label")->SetText("PLAY  " + GroupedNumber(event_.tables.profile.cost) +
                                        " COINS");
     playButton->Find("label")->text->fontSize = 24;
 
-    claimPart = &Group(m, "claimPart");
+    claimPart = &EventGroup(m, "claimPart");
     Bold(AddText(*claimPart, "finalRankTitle", "YOUR FINAL RANK", {0, -206}, {400, 30}, 20)).color =
-        kCaption;
-    finalBadge = &Badge(*claimPart, "finalBadge", {0, -250}, 48);
+        kCaptionTint;
+    finalBadge = &RankBadge(*claimPart, "finalBadge", {0, -250}, 48);
     finalRankText = &Bold(AddText(*claimPart, "finalRankText", "", {0, -250}, {160, 48}, 34));
     claimContents = AddPrizeSlots(*claimPart, -304, 44, 72);
     claimButton = &AddTintedButton(*claimPart, "EventClaimButton", "CLAIM", {0, -402}, {260, 72},
-                                   kPlayTint, 28, [this] { ClaimReward(); });
+                                   kEventPlayTint, 28, [this] { ClaimReward(); });
 }
 
 void EventPanelController::BuildExchangeTab(Node& root) {
-    exchangeTab = &Group(root, "exchangeTab");
-    Node& balances = Group(*exchangeTab, "balances", {0, 262});
+    exchangeTab = &EventGroup(root, "exchangeTab");
+    Node& balances = EventGroup(*exchangeTab, "balances", {0, 262});
     const auto balance = [&](const Look& chip, std::string name, float x) {
         chip.ApplyTo(AddPicture(balances, name + "Icon", "", {x - 50, 0}, {30, 30}));
         return &Bold(
@@ -180,7 +168,7 @@ void EventPanelController::BuildExchangeTab(Node& root) {
     redChipText = balance(looks.redChip, "redChipText", -160);
     blueChipText = balance(looks.blueChip, "blueChipText", 0);
     greenChipText = balance(looks.greenChip, "greenChipText", 160);
-    exchangeHolder = &Group(*exchangeTab, "exchangeItems");
+    exchangeHolder = &EventGroup(*exchangeTab, "exchangeItems");
     exchangeTab->SetActive(false);
 }
 
@@ -252,7 +240,7 @@ void EventPanelController::ShowEvent() {
         ShowPrize(claimContents, event_.PlayerPrize());
     }
     const bool claimed = event_.Claimed();
-    claimButton->color = claimed ? kClaimedTint : kPlayTint;
+    claimButton->color = claimed ? kEventClaimedTint : kEventPlayTint;
     claimButton->button->interactable = !claimed;
     claimButton->Find("label")->SetText(claimed ? "CLAIMED" : "CLAIM");
 
@@ -277,7 +265,7 @@ void EventPanelController::SetLeaderBoard() {
         // The list is ascending: row k holds the (k + 1)-th best.
         const PlayerWeeklyHighScore* entry = k < list.size() ? &list[list.size() - 1 - k] : nullptr;
         const bool shown = entry && entry->score != 0;
-        row.Find("name")->SetText(shown ? entry->playerName : std::string(kNoName));
+        row.Find("name")->SetText(shown ? entry->playerName : std::string(kNoEntryName));
         row.Find("score")->SetText(shown ? std::to_string(entry->score) : "-");
         ShowRank(*row.Find("badge"), static_cast<std::int32_t>(k) + 1);
         looks.rewardIconList[k].ApplyTo(*row.Find("prize"));
@@ -287,7 +275,7 @@ void EventPanelController::SetLeaderBoard() {
     Node& rankText = *own.Find("rankText");
     Node& prize = *own.Find("prize");
     if (!event_.HasEntry()) {
-        own.Find("name")->SetText(std::string(kNoName));
+        own.Find("name")->SetText(std::string(kNoEntryName));
         own.Find("score")->SetText("-");
         prize.SetActive(false);
         own.Find("badge")->SetActive(false);

@@ -6,10 +6,10 @@ namespace spades {
 
 namespace {
 
-constexpr Color kCellTint{0.12f, 0.2f, 0.32f, 1};
+constexpr Color kExchangeCellTint{0.12f, 0.2f, 0.32f, 1};
 constexpr Color kExchangeTint{0.18f, 0.62f, 0.3f, 1};
-constexpr Color kUseTint{0.16f, 0.42f, 0.72f, 1};
-constexpr float kTagWidth = 52;
+constexpr Color kExchangeUseTint{0.16f, 0.42f, 0.72f, 1};
+constexpr float kPriceTagWidth = 52;
 
 Node& PriceTag(Node& cell, std::string name, const Look& chip) {
     Node& tag = cell.AddChild(std::move(name));
@@ -21,8 +21,8 @@ Node& PriceTag(Node& cell, std::string name, const Look& chip) {
     return tag;
 }
 
-Node& CellButton(Node& cell, std::string name, std::string caption, Color tint,
-                 std::function<void()> onClick) {
+Node& ExchangeCellButton(Node& cell, std::string name, std::string caption, Color tint,
+                         std::function<void()> onClick) {
     return AddTintedButton(cell, std::move(name), std::move(caption), {0, -88}, {140, 40}, tint, 16,
                            std::move(onClick));
 }
@@ -34,7 +34,7 @@ ExchangeItemCell::ExchangeItemCell(Node& parent, std::string name, Vec2 at, Noel
                                    std::function<void()> changed)
     : event_(event), data_(data), looks_(looks), changed_(std::move(changed)) {
     root = &AddPicture(parent, std::move(name), "ui/panel", at, kExchangeCellSize);
-    root->color = kCellTint;
+    root->color = kExchangeCellTint;
     avatarBG = &AddPicture(*root, "avatarBG", "ui/circle", {0, 42}, {98, 98});
     avatarBG->color = {0.05f, 0.07f, 0.1f, 1};
     itemIcon = &AddPicture(*root, "itemIcon", "", {0, 42}, {88, 88});
@@ -43,9 +43,10 @@ ExchangeItemCell::ExchangeItemCell(Node& parent, std::string name, Vec2 at, Noel
     redChip = &PriceTag(*root, "redChip", looks.redChip);
     blueChip = &PriceTag(*root, "blueChip", looks.blueChip);
     greenChip = &PriceTag(*root, "greenChip", looks.greenChip);
-    buyButton =
-        &CellButton(*root, "buyButton", "EXCHANGE", kExchangeTint, [this] { ExchangeItem(); });
-    useButton = &CellButton(*root, "useButton", "USE", kUseTint, [this] { UseItem(); });
+    buyButton = &ExchangeCellButton(*root, "buyButton", "EXCHANGE", kExchangeTint,
+                                    [this] { ExchangeItem(); });
+    useButton =
+        &ExchangeCellButton(*root, "useButton", "USE", kExchangeUseTint, [this] { UseItem(); });
 }
 
 void ExchangeItemCell::SetUI(const ItemExchange& offer) {
@@ -57,7 +58,7 @@ void ExchangeItemCell::SetUI(const ItemExchange& offer) {
     useButton->SetActive(owned);
     if (owned) {
         const bool inUse = event_.InUse(item);
-        useButton->color = inUse ? Color{1, 1, 1, 0} : kUseTint;
+        useButton->color = inUse ? Color{1, 1, 1, 0} : kExchangeUseTint;
         useButton->Find("label")->SetText(inUse ? "IN USE" : "USE");
     } else {
         // The tags asked for, side by side in the middle of the cell.
@@ -72,7 +73,7 @@ void ExchangeItemCell::SetUI(const ItemExchange& offer) {
         }
         for (std::size_t i = 0; i < shown.size(); ++i)
             shown[i]->position.x =
-                kTagWidth * (static_cast<float>(i) - static_cast<float>(shown.size() - 1) / 2);
+                kPriceTagWidth * (static_cast<float>(i) - static_cast<float>(shown.size() - 1) / 2);
     }
     avatarBG->SetActive(item.item.type == ItemType::Avatar);
     if (item.item.type == ItemType::Ticket) {

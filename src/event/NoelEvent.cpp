@@ -13,7 +13,7 @@ namespace {
 
 using std::chrono::milliseconds;
 
-constexpr auto kFullBar = std::chrono::hours(24 * 21);
+constexpr auto kEventFullBar = std::chrono::hours(24 * 21);
 
 }  // namespace
 
@@ -62,7 +62,7 @@ std::string NoelEvent::CountdownText(milliseconds remaining) {
 float NoelEvent::BarFill(milliseconds remaining) {
     if (remaining.count() < 0) return 0;
     const double share = static_cast<double>(remaining.count()) /
-                         static_cast<double>(milliseconds(kFullBar).count());
+                         static_cast<double>(milliseconds(kEventFullBar).count());
     return static_cast<float>(std::min(share, 1.0));
 }
 

@@ -7,10 +7,11 @@ namespace spades {
 namespace {
 
 // Where the snowman may stand, in the menu's units.
-constexpr int kLeftMost = -251, kRightMost = 114, kLowest = -390, kHighest = 249;
-constexpr Color kBarTrack{0.05f, 0.07f, 0.1f, 0.8f};
-constexpr Color kTakeTint{0.18f, 0.62f, 0.3f, 1};
-constexpr Color kDoubleTint{0.95f, 0.62f, 0.12f, 1};
+constexpr int kSnowManLeftMost = -251, kSnowManRightMost = 114, kSnowManLowest = -390,
+              kSnowManHighest = 249;
+constexpr Color kSnowManBarTrack{0.05f, 0.07f, 0.1f, 0.8f};
+constexpr Color kSnowManTakeTint{0.18f, 0.62f, 0.3f, 1};
+constexpr Color kSnowManDoubleTint{0.95f, 0.62f, 0.12f, 1};
 
 }  // namespace
 
@@ -40,7 +41,7 @@ SnowManController::SnowManController(Node& node, Node& panels, const EventTables
     looks.snowMan.ApplyTo(*snowMan);
     snowMan->size = {96, 120};
     snowMan->button = ButtonState{true, [this] { ClickSnowMan(); }};
-    AddPicture(*snowMan, "barTrack", "ui/white", {0, -70}, {80, 10}).color = kBarTrack;
+    AddPicture(*snowMan, "barTrack", "ui/white", {0, -70}, {80, 10}).color = kSnowManBarTrack;
     countdownBar = &AddPicture(*snowMan, "countdownBar", "ui/white", {0, -70}, {80, 10});
     countdownBar->color = kFrost;
 
@@ -54,10 +55,10 @@ SnowManController::SnowManController(Node& node, Node& panels, const EventTables
     Node& snowBall = AddPicture(*rewardPanel, "snowBall", "ui/circle", {0, 76}, {96, 96});
     rewardIcon = &AddPicture(*rewardPanel, "rewardIcon", "", {0, 76}, {72, 72});
     rewardText = &Bold(AddText(*rewardPanel, "rewardText", "", {0, -10}, {380, 56}, 36));
-    AddTintedButton(*rewardPanel, "SnowManTake", "TAKE", {-95, -110}, {170, 64}, kTakeTint, 28,
-                    [this] { AddReward(); });
+    AddTintedButton(*rewardPanel, "SnowManTake", "TAKE", {-95, -110}, {170, 64}, kSnowManTakeTint,
+                    28, [this] { AddReward(); });
     x2RewardButton = &AddTintedButton(*rewardPanel, "SnowManDouble", "x2 VIDEO", {95, -110},
-                                      {170, 64}, kDoubleTint, 24, [this] { WatchAds(); });
+                                      {170, 64}, kSnowManDoubleTint, 24, [this] { WatchAds(); });
     opening = std::make_unique<RewardNoelController>(context_.loop, snowBall, *rewardIcon);
     context_.loop.Add(this);
 }
@@ -73,8 +74,9 @@ void SnowManController::Appear() {
     visiting_ = true;
     startTime = context_.loop.TimeSeconds();
     rules_.watchedAds = false;
-    snowMan->position = {static_cast<float>(context_.random.Int(kLeftMost, kRightMost + 1)),
-                         static_cast<float>(context_.random.Int(kLowest, kHighest + 1))};
+    snowMan->position = {
+        static_cast<float>(context_.random.Int(kSnowManLeftMost, kSnowManRightMost + 1)),
+        static_cast<float>(context_.random.Int(kSnowManLowest, kSnowManHighest + 1))};
     clickCount = 0;
     countdownBar->fillAmount = 1;
     // Woken on time in a run that jumps from one wake-up to the next.

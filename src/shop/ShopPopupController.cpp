@@ -7,11 +7,6 @@ namespace spades {
 
 namespace {
 constexpr Color kShopGround{0.06f, 0.09f, 0.13f, 1};
-constexpr Color kBarTint{0.05f, 0.09f, 0.14f, 1};
-constexpr Color kIdleTab{0.16f, 0.32f, 0.52f, 1};
-constexpr Color kPickedTab{0.95f, 0.62f, 0.12f, 1};
-constexpr float kBarY = 416, kBarHeight = 128;
-constexpr float kTabRowY = 323, kTabRowHeight = 58;
 // Under the tab row to the bottom of the screen: three rows of cells.
 constexpr Vec2 kTabViewAt{0, -88};
 constexpr Vec2 kTabViewSize{520, 766};
@@ -28,14 +23,6 @@ Node& Ground(Node& root) {
     return root;
 }
 
-// A bar over the list that takes the presses landing on it.
-Node& Bar(Node& root, std::string name, float y, float height) {
-    Node& bar = AddPicture(root, std::move(name), "ui/white", {0, y}, {kDesignWidth, height});
-    bar.color = kBarTint;
-    bar.raycastTarget = true;
-    return bar;
-}
-
 Node& Balance(Node& bar, std::string name, const Look& icon, float x) {
     icon.ApplyTo(AddPicture(bar, name + "Icon", "", {x, -24}, {30, 30}));
     Node& text = AddText(bar, std::move(name), "", {x + 106, -24}, {180, 34}, 20, TextAlign::Left);
@@ -49,13 +36,13 @@ ShopPopupController::ShopPopupController(Node& root, PopupHost& host, ShopContex
       avatarTab(Ground(root), context, kTabViewAt, kTabViewSize),
       cardTab(root, context, kTabViewAt, kTabViewSize),
       boardTab(root, context, kTabViewAt, kTabViewSize) {
-    Node& bar = Bar(root, "ShopBar", kBarY, kBarHeight);
+    Node& bar = AddBar(root, "ShopBar", kPopupBarY, kPopupBarHeight);
     AddText(bar, "title", "SHOP", {-150, 30}, {200, 44}, 32).text->bold = true;
     AddButton(bar, "ShopClose", "CLOSE", {195, 30}, {130, 50}, [&host] { host.Close(); });
     coinText = &Balance(bar, "coinText", context.looks.coinIcon, -230);
     crystalText = &Balance(bar, "crystalText", context.looks.crystalIcon, 40);
 
-    Node& tabs = Bar(root, "TabBar", kTabRowY, kTabRowHeight);
+    Node& tabs = AddBar(root, "TabBar", kPopupTabRowY, kPopupTabRowHeight);
     const std::array<const char*, 3> captions{"AVATARS", "CARDS", "TABLES"};
     const std::array<const char*, 3> names{"AvatarTabButton", "CardTabButton", "BoardTabButton"};
     for (std::size_t i = 0; i < kTabs.size(); ++i) {

@@ -58,6 +58,13 @@ Node& Bold(Node& text) {
     return text;
 }
 
+Node& AddBar(Node& parent, std::string name, float y, float height) {
+    Node& bar = AddPicture(parent, std::move(name), "ui/white", {0, y}, {kDesignWidth, height});
+    bar.color = {0.05f, 0.09f, 0.14f, 1};
+    bar.raycastTarget = true;
+    return bar;
+}
+
 Node& AddWindow(Node& parent, std::string name, Vec2 at, Vec2 size) {
     Node& n = AddPicture(parent, std::move(name), "ui/panel", at, size);
     n.color = kWindowTint;

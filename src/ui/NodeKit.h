@@ -39,6 +39,14 @@ Node& AddTintedButton(Node& parent, std::string name, std::string label, Vec2 at
 Node& AddPrizeLine(Node& parent, std::string name, std::string icon, Color tint);
 // The text node made bold, for chaining on an AddText.
 Node& Bold(Node& text);
+// A full-screen popup's title bar at the top and its row of tabs under it (the shop, the
+// seasonal event), and its tab buttons' tints.
+inline constexpr float kPopupBarY = 416, kPopupBarHeight = 128;
+inline constexpr float kPopupTabRowY = 323, kPopupTabRowHeight = 58;
+inline constexpr Color kIdleTab{0.16f, 0.32f, 0.52f, 1};
+inline constexpr Color kPickedTab{0.95f, 0.62f, 0.12f, 1};
+// A dark bar across the screen that takes the presses landing on it.
+Node& AddBar(Node& parent, std::string name, float y, float height);
 // A dark, slightly see-through "ui/panel" window, so white texts read on it.
 Node& AddWindow(Node& parent, std::string name, Vec2 at, Vec2 size);
 // A row of text cells of a score table: cell i at x = cellX[i], cellWidth[i] wide, named

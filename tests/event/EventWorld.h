@@ -99,6 +99,9 @@ struct EventWorld : MenuWorld {
         EndIn(std::chrono::hours(24 * 10));
     }
 
+    // The menu's controllers refer to the table and the channels below: they go first.
+    ~EventWorld() { scenes.UnloadActive(); }
+
     EventContext Context() {
         return {*data,
                 Store(),
