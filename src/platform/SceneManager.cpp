@@ -51,6 +51,7 @@ void SceneManager::PerformLoad(const std::string& name) {
     }
     pressedControl_ = selected_ = dragged_ = NodeRef();
     dragging_ = false;
+    typed_.clear();
     active_.reset();  // the old scene goes entirely before the new one is built
     active_ = std::make_unique<Scene>(name);
     it->second(*active_);
@@ -94,6 +95,46 @@ void SceneManager::PointerMove(Vec2 screen) {
     loop_.RequestFrame();
 }
 
+void SceneManager::TypeText(std::string_view text) {
+    typed_.push_back({std::string(text), std::nullopt});
+    loop_.RequestFrame();
+}
+
+void SceneManager::TypeKey(TypedKey key) {
+    typed_.push_back({{}, key});
+    loop_.RequestFrame();
+}
+
+Node* SceneManager::KeyboardField() const {
+    Node* field = keyboard_.get();
+    return field && field->textField && field->ActiveInHierarchy() ? field : nullptr;
+}
+
+void SceneManager::Type(const Typed& typed) {
+    Node* field = KeyboardField();
+    if (!field) return;
+    const TextFieldState& state = *field->textField;
+    if (typed.key == TypedKey::Enter) {
+        const auto submit = state.onSubmit;  // the handler may destroy the node
+        if (submit) submit();
+        return;
+    }
+    if (!field->text) field->text.emplace();
+    std::string& value = field->text->value;
+    const std::string before = value;
+    if (typed.key == TypedKey::Backspace) {
+        if (!value.empty()) value.pop_back();
+    } else {
+        for (const char c : typed.text) {
+            const bool printable = c >= 0x20 && c < 0x7f && c != '<' && c != '>';
+            if (printable && value.size() < state.maxLength) value += c;
+        }
+    }
+    if (value == before) return;
+    const auto onChanged = state.onChanged;
+    if (onChanged) onChanged();
+}
+
 template <class F>
 void SceneManager::VisitRoots(F&& f) {
     if (active_) VisitActive(active_->Root(), f);
@@ -103,7 +144,7 @@ void SceneManager::VisitRoots(F&& f) {
 Node* SceneManager::ControlAt(Vec2 screen) {
     Node* top = nullptr;  // tree order is draw order: the last hit lies on top
     VisitRoots([&](Node& n) {
-        const bool takesPointer = n.raycastTarget || n.button || n.toggle || n.drag;
+        const bool takesPointer = n.raycastTarget || n.button || n.toggle || n.drag || n.textField;
         if (n.layer == Layer::Control && takesPointer && n.Contains(screen)) top = &n;
     });
     return top;
@@ -144,6 +185,7 @@ void SceneManager::Dispatch(const PointerEvent& e) {
         pressedThisFrame_ = true;
         pressedControl_ = hit;
         if (hit && (hit->button || hit->toggle)) selected_ = hit;
+        keyboard_ = hit && hit->textField ? hit : nullptr;
         Node* draggable = hit;
         while (draggable && !draggable->drag)
             draggable = draggable->parent();
@@ -234,6 +276,10 @@ void SceneManager::Update() {
     queued_.clear();
     for (const PointerEvent& e : events)
         Dispatch(e);
+    const auto typed = std::move(typed_);
+    typed_.clear();
+    for (const Typed& t : typed)
+        Type(t);
     const Micros now = loop_.Time();
     Step(MicrosToSeconds(now - lastTime_));
     lastTime_ = now;

@@ -85,6 +85,14 @@ class SceneManager final : public Behaviour {
         PointerUp(screen);
     }
     void PressBack() { backQueued_ = true; }
+    // Typing, queued like the pointer, for the text field that has the keyboard.
+    enum class TypedKey { Backspace, Enter };
+    void TypeText(std::string_view text);
+    void TypeKey(TypedKey key);
+    // The shown text field that has the keyboard, if any: the one last pressed, or given it;
+    // a press anywhere else takes it away.
+    Node* KeyboardField() const;
+    void GiveKeyboard(Node* field) { keyboard_ = field; }
 
     // What per-frame behaviours read during the frame.
     bool PointerPressedThisFrame() const { return pressedThisFrame_; }
@@ -122,6 +130,10 @@ class SceneManager final : public Behaviour {
         PointerKind kind;
         Vec2 at;
     };
+    struct Typed {
+        std::string text;
+        std::optional<TypedKey> key;
+    };
     struct Tween {
         NodeRef node;
         Vec2 from, to;
@@ -133,6 +145,7 @@ class SceneManager final : public Behaviour {
     void PerformLoad(const std::string& name);
     void Dispatch(const PointerEvent& e);
     void Drag(Vec2 at);
+    void Type(const Typed& typed);
     void Step(double dt);
     template <class F>
     void VisitRoots(F&& f);
@@ -146,6 +159,8 @@ class SceneManager final : public Behaviour {
     std::vector<std::function<void(bool)>> focusHooks_;
     std::vector<std::function<void()>> clickHooks_;
     std::vector<PointerEvent> queued_;
+    std::vector<Typed> typed_;
+    NodeRef keyboard_;
     bool backQueued_ = false;
     bool pressedThisFrame_ = false;
     bool backThisFrame_ = false;
