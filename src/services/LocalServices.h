@@ -1,18 +1,19 @@
 #pragma once
 // The services a player gets today, on this machine: the local cloud (the database in SQLite
-// and the file store a folder, shared by every profile of the machine), anonymous sign-in only, no
-// push messages, the sponsored video in place of an ad network's, analytics added to a file of the
-// data folder, notifications scheduled in a file of the data folder and shown by the desktop, and
-// the desktop's browser. The application context owns one and builds its AppServices from it; an
-// online implementation of a service replaces its member here.
+// and the file store a folder, shared by every profile of the machine), an account sign-in
+// that asks for the address in a dialog, no push messages, the sponsored video in place of an
+// ad network's, analytics added to a file of the data folder, notifications scheduled in a file
+// of the data folder and shown by the desktop, and the desktop's browser. The application
+// context owns one and builds its AppServices from it; an online implementation of a service
+// replaces its member here.
 #include <filesystem>
 
 #include "platform/FileWriter.h"
 #include "platform/FrameLoop.h"
 #include "platform/Random.h"
 #include "platform/cloud/LocalCloud.h"
-#include "platform/services/AnonymousSignIn.h"
 #include "platform/services/DesktopNotifications.h"
+#include "platform/services/DialogSignIn.h"
 #include "platform/services/SponsoredVideo.h"
 #include "services/AppServices.h"
 
@@ -50,7 +51,7 @@ struct LocalServices {
 
     ReplyQueue& replies;
     LocalCloud cloud;
-    AnonymousSignIn signIn;
+    DialogSignIn signIn;
     NoPushMessages push;
     SponsoredVideo video;
     JsonLinesAnalytics analytics;
