@@ -1,8 +1,9 @@
 // spades: the game window. Plays on a portrait 540x960 window (resizable); the mouse is the
 // touch screen and Escape the device's back key. Test hooks that players like too:
 // --autoplay (seat 0 plays itself through pointer presses; --menu-tour walks the menu
-// instead), --speed, --frame-step, --screenshot/--at, --record, --window, --open (a popup of
-// the menu, or a campaign level's, at start) and --frames-report.
+// instead, --weekly plays a weekly challenge match from it), --speed, --frame-step,
+// --screenshot/--at, --record, --window, --open (a popup of the menu, or a campaign level's, at
+// start) and --frames-report.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -61,8 +62,8 @@ double CpuSeconds() {
 }
 
 // The menu's popups --open names.
-constexpr std::array<std::string_view, 6> kOpenablePopups = {"map",  "play", "stats",
-                                                             "shop", "gift", "daily"};
+constexpr std::array<std::string_view, 7> kOpenablePopups = {"map",  "play",  "stats", "shop",
+                                                             "gift", "daily", "weekly"};
 
 // "level:N" with N a level number.
 std::optional<std::int32_t> ParseOpenLevel(const std::string& text) {
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
     double speed = 1, at = -1, maxFps = -1, frameStep = -1;
     std::uint64_t seed = 0;
     bool autoplay = false, autoplayFast = false, tutorial = false, framesReport = false,
-         menuTour = false;
+         menuTour = false, weekly = false;
     cli.add_option("--data-dir", dataDir, "Folder of the profile and settings");
     cli.add_option("--cloud-dir", cloudDir,
                    "Folder of the local cloud that every profile of the machine shares "
@@ -129,6 +130,10 @@ int main(int argc, char** argv) {
                  "With --autoplay: accept the terms, open every popup of the menu and close it "
                  "with the back key, try the statistics popup, then quit through the quit panel "
                  "(exit 0)");
+    cli.add_flag("--weekly", weekly,
+                 "With --autoplay: play one weekly challenge match from the menu (WEEKLY, a prize "
+                 "that waits, PLAY, the match and its result; the tutorial first on a first run), "
+                 "then exit 0");
     cli.add_option("--speed", speed, "Game time multiplier");
     cli.add_option("--max-fps", maxFps,
                    "Frames a second at most (default: the display's refresh, or 60 where there "
@@ -152,8 +157,8 @@ int main(int argc, char** argv) {
                  "the CPU time per second of play and the peak memory");
     cli.add_option("--open", open,
                    "Start on the menu with this popup open: map (the campaign map), play (the "
-                   "quick match), stats, shop, gift, daily, or level:N (the popup of campaign "
-                   "level N)");
+                   "quick match), stats, shop, gift, daily, weekly, or level:N (the popup of "
+                   "campaign level N)");
     if (const auto code = cli::Parse(cli, argc, argv, "spades")) return *code;
 
     AppOptions options;
@@ -161,6 +166,7 @@ int main(int argc, char** argv) {
     options.autoplayFast = autoplayFast;
     options.tutorial = tutorial;
     options.menuTour = menuTour;
+    options.weekly = weekly;
     options.seed =
         seed ? seed : static_cast<std::uint64_t>(Steady::now().time_since_epoch().count());
     if (!(speed > 0 && speed <= 1000)) return Usage("--speed must be above 0 and at most 1000");
@@ -185,14 +191,17 @@ int main(int argc, char** argv) {
     if (menuTour && !options.autoplay) return Usage("--menu-tour needs --autoplay");
     if (menuTour && (options.match || tutorial || !open.empty()))
         return Usage("--menu-tour starts on the menu: no --match, --tutorial or --open");
+    if (weekly && !options.autoplay) return Usage("--weekly needs --autoplay");
+    if (weekly && (menuTour || options.match || tutorial || !open.empty()))
+        return Usage("--weekly starts on the menu: no --menu-tour, --match, --tutorial or --open");
     if (!open.empty()) {
         if (options.match || tutorial)
             return Usage("--open shows the menu: no --match or --tutorial");
         const auto level = ParseOpenLevel(open);
         if (!level && std::ranges::find(kOpenablePopups, open) == kOpenablePopups.end())
             return Usage("--open '" + open +
-                         "' must be map, play, stats, shop, gift, daily or level:N (N a level "
-                         "number)");
+                         "' must be map, play, stats, shop, gift, daily, weekly or level:N (N a "
+                         "level number)");
         if (level)
             options.openLevel = *level;
         else

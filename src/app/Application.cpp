@@ -67,6 +67,7 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
       notifications(services.notifications),
       ads(services.video, "spades-local", "sponsored-video"),
       toast(clock, loop, scenes, services.notifications),
+      signInDialog(scenes, backKeys, localServices.signIn),
       weekly(data, store, leaderboards, wallClock),
       backend({services.cloud, services.files, services.signIn, services.push}, data, store, weekly,
               leaderboards, remote, SPADES_VERSION),

@@ -48,6 +48,7 @@
 #include "shop/ShopContext.h"
 #include "ui/BackKeyStack.h"
 #include "ui/NotificationToast.h"
+#include "ui/SignInDialog.h"
 
 namespace spades {
 
@@ -71,6 +72,8 @@ struct AppOptions {
     std::int32_t openLevel = 0;
     // With autoplay: walk the menu's popups and leave through the quit panel (app/MenuTour.h).
     bool menuTour = false;
+    // With autoplay: a weekly challenge match from the menu instead of a quick match.
+    bool weekly = false;
     // The machine's cloud folder (the program passes it, and answers on the cloud's worker).
     // Left empty, the cloud is a folder "cloud" of the data folder, private to it (tests).
     LocalCloudSettings cloud;
@@ -88,7 +91,8 @@ class Application {
     // One frame; true when the frame asked for another at the same moment.
     bool Frame() { return loop.Frame(); }
     // The player quit, or (autoplay without the menu tour) a match has ended and its table was
-    // left: the one opened from the command line, or the one PLAY opened on the menu.
+    // left: the one opened from the command line, or the one PLAY (the quick match's, or the
+    // weekly challenge's) opened on the menu.
     bool Finished() const;
     // Every match the application opens goes through here: the free-match profile is filled
     // with the mode, the strengths and three distinct computer players, then the table opens.
@@ -137,6 +141,8 @@ class Application {
     AdsManager ads;
     // A reminder that falls due while the game runs shows as a toast over any scene.
     NotificationToast toast;
+    // The account sign-in's dialog, over any scene.
+    SignInDialog signInDialog;
     // The cloud client and what it reads: made after the profile owner and the campaign, which
     // its first-run log-in relies on.
     Leaderboards leaderboards;

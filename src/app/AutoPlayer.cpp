@@ -65,6 +65,8 @@ void AutoPlayer::NewMenuTour() {
                               }});
     if (app_.options.menuTour)
         tour_->AddStandardTour();
+    else if (app_.options.weekly)
+        tour_->AddWeeklyMatch();
     else
         tour_->AddQuickMatch();
 }

@@ -2,10 +2,11 @@
 // The --autoplay driver: seat 0 is played by the computer routine, but every bid, card and
 // panel button is pressed through the pointer at the place it is drawn, so hit-testing and
 // layout are exercised exactly as a player's taps would (in the window, as mouse clicks). On
-// the menu it follows a menu tour (app/MenuTour.h): a quick match, or with --menu-tour the walk
-// through every popup that ends in the quit panel. It waits on each panel about as long as a person
-// reads it (bid panel, round status, result, tutorial hints) unless told to be fast, and acts at
-// most every quarter second of game time, which leaves the screen time to answer each press.
+// the menu it follows a menu tour (app/MenuTour.h): a quick match, a weekly challenge match
+// with --weekly, or with --menu-tour the walk through every popup that ends in the quit panel. It
+// waits on each panel about as long as a person reads it (bid panel, round status, result, tutorial
+// hints) unless told to be fast, and acts at most every quarter second of game time, which leaves
+// the screen time to answer each press.
 //
 // Each bid and card is chosen once, when the decision comes up, by seat 0's computer player,
 // which draws from a generator of its own, and a card is pressed where the frame draws it and

@@ -5,6 +5,8 @@
 // the menu has not registered, or whose condition does not hold, is skipped with a log line.
 //
 //   AddQuickMatch: accept the terms on a first start, open the quick match popup, press PLAY.
+//   AddWeeklyMatch (--weekly): accept the terms; on a first run the tutorial first, as a quick
+//   match; then open the weekly challenge, take a prize that waits, and press PLAY.
 //   AddStandardTour (--menu-tour): accept the terms, open every popup of the hub and close it
 //   with the back key, a campaign level's popup from the map, try the statistics popup's
 //   switches, and leave through the quit panel.
@@ -41,6 +43,7 @@ class MenuTour {
     MenuTour& operator=(const MenuTour&) = delete;
 
     void AddQuickMatch();
+    void AddWeeklyMatch();
     void AddStandardTour();
 
     // One turn on the menu.
@@ -55,6 +58,8 @@ class MenuTour {
     bool IsOpen(const std::string& popup) const;
     // Accepts the terms, when the panel asks.
     Step AcceptTerms();
+    // The quick match popup's PLAY, from the hub.
+    Step QuickMatch(std::string what);
     // Opens the popup with the hub's button and closes it with the back key.
     Step OpenAndClose(const std::string& popup, const std::string& button);
 

@@ -302,8 +302,8 @@ TEST(Application, TheMenuTourOpensEveryRegisteredPopupAndLeavesThroughTheQuitPan
     EXPECT_TRUE(w.app.scenes.QuitRequested());
     EXPECT_TRUE(askedFirst);
     EXPECT_TRUE(IsSet(w.app.store, StateKeys::AgreedTermOfService));
-    EXPECT_EQ(opened, (std::vector<std::string>{"play", "map", "daily", "gift", "shop", "map",
-                                                "CampaignPopup", "map", "stats"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"play", "map", "daily", "gift", "weekly", "shop",
+                                                "map", "CampaignPopup", "map", "stats"}));
     EXPECT_TRUE(w.app.audio.isMusicOn());
     EXPECT_TRUE(w.app.audio.isSfxOn());
 }
