@@ -4,18 +4,13 @@
 #include <benchmark/benchmark.h>
 
 #include <chrono>
+#include <filesystem>
 #include <fstream>
 #include <string>
 
-#include "ai/ComputerSeats.h"
+#include "app/Application.h"
 #include "app/FrameStats.h"
 #include "app/sdl/SdlClient.h"
-#include "match/GameController.h"
-#include "platform/KeyValueStore.h"
-#include "platform/Random.h"
-#include "profile/StateKeys.h"
-#include "records/LevelProfile.h"
-#include "table_ui/TableScene.h"
 
 namespace {
 
@@ -167,36 +162,32 @@ void BM_TableFrame(benchmark::State& state) {
 BENCHMARK(BM_TableFrame)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->MinTime(2.0);
 
 // The game's own table scene at 60 frames a second of game time: the shuffle, the deal's
-// card flights, then the bid panel waiting for the player.
+// card flights, then the bid panel waiting for the player. The whole application, on a fresh
+// data folder, opens the match as --match would.
 struct MatchTable {
+    static AppOptions Options() {
+        AppOptions o;
+        o.dataDir = std::filesystem::temp_directory_path() / "spades-bench-render";
+        std::filesystem::remove_all(o.dataDir);
+        std::filesystem::create_directories(o.dataDir);
+        o.seed = 1;
+        o.match = MatchRequest{GameMode::ClassicSolo, {}};
+        return o;
+    }
+
     VirtualClock clock;
-    FrameLoop loop{clock};
-    SceneManager scenes{loop};
-    Random random{1};
-    MemoryKeyValueStore store;
-    ComputerSeats computers{random};
-    GameController game{loop, random, store, computers.Players()};
-    LevelProfile profile;
-    SdlClient client{scenes, Offscreen()};
+    RecordingAudio audio;
+    Application app{clock, audio, Options()};
+    SdlClient client{app.scenes, Offscreen()};
 
     MatchTable() {
-        SetFlag(store, StateKeys::Tutorial, true);
-        profile.level = 7;
-        profile.targetPoint = 150;
-        profile.mode = GameMode::ClassicSolo;
-        game.kind.levelProfile = profile;
-        scenes.Register("MainScene", [this](Scene& s) {
-            BuildTableScene(s, {game, scenes, loop, store, nullptr, nullptr, random, ""});
-        });
-        scenes.AddSceneLoaded([this](std::string_view name) { game.OnSceneLoaded(name); });
-        scenes.LoadScene("MainScene");
-        AdvanceVirtual(loop, clock, 0);
+        app.Start();
+        RunVirtual(
+            app.loop, clock, [this] { return app.game._scene == "MainScene"; }, SecondsToMicros(5));
     }
     ~MatchTable() {
-        // The table points at the match controller, which goes first.
-        scenes.Register("Empty", [](Scene&) {});
-        scenes.LoadScene("Empty");
-        AdvanceVirtual(loop, clock, 0);
+        std::error_code ec;
+        std::filesystem::remove_all(app.options.dataDir, ec);
     }
 };
 
@@ -206,7 +197,7 @@ void BM_MatchTableFrame(benchmark::State& state) {
     FrameStats stats;
     for (auto _ : state) {
         state.PauseTiming();
-        AdvanceVirtual(t.loop, t.clock, SecondsToMicros(1.0 / 60));
+        AdvanceVirtual(t.app.loop, t.clock, SecondsToMicros(1.0 / 60));
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
         t.client.Draw();

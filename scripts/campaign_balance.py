@@ -249,7 +249,7 @@ def config_key(mode, bots, target):
 def run_sim(sim, mode, bots, target, human, matches, seed):
     args = [sim, "--mode", MODE_NAMES[mode], "--bots", ",".join(STRENGTHS[b] for b in bots),
             "--human", human, "--target", str(target), "--matches", str(matches),
-            "--seed", str(seed), "--json"]
+            "--seed", str(seed), "--json", "--jobs", "1"]  # the simulators run side by side
     done = subprocess.run(args, capture_output=True, text=True)
     if done.returncode != 0:
         raise RuntimeError(f"{' '.join(args)} failed ({done.returncode}): {done.stderr.strip()}")

@@ -1,9 +1,10 @@
 // spades: the game window. Plays on a portrait 540x960 window (resizable); the mouse is the
 // touch screen and Escape the device's back key. Test hooks that players like too:
 // --autoplay (seat 0 plays itself through pointer presses; --menu-tour walks the menu
-// instead, --weekly plays a weekly challenge match from it), --speed, --frame-step,
-// --screenshot/--at, --record, --window, --open (a popup of the menu, or a campaign level's, at
-// start) and --frames-report.
+// instead, --campaign plays a level from the map, --weekly a weekly challenge match from the
+// menu), --speed, --frame-step, --screenshot/--at (game seconds, or "result": a second after
+// the result panel opens), --record, --window, --open (a popup of the menu, or a campaign
+// level's, at start) and --frames-report.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -30,6 +31,7 @@
 #include "app/FrameStats.h"
 #include "app/sdl/SdlAudio.h"
 #include "app/sdl/SdlClient.h"
+#include "campaign/CampaignMenu.h"
 #include "platform/DataDirLock.h"
 #include "platform/Storage.h"
 #include "platform/cloud/LocalCloud.h"
@@ -61,6 +63,14 @@ double CpuSeconds() {
     return seconds(usage.ru_utime) + seconds(usage.ru_stime);
 }
 
+// A level number: a whole number above 0.
+std::optional<std::int32_t> ParseLevelNumber(std::string_view text) {
+    std::int32_t n = 0;
+    const char* end = text.data() + text.size();
+    const auto [at, err] = std::from_chars(text.data(), end, n);
+    if (text.empty() || err != std::errc() || at != end || n <= 0) return std::nullopt;
+    return n;
+}
 // The menu's popups --open names.
 constexpr std::array<std::string_view, 7> kOpenablePopups = {"map",  "play",  "stats", "shop",
                                                              "gift", "daily", "weekly"};
@@ -70,11 +80,21 @@ std::optional<std::int32_t> ParseOpenLevel(const std::string& text) {
     constexpr std::string_view prefix = "level:";
     if (text.size() <= prefix.size() || text.compare(0, prefix.size(), prefix) != 0)
         return std::nullopt;
-    std::int32_t n = 0;
+    return ParseLevelNumber(std::string_view(text).substr(prefix.size()));
+}
+
+// --at: game seconds (0 or more), or "result": one second after the result panel opens.
+struct ShotMoment {
+    double seconds = 0;
+    bool afterResult = false;
+};
+std::optional<ShotMoment> ParseAt(const std::string& text) {
+    if (text == "result") return ShotMoment{1, true};
+    double seconds = -1;
     const char* end = text.data() + text.size();
-    const auto [at, err] = std::from_chars(text.data() + prefix.size(), end, n);
-    if (err != std::errc() || at != end || n <= 0) return std::nullopt;
-    return n;
+    const auto [at, err] = std::from_chars(text.data(), end, seconds);
+    if (text.empty() || err != std::errc() || at != end || !(seconds >= 0)) return std::nullopt;
+    return ShotMoment{seconds, false};
 }
 
 // "1080x2340": a window of that many pixels, each side 100 to 8192.
@@ -103,11 +123,11 @@ int main(int argc, char** argv) {
     const auto processStart = Steady::now();
     CLI::App cli{"Spades: one player against three computer players."};
     std::string dataDir, cloudDir, cloudFaults, mode, bots = "Lv3,Lv3,Lv3", screenshot, open,
-                                                      window = "540x960", record;
-    double speed = 1, at = -1, maxFps = -1, frameStep = -1;
+                                                      window = "540x960", record, at, campaign;
+    double speed = 1, maxFps = -1, frameStep = -1;
     std::uint64_t seed = 0;
     bool autoplay = false, autoplayFast = false, tutorial = false, framesReport = false,
-         menuTour = false, weekly = false;
+         menuTour = false, hints = false, weekly = false;
     cli.add_option("--data-dir", dataDir, "Folder of the profile and settings");
     cli.add_option("--cloud-dir", cloudDir,
                    "Folder of the local cloud that every profile of the machine shares "
@@ -124,7 +144,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay", autoplay,
                  "Seat 0 plays itself through pointer presses, pausing on each panel as a "
                  "reader would; without --match or --tutorial it accepts the terms and plays a "
-                 "quick match from the menu; exits once that match ended and its table was left");
+                 "quick match from the menu; doubles a won match's prize through the sponsored "
+                 "video when one is ready, then claims it; exits once that match ended and its "
+                 "table was left");
     cli.add_flag("--autoplay-fast", autoplayFast, "--autoplay without the reading pauses");
     cli.add_flag("--menu-tour", menuTour,
                  "With --autoplay: accept the terms, open every popup of the menu and close it "
@@ -134,6 +156,9 @@ int main(int argc, char** argv) {
                  "With --autoplay: play one weekly challenge match from the menu (WEEKLY, a prize "
                  "that waits, PLAY, the match and its result; the tutorial first on a first run), "
                  "then exit 0");
+    cli.add_flag("--hints", hints,
+                 "With --autoplay: press HINT before each of seat 0's moves and play what it "
+                 "shows (switches the HINT button on)");
     cli.add_option("--speed", speed, "Game time multiplier");
     cli.add_option("--max-fps", maxFps,
                    "Frames a second at most (default: the display's refresh, or 60 where there "
@@ -145,16 +170,22 @@ int main(int argc, char** argv) {
     cli.add_option("--seed", seed,
                    "Seed of the run (0: from the time); each table draws from a seed of its own "
                    "made from it, the one spades-sim --seed gives its match of the same number");
+    cli.add_option("--campaign", campaign,
+                   "With --autoplay: open the campaign map, tap this level's node and its "
+                   "popup's PLAY, play the match, claim the prize and exit back on the map");
     cli.add_option("--screenshot", screenshot,
-                   "Write a PNG (FILE.png) of the frame at --at seconds and exit");
-    cli.add_option("--at", at, "Game seconds of the screenshot");
+                   "Write a PNG (FILE.png) of the frame at the --at moment and exit");
+    cli.add_option("--at", at,
+                   "Moment of the screenshot: game seconds, or result (one second after the "
+                   "result panel opens)");
     cli.add_option("--window", window, "Window size in pixels, e.g. 1080x2340");
     cli.add_option("--record", record,
                    "Append each match that ends to FILE as one JSON line, in the format of "
                    "spades-sim --log (a match left before its end is not written)");
     cli.add_flag("--frames-report", framesReport,
                  "On exit print the frame-time median and 99th percentile, the start-up times, "
-                 "the CPU time per second of play and the peak memory");
+                 "the hints' time from press to shown, the CPU time per second of play and the "
+                 "peak memory");
     cli.add_option("--open", open,
                    "Start on the menu with this popup open: map (the campaign map), play (the "
                    "quick match), stats, shop, gift, daily, weekly, or level:N (the popup of "
@@ -167,6 +198,7 @@ int main(int argc, char** argv) {
     options.tutorial = tutorial;
     options.menuTour = menuTour;
     options.weekly = weekly;
+    options.hints = hints;
     options.seed =
         seed ? seed : static_cast<std::uint64_t>(Steady::now().time_since_epoch().count());
     if (!(speed > 0 && speed <= 1000)) return Usage("--speed must be above 0 and at most 1000");
@@ -174,8 +206,12 @@ int main(int argc, char** argv) {
         return Usage("--max-fps must be 0 or from 1 to 1000");
     if (frameStep != -1 && !(frameStep >= 0.001 && frameStep <= 1))
         return Usage("--frame-step must be from 0.001 to 1 second");
-    if (!screenshot.empty() && at < 0) return Usage("--screenshot needs --at SECONDS (0 or more)");
-    if (screenshot.empty() && at >= 0) return Usage("--at needs --screenshot FILE");
+    const auto shotAt = ParseAt(at);
+    if (!at.empty() && !shotAt)
+        return Usage("--at '" + at + "' must be game seconds (0 or more) or result");
+    if (!screenshot.empty() && !shotAt)
+        return Usage("--screenshot needs --at SECONDS (0 or more) or --at result");
+    if (screenshot.empty() && shotAt) return Usage("--at needs --screenshot FILE");
     if (!screenshot.empty() && !IsPngName(screenshot))
         return Usage("--screenshot '" + screenshot + "' must be a .png file");
     if (!mode.empty()) {
@@ -191,9 +227,12 @@ int main(int argc, char** argv) {
     if (menuTour && !options.autoplay) return Usage("--menu-tour needs --autoplay");
     if (menuTour && (options.match || tutorial || !open.empty()))
         return Usage("--menu-tour starts on the menu: no --match, --tutorial or --open");
+    if (hints && !options.autoplay) return Usage("--hints needs --autoplay or --autoplay-fast");
     if (weekly && !options.autoplay) return Usage("--weekly needs --autoplay");
-    if (weekly && (menuTour || options.match || tutorial || !open.empty()))
-        return Usage("--weekly starts on the menu: no --menu-tour, --match, --tutorial or --open");
+    if (weekly && (menuTour || options.match || tutorial || !open.empty() || !campaign.empty()))
+        return Usage(
+            "--weekly starts on the menu: no --menu-tour, --match, --tutorial, --open or "
+            "--campaign");
     if (!open.empty()) {
         if (options.match || tutorial)
             return Usage("--open shows the menu: no --match or --tutorial");
@@ -206,6 +245,16 @@ int main(int argc, char** argv) {
             options.openLevel = *level;
         else
             options.openPopup = open;
+    }
+    if (!campaign.empty()) {
+        const auto level = ParseLevelNumber(campaign);
+        if (!level) return Usage("--campaign '" + campaign + "' must be a level number");
+        if (!options.autoplay) return Usage("--campaign needs --autoplay");
+        if (options.match || tutorial || !open.empty() || menuTour)
+            return Usage(
+                "--campaign plays from the map: no --match, --tutorial, --open or --menu-tour");
+        options.campaignLevel = *level;
+        options.openPopup = std::string(kCampaignMapPopup);
     }
     std::string problem;
     const auto faults = ParseCloudFaults(cloudFaults, problem);
@@ -271,12 +320,16 @@ int main(int argc, char** argv) {
     std::optional<double> firstFrameMs, firstMenuMs;
     int code = 0;
     bool shot = false;
+    std::optional<double> shootAt;  // game seconds
+    if (shotAt && !shotAt->afterResult) shootAt = shotAt->seconds;
     while (!app.Finished()) {
         if (!client.PumpEvents()) break;
         const auto t0 = Steady::now();
         if (fixedStep) stepped.Advance(static_cast<Micros>(stepMicros * speed));
         app.Frame();
-        if (!screenshot.empty() && app.loop.TimeSeconds() >= at) {
+        if (shotAt && shotAt->afterResult && !shootAt && app.result.Panel() != ResultPanel::None)
+            shootAt = app.loop.TimeSeconds() + shotAt->seconds;
+        if (!screenshot.empty() && shootAt && app.loop.TimeSeconds() >= *shootAt) {
             if (!client.SaveScreenshot(screenshot)) code = 1;
             shot = true;
             break;
@@ -291,14 +344,26 @@ int main(int argc, char** argv) {
             firstMenuMs = Millis(Steady::now() - processStart);
     }
     if (!screenshot.empty() && !shot) {
-        std::fprintf(stderr, "spades: no screenshot: the game ended at %.2f s, before --at %.2f\n",
-                     app.loop.TimeSeconds(), at);
+        std::fprintf(stderr, "spades: no screenshot: the game ended at %.2f s, before --at %s\n",
+                     app.loop.TimeSeconds(), at.c_str());
         code = 1;
+    }
+    if (const std::string problem = app.AutoplayProblem(); !problem.empty()) {
+        std::fprintf(stderr, "spades: %s\n", problem.c_str());
+        code = 1;
+    } else if (options.campaignLevel != 0 && !shot && !app.scenes.QuitRequested()) {
+        const Node* map = app.scenes.Find("MapView");
+        if (!map || !map->ActiveInHierarchy()) {
+            std::fprintf(stderr, "spades: the campaign run did not end on the map\n");
+            code = 1;
+        }
     }
     if (framesReport) {
         std::printf("%s\n", stats.Summary().c_str());
         if (firstFrameMs) std::printf("start to first frame: %.1f ms\n", *firstFrameMs);
         if (firstMenuMs) std::printf("start to first menu frame: %.1f ms\n", *firstMenuMs);
+        if (app.hintLatency.Count())
+            std::printf("hint press to shown: %s\n", app.hintLatency.Summary("hints").c_str());
         const double wall = std::chrono::duration<double>(Steady::now() - loopStart).count();
         if (wall > 0)
             std::printf("cpu: %.0f ms per second of play\n",

@@ -1,11 +1,13 @@
 // spades-sim: runs matches of the real match controller on virtual time with every seat
 // driven by the computer players, and prints a summary. The same arguments and seed give
 // byte-identical output; the throughput figure goes to stderr so it never breaks that.
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
 #include <string>
+#include <thread>
 #include <variant>
 #include <vector>
 
@@ -51,6 +53,7 @@ int main(int argc, char** argv) {
     std::string mode = "ClassicSolo", bots = "Lv5,Lv5,Lv5", human = "Lv5", logPath;
     std::string settingsPath = AssetDir() + "/settings.json";
     long long target = 250, limitRound = 5, matches = 1, coachBudget = kDefaultCoachBudget;
+    long long jobs = std::max(1u, std::thread::hardware_concurrency());
     std::uint64_t seed = 1;
     bool json = false, progress = false;
     app.add_option("--mode", mode, "rule variant, by name or number");
@@ -61,6 +64,9 @@ int main(int argc, char** argv) {
     app.add_option("--limit-round", limitRound, "rounds of a flashMode match");
     app.add_option("--matches", matches, "number of matches");
     app.add_option("--seed", seed, "seed of the run");
+    app.add_option("--jobs", jobs,
+                   "threads playing matches (default: the machine's cores); the output is the "
+                   "same for any number");
     app.add_option("--settings", settingsPath, "match settings file (nilBonus)");
     app.add_option("--log", logPath, "write one JSON line per match to FILE");
     app.add_flag("--json", json, "print the summary as one JSON object");
@@ -92,6 +98,8 @@ int main(int argc, char** argv) {
     if (matches < 1 || matches > 100000000)
         return Usage("--matches " + std::to_string(matches) +
                      " is out of range; allowed: 1 to 100000000");
+    if (jobs < 1 || jobs > 1024)
+        return Usage("--jobs " + std::to_string(jobs) + " is out of range; allowed: 1 to 1024");
     options.target = static_cast<int>(target);
     options.limitRound = static_cast<int>(limitRound);
     options.matches = static_cast<int>(matches);
@@ -108,8 +116,8 @@ int main(int argc, char** argv) {
     summary.mode = options.mode;
     const auto start = std::chrono::steady_clock::now();
     const int step = std::max(1, options.matches / 200);
-    for (int i = 0; i < options.matches; ++i) {
-        const MatchRecord record = RunMatch(options, i, log.is_open());
+    RunMatches(options, static_cast<int>(jobs), log.is_open(), [&](const MatchRecord& record) {
+        const int i = record.match;
         summary.Add(record);
         if (log.is_open()) log << ToLogJson(record).dump() << '\n';
         if (record.outcome == MatchEnd::Error)
@@ -117,7 +125,7 @@ int main(int argc, char** argv) {
                       << "): " << record.error << "\n";
         if (progress && ((i + 1) % step == 0 || i + 1 == options.matches))
             DrawProgress(i + 1, options.matches);
-    }
+    });
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
     if (log.is_open()) {

@@ -51,6 +51,7 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
       serviceRandom(options.seed ^ 0x5e41ce5eed5ULL),
       seatZeroRandom(options.seed ^ 0xa07091a4ULL),
       menuRandom(options.seed ^ 0x3e9b0c1dULL),
+      hintRandom(options.seed ^ 0x41a7c0ac4ULL),
       store(options.dataDir / std::string(kStateFileName), writer, wallClock),
       data(options.dataDir, store, wallClock, cloud, writer,
            LoadCatalogues(std::filesystem::path(AssetDir()) / "catalog")),
@@ -67,6 +68,7 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
       notifications(services.notifications),
       ads(services.video, "spades-local", "sponsored-video"),
       toast(clock, loop, scenes, services.notifications),
+      videoPanel(scenes, loop, backKeys, localServices.video),
       signInDialog(scenes, backKeys, localServices.signIn),
       weekly(data, store, leaderboards, wallClock),
       backend({services.cloud, services.files, services.signIn, services.push}, data, store, weekly,
@@ -99,14 +101,27 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
     scenes.Register(std::string(SceneNames::MainMenu),
                     [this](Scene& s) { BuildMainMenuScene(s, *this); });
     scenes.Register(std::string(SceneNames::MainScene), [this](Scene& s) {
-        BuildTableScene(
-            s, TableContext{game, scenes, loop, store, &data, &audio, random,
-                            AssetDir() + "/tutorial.json", allowTutorial_ || options.tutorial,
-                            &backKeys, &dailyCourse, Shop()});
+        BuildTableScene(s, {.game = game,
+                            .scenes = scenes,
+                            .loop = loop,
+                            .store = store,
+                            .data = &data,
+                            .audio = &audio,
+                            .random = random,
+                            .result = result,
+                            .tutorialPath = AssetDir() + "/tutorial.json",
+                            .offerTutorial = allowTutorial_ || options.tutorial,
+                            .backKeys = &backKeys,
+                            .shop = Shop(),
+                            .replies = &replies,
+                            .hintRandom = &hintRandom,
+                            .onHintShown = [this](Micros t) { hintLatency.Record(t); }});
     });
     scenes.AddSceneLoaded([this](std::string_view name) { OnSceneLoaded(name); });
     scenes.AddClickListener([this] { audio.PlayClickSound(); });
-    if (options.autoplay) autoPlayer_ = std::make_unique<AutoPlayer>(*this, options.autoplayFast);
+    if (options.hints) SetFlag(store, StateKeys::HintsOff, false);
+    if (options.autoplay)
+        autoPlayer_ = std::make_unique<AutoPlayer>(*this, options.autoplayFast, options.hints);
 }
 
 void Application::SeedCloud() {
@@ -128,6 +143,8 @@ Application::~Application() {
 
 void Application::Start() {
     if (options.match) PlayMatch(*options.match, false);
+    // The level asked for is played, not the tutorial still pending.
+    if (options.campaignLevel != 0) allowTutorial_ = false;
     game.kind.forceTutorial = options.tutorial;
     scenes.LoadScene(SceneNames::Start);
 }
@@ -179,7 +196,6 @@ void Application::OnSceneLoaded(std::string_view scene) {
         game.kind.forceTutorial = false;  // a replayed tutorial is played once
     }
     if (scene == SceneNames::MainScene) {
-        result.NewMatch();
         // Each table draws from a seed of its own, as the simulator's matches do: a match
         // depends on its seed and the player's inputs, not on the matches before it.
         recorder.record.match = tablesOpened_;
@@ -194,7 +210,12 @@ void Application::OnSceneLoaded(std::string_view scene) {
 }
 
 bool Application::Finished() const {
-    return scenes.QuitRequested() || (options.autoplay && !options.menuTour && leftMatch_);
+    return scenes.QuitRequested() || (options.autoplay && !options.menuTour && leftMatch_) ||
+           (autoPlayer_ && !autoPlayer_->Problem().empty());
+}
+
+std::string Application::AutoplayProblem() const {
+    return autoPlayer_ ? autoPlayer_->Problem() : std::string();
 }
 
 }  // namespace spades

@@ -15,6 +15,7 @@
 #include <string>
 
 #include "ai/ComputerSeats.h"
+#include "app/FrameStats.h"
 #include "campaign/Campaign.h"
 #include "features/DailyCourse.h"
 #include "features/DailyCourseTables.h"
@@ -49,6 +50,7 @@
 #include "ui/BackKeyStack.h"
 #include "ui/NotificationToast.h"
 #include "ui/SignInDialog.h"
+#include "ui/SponsoredVideoPanel.h"
 
 namespace spades {
 
@@ -66,6 +68,9 @@ struct AppOptions {
     bool tutorial = false;              // open the tutorial at once, even when completed
     bool autoplay = false;              // seat 0 is played through simulated pointer presses
     bool autoplayFast = false;          // ... without pausing to read the panels
+    // With autoplay: HINT is pressed before each of seat 0's moves and its answer played (the
+    // HINT button is switched on for it).
+    bool hints = false;
     // The first menu opens with this popup (menus/MainUIHandler.h, "map" the campaign map), or
     // with this campaign level's popup (0: none).
     std::string openPopup;
@@ -74,6 +79,9 @@ struct AppOptions {
     bool menuTour = false;
     // With autoplay: a weekly challenge match from the menu instead of a quick match.
     bool weekly = false;
+    // Autoplay: the campaign level played from the map (0: none). The first menu opens the map
+    // centred on it; the run ends back on the map.
+    std::int32_t campaignLevel = 0;
     // The machine's cloud folder (the program passes it, and answers on the cloud's worker).
     // Left empty, the cloud is a folder "cloud" of the data folder, private to it (tests).
     LocalCloudSettings cloud;
@@ -91,9 +99,12 @@ class Application {
     // One frame; true when the frame asked for another at the same moment.
     bool Frame() { return loop.Frame(); }
     // The player quit, or (autoplay without the menu tour) a match has ended and its table was
-    // left: the one opened from the command line, or the one PLAY (the quick match's, or the
-    // weekly challenge's) opened on the menu.
+    // left: the one opened from the command line, the campaign level, or the one PLAY (the quick
+    // match's, or the weekly challenge's) opened on the menu.
     bool Finished() const;
+    // Autoplay found what it came for cannot be done (a campaign level that may not be played
+    // now); empty while all goes well.
+    std::string AutoplayProblem() const;
     // Every match the application opens goes through here: the free-match profile is filled
     // with the mode, the strengths and three distinct computer players, then the table opens.
     void PlayMatch(const MatchRequest& request, bool allowTutorial = true);
@@ -114,6 +125,8 @@ class Application {
     Random seatZeroRandom;
     // The menu's own draws (the snowman's delay, the flights of prizes), away from the match's.
     Random menuRandom;
+    // The HINT button's coach draws its seeds here.
+    Random hintRandom;
     ComputerSeats computers{seatZeroRandom, random};
     // Writes the profile and the key-value file in the background; flushed at every scene
     // change, and drained when the application goes (it is destroyed after them).
@@ -141,6 +154,8 @@ class Application {
     AdsManager ads;
     // A reminder that falls due while the game runs shows as a toast over any scene.
     NotificationToast toast;
+    // The sponsored video's full-screen panel, over whichever scene is up.
+    SponsoredVideoPanel videoPanel;
     // The account sign-in's dialog, over any scene.
     SignInDialog signInDialog;
     // The cloud client and what it reads: made after the profile owner and the campaign, which
@@ -153,6 +168,8 @@ class Application {
     MatchResult result;
     LevelProfile freeMatch;
     const MenuSettings menuSettings;
+    // Each hint's time from its press to its answer on the table.
+    FrameStats hintLatency;
     // How the autoplay driver presses a point of the design screen: straight into the scene
     // manager, or (in the window) as a mouse click through the window's own input path.
     std::function<void(Vec2)> pressAt = [this](Vec2 at) { scenes.Tap(at); };

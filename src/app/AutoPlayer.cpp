@@ -7,6 +7,9 @@
 #include "app/MenuTour.h"
 #include "match/BidRules.h"
 #include "match/MatchView.h"
+#include "menus/DeadPanel.h"
+#include "table_ui/HintController.h"
+#include "table_ui/UIHandler.h"
 #include "vocab/SceneNames.h"
 
 namespace spades {
@@ -20,6 +23,7 @@ constexpr double kReadBidPanel = 1.5;
 constexpr double kReadPanel = 2.5;   // round status, tutorial hints
 constexpr double kReadResult = 3.0;  // the end of a match
 constexpr double kReadMenu = 1.0;
+constexpr double kReadHint = 0.75;  // the lifted card of a hint
 
 struct ForwardButton {
     const char* name;
@@ -27,12 +31,11 @@ struct ForwardButton {
 };
 
 // Buttons that move a match on, in the order they are looked for.
-constexpr std::array<ForwardButton, 7> kForwardButtons = {{{"TutorialContinue", kReadPanel},
+constexpr std::array<ForwardButton, 6> kForwardButtons = {{{"TutorialContinue", kReadPanel},
                                                            {"ContinuePlayButton", kReadPanel},
                                                            {"TeamContinuePlayButton", kReadPanel},
                                                            {"ContinueButton", kReadResult},
                                                            {"TeamContinueButton", kReadResult},
-                                                           {"BackToMenuButton", kReadResult},
                                                            {"TutorialDoneButton", kReadResult}}};
 
 // A bid decision and a card decision on the same hand are different decisions.
@@ -43,7 +46,8 @@ bool Pressable(const Node* n) {
     return n && n->ActiveInHierarchy() && (!n->button || n->button->interactable);
 }
 
-AutoPlayer::AutoPlayer(Application& app, bool fast) : app_(app), fast_(fast) {
+AutoPlayer::AutoPlayer(Application& app, bool fast, bool hints)
+    : app_(app), fast_(fast), hints_(hints) {
     // Late: a press aims at where a node is drawn, after this frame moved it. Aimed earlier,
     // a card still sliding into the fan has moved on by the time the press lands, and the
     // press finds its neighbour, on some frame steps and not on others.
@@ -65,10 +69,16 @@ void AutoPlayer::NewMenuTour() {
                               }});
     if (app_.options.menuTour)
         tour_->AddStandardTour();
+    else if (app_.options.campaignLevel != 0)
+        tour_->AddCampaignLevel(app_.options.campaignLevel);
     else if (app_.options.weekly)
         tour_->AddWeeklyMatch();
     else
         tour_->AddQuickMatch();
+}
+
+const std::string& AutoPlayer::Problem() const {
+    return tour_->problem;
 }
 
 AutoPlayer::~AutoPlayer() {
@@ -104,15 +114,9 @@ int AutoPlayer::PlannedBid() {
     if (plannedFor_ == key) return planned_;
     const AllowedBids allowed =
         AllowedHumanBids(g.gameMode, g.Player(0).playerDeck, g.TutorialMatch());
-    const int wanted = g.ComputerBid(0);
-    int best = -1;
-    for (int b = 0; b < kBidButtons; ++b)
-        if (allowed[static_cast<std::size_t>(b)] &&
-            (best < 0 || std::abs(b - wanted) < std::abs(best - wanted)))
-            best = b;
     plannedFor_ = key;
-    planned_ = best;
-    return best;
+    planned_ = ClosestAllowedBid(allowed, g.ComputerBid(0));
+    return planned_;
 }
 
 int AutoPlayer::PlannedCard() {
@@ -125,6 +129,34 @@ int AutoPlayer::PlannedCard() {
     return planned_;
 }
 
+namespace {
+const HintController* TableHints() {
+    const HintController* hint = UIHandler::_instance ? UIHandler::_instance->Hint() : nullptr;
+    return hint && hint->Offered() ? hint : nullptr;
+}
+}  // namespace
+
+// Presses HINT unless the coach already thinks; false when the table offers no hint.
+bool AutoPlayer::AskHint() {
+    const HintController* hint = TableHints();
+    if (!hint) return false;
+    if (!hint->Thinking())
+        if (const Node* b = app_.scenes.Find("HintButton"); Pressable(b)) Press(*b);
+    return true;
+}
+
+int AutoPlayer::HintedBid() {
+    if (const HintController* hint = TableHints(); hint && hint->ShownBid())
+        return *hint->ShownBid();
+    return AskHint() ? -1 : PlannedBid();
+}
+
+CardId AutoPlayer::HintedCard() {
+    if (const HintController* hint = TableHints(); hint && hint->ShownCard())
+        return hint->ShownCard();
+    return AskHint() ? 0 : PlannedCard();
+}
+
 void AutoPlayer::UpdateMenu() {
     if (app_.Finished()) return;
     tour_->Act();
@@ -134,30 +166,57 @@ void AutoPlayer::UpdateMenu() {
         cooldown_ = app_.loop.Routines().Start(Wait(kLookAgain), this);
 }
 
+bool AutoPlayer::UpdateResult() {
+    if (app_.videoPanel.Shown()) {
+        // Watched to its end, then closed.
+        if (app_.localServices.video.SecondsLeft() <= 0)
+            if (const Node* close = app_.scenes.Find("VideoCloseButton"); Pressable(close))
+                Press(*close);
+        return true;
+    }
+    const ResultPanel shown = app_.result.Panel();
+    Node* panel = app_.scenes.Find(ResultPanelName(shown));
+    if (shown == ResultPanel::TutorialEnd || !panel || !panel->ActiveInHierarchy()) return false;
+    const Node* x2 = panel->Find("x2RewardButton");
+    if (Pressable(x2) && app_.ads.IsLoaded() && !app_.result.watchedAds)
+        PressAfterReading(*x2, kReadResult);
+    else if (const Node* home = panel->Find("homeButton"); Pressable(home))
+        PressAfterReading(*home, kReadResult);
+    return true;
+}
+
 void AutoPlayer::UpdateTable() {
     GameController& g = app_.game;
     SceneManager& scenes = app_.scenes;
+    if (UpdateResult()) return;
     for (const auto& [name, read] : kForwardButtons)
         if (const Node* b = scenes.Find(name); Pressable(b)) {
             PressAfterReading(*b, read);
             return;
         }
     if (const Node* panel = scenes.Find("BidPanel"); panel && panel->ActiveInHierarchy()) {
-        const int bid = PlannedBid();
+        const int bid = hints_ ? HintedBid() : PlannedBid();
         if (const Node* b = scenes.Find("Bid" + std::to_string(bid)); bid >= 0 && Pressable(b))
             PressAfterReading(*b, kReadBidPanel);
         return;
     }
-    reading_ = nullptr;
-    if (g.currentPlayer != 0 || g.state != GameState::Play || g.Player(0).playerDeck.empty())
+    const bool myTurn =
+        g.currentPlayer == 0 && g.state == GameState::Play && !g.Player(0).playerDeck.empty();
+    const CardId card = !myTurn ? 0 : hints_ ? HintedCard() : PlannedCard();
+    const Node* n = card ? scenes.Find("Card" + std::to_string(card)) : nullptr;
+    if (!n || !n->ActiveInHierarchy()) {
+        reading_ = nullptr;
         return;
-    const CardId card = PlannedCard();
-    const Node* n = scenes.Find("Card" + std::to_string(card));
-    if (!n || !n->ActiveInHierarchy()) return;
+    }
     // Only where a press finds this card: in a fan still sliding into place another card
     // may lie over its centre.
     const Vec2 at = n->WorldPosition();
-    if (!scenes.ControlAt(at) && scenes.WorldObjectAt(at) == n) Press(*n);
+    if (scenes.ControlAt(at) || scenes.WorldObjectAt(at) != n) return;
+    // A hint's lifted card is looked at before it is played.
+    if (hints_)
+        PressAfterReading(*n, kReadHint);
+    else
+        Press(*n);
 }
 
 void AutoPlayer::Update() {

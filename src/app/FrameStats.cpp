@@ -20,9 +20,9 @@ std::int64_t FrameStats::PercentileMicros(double percent) const {
     return sorted[rank - 1];
 }
 
-std::string FrameStats::Summary() const {
-    char line[96];
-    std::snprintf(line, sizeof line, "frames %zu, median %.2f ms, p99 %.2f ms", frames_.size(),
+std::string FrameStats::Summary(const char* what) const {
+    char line[128];
+    std::snprintf(line, sizeof line, "%s %zu, median %.2f ms, p99 %.2f ms", what, frames_.size(),
                   static_cast<double>(MedianMicros()) / 1000.0,
                   static_cast<double>(P99Micros()) / 1000.0);
     return line;

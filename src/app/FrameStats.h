@@ -20,8 +20,8 @@ class FrameStats {
     std::int64_t MedianMicros() const { return PercentileMicros(50); }
     std::int64_t P99Micros() const { return PercentileMicros(99); }
 
-    // "frames N, median X ms, p99 Y ms"
-    std::string Summary() const;
+    // "frames N, median X ms, p99 Y ms", or with another word for what was timed.
+    std::string Summary(const char* what = "frames") const;
 
   private:
     std::vector<std::int64_t> frames_;

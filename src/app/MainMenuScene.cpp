@@ -184,8 +184,10 @@ void BuildMainMenuScene(Scene& scene, Application& app) {
         hub.Open(app.options.openPopup);
     else if (app.game.kind.campaignIndex >= 0)
         popups.Open(kCampaignMapPopup);
-    else if (firstMenu && !app.options.openPopup.empty())
-        popups.Open(app.options.openPopup);
+    // The level an autoplay run came for is in view on the map, to be tapped where it is drawn.
+    if (firstMenu && app.options.campaignLevel != 0)
+        if (auto* map = popups.Controller<CampaignMapPopup>(kCampaignMapPopup))
+            map->Map().FindCurrentLevel(app.options.campaignLevel);
 }
 
 }  // namespace spades

@@ -5,6 +5,7 @@
 #include "app/Application.h"
 #include "app/AutoPlayer.h"
 #include "campaign/CampaignMenu.h"
+#include "campaign/CampaignRules.h"
 #include "menus/MainUIHandler.h"
 #include "profile/StateKeys.h"
 
@@ -45,6 +46,36 @@ MenuTour::Step MenuTour::QuickMatch(std::string what) {
             std::string(kFreeMatchPopup),
             {},
             {Press("QuickPlayButton"), Press("PlayButton")}};
+}
+
+void MenuTour::AddCampaignLevel(std::int32_t level) {
+    steps.push_back(AcceptTerms());
+    const auto entry = ChosenEntry(app_.data.data, level);
+    if (!entry) {
+        problem = "there is no campaign level " + std::to_string(level);
+        return;
+    }
+    const bool secret = app_.data.data.profileList[*entry].isSecret;
+    const std::string map(kCampaignMapPopup);
+    const std::string popup(secret ? kCampaignSecretPopup : kCampaignPopup);
+    const std::string node = (secret ? "Secret_" : "Level_") + std::to_string(level);
+    const std::string play = secret ? "SecretPlayButton" : "CampaignPlayButton";
+    steps.push_back(
+        {"campaign level " + std::to_string(level) + " from the map",
+         popup,
+         {},
+         {Until([this, map] { return IsOpen(map); }), Press(node),
+          Until([this, popup] { return IsOpen(popup); }),
+          // The popup's PLAY does nothing for a level that may not be played: say so and stop.
+          [this, level, entry = *entry, play] {
+              const PlayerData& profile = app_.data.data;
+              if (!MayPlay(profile.profileList[entry], profile, app_.wallClock.Now())) {
+                  problem = "campaign level " + std::to_string(level) +
+                            " may not be played now (its requirement is not met or it is locked)";
+                  return false;
+              }
+              return Press(play)();
+          }}});
 }
 
 void MenuTour::AddStandardTour() {

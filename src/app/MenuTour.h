@@ -5,6 +5,8 @@
 // the menu has not registered, or whose condition does not hold, is skipped with a log line.
 //
 //   AddQuickMatch: accept the terms on a first start, open the quick match popup, press PLAY.
+//   AddCampaignLevel (--campaign): accept the terms, on the map press the level's node, then
+//   its popup's PLAY; a level that may not be played now stops the tour with a problem.
 //   AddWeeklyMatch (--weekly): accept the terms; on a first run the tutorial first, as a quick
 //   match; then open the weekly challenge, take a prize that waits, and press PLAY.
 //   AddStandardTour (--menu-tour): accept the terms, open every popup of the hub and close it
@@ -12,6 +14,7 @@
 //   switches, and leave through the quit panel.
 //
 // The steps' actions refer to the tour, which therefore stays where it was made.
+#include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
@@ -43,6 +46,7 @@ class MenuTour {
     MenuTour& operator=(const MenuTour&) = delete;
 
     void AddQuickMatch();
+    void AddCampaignLevel(std::int32_t level);
     void AddWeeklyMatch();
     void AddStandardTour();
 
@@ -64,6 +68,8 @@ class MenuTour {
     Step OpenAndClose(const std::string& popup, const std::string& button);
 
     std::vector<Step> steps;
+    // Why the tour cannot go on; empty while it can.
+    std::string problem;
 
   private:
     bool Registered(const std::string& popup) const;

@@ -1,7 +1,6 @@
 #include "campaign/CampaignPanelController.h"
 
 #include <algorithm>
-#include <initializer_list>
 #include <string>
 
 #include "campaign/CampaignRules.h"
@@ -14,9 +13,6 @@ namespace spades {
 
 namespace {
 
-constexpr Vec2 kWindow{500, 860};
-constexpr Color kShade{0.05f, 0.07f, 0.1f, 1};
-
 Node& Group(Node& parent, std::string name, Vec2 at = {}) {
     Node& n = parent.AddChild(std::move(name));
     n.position = at;
@@ -25,25 +21,6 @@ Node& Group(Node& parent, std::string name, Vec2 at = {}) {
 
 constexpr float kPrizeGap = 150;
 constexpr float kItemGap = 96;
-
-// Spreads the shown nodes of a row evenly about its middle, `gap` apart.
-void CentreShown(std::initializer_list<Node*> row, float gap) {
-    const auto shown = std::count_if(row.begin(), row.end(), [](Node* n) { return n->active(); });
-    float x = -gap * static_cast<float>(shown - 1) / 2;
-    for (Node* n : row)
-        if (n->active()) {
-            n->position.x = x;
-            x += gap;
-        }
-}
-
-// A prize line: its icon and its amount; the amount's node is returned. SetPrizes places the
-// lines it shows.
-Node& PrizeLine(Node& parent, std::string name, std::string icon, Color tint) {
-    Node& line = Group(parent, name + "Line");
-    AddPicture(line, "icon", std::move(icon), {-34, 0}, {40, 40}).color = tint;
-    return Bold(AddText(line, std::move(name), "", {40, 0}, {92, 40}, 26, TextAlign::Left));
-}
 
 }  // namespace
 
@@ -64,7 +41,7 @@ CampaignPanelController::~CampaignPanelController() {
 
 void CampaignPanelController::Build(Node& root) {
     AddBackdrop(root, "backdrop", {0, 0, 0, 0.8f});
-    AddWindow(root, "window", {0, 0}, kWindow).color.a = 1;
+    AddWindow(root, "window", {0, 0}, kPopupWindow).color.a = 1;
     const std::string prefix = secret_ ? "Secret" : "Campaign";
     if (secret_) {
         Bold(AddText(root, "title", "SECRET LEVEL", {0, 385}, {460, 48}, 34)).color = kGold;
@@ -89,14 +66,15 @@ void CampaignPanelController::Build(Node& root) {
     Bold(AddText(*requirePanel, "text", "", {-18, 0}, {250, 40}, 24));
 
     Node& prizes = Group(main, "prizes", {0, -120});
-    rewardGoldText = &PrizeLine(prizes, "rewardGoldText", "ui/coin", kGold);
-    rewardCrystalText = &PrizeLine(prizes, "rewardCrystalText", "ui/crystal", {0.45f, 0.85f, 1, 1});
-    rewardChestText = &PrizeLine(prizes, "rewardChestText", "ui/chest", {0.9f, 0.62f, 0.3f, 1});
+    rewardGoldText = &AddPrizeLine(prizes, "rewardGoldText", "ui/coin", kGold);
+    rewardCrystalText =
+        &AddPrizeLine(prizes, "rewardCrystalText", "ui/crystal", {0.45f, 0.85f, 1, 1});
+    rewardChestText = &AddPrizeLine(prizes, "rewardChestText", "ui/chest", {0.9f, 0.62f, 0.3f, 1});
 
     for (int i = 1; i <= 2; ++i) {
         Node& holder =
             AddPicture(main, "itemHolder" + std::to_string(i), "ui/circle", {0, -205}, {84, 84});
-        holder.color = kShade;
+        holder.color = kFrameShade;
         (i == 1 ? itemicon_1 : itemicon_2) =
             &AddPicture(holder, "itemicon_" + std::to_string(i), "", {0, 0}, {70, 70});
     }
@@ -121,7 +99,7 @@ void CampaignPanelController::Build(Node& root) {
         AddText(*popupWaiting, "wait", "It opens again in", {0, 180}, {460, 36}, 22);
         counterText = &Bold(AddText(*popupWaiting, "counterText", "", {0, 110}, {460, 64}, 52));
         counterText->color = kCountdown;
-        AddPicture(*popupWaiting, "fillTrack", "ui/panel", {0, 20}, {384, 36}).color = kShade;
+        AddPicture(*popupWaiting, "fillTrack", "ui/panel", {0, 20}, {384, 36}).color = kFrameShade;
         secretFillBar = &AddPicture(*popupWaiting, "secretFillBar", "ui/white", {0, 20}, {368, 22});
         secretFillBar->color = kGold;
         popupWaiting->SetActive(false);
@@ -188,23 +166,11 @@ void CampaignPanelController::SetPrizes(const LevelProfile& profile) {
     }
     // Items unlocked by this level show with its first tier only; a board takes the slot of a
     // card design.
-    const DataManager& owner = context_.campaign.Data();
-    itemicon_1->picture.clear();
-    itemicon_2->picture.clear();
-    if (profile.difficultLevel == DifficultLevel::Easy) {
-        // A secret level's items wait for a win of that level just as an ordinary one's do.
-        const auto unlockedHere = [&profile](const ItemBase& item) {
-            return (item.conditionType == UnlockCondition::Level ||
-                    item.conditionType == UnlockCondition::LevelSecret) &&
-                   item.amountOfUnlockRequire == profile.level;
-        };
-        for (const AvatarItem& a : owner.AvatarItemData)
-            if (unlockedHere(a)) itemicon_1->picture = a.Avatar;
-        for (const CardItem& c : owner.CardItem)
-            if (unlockedHere(c)) itemicon_2->picture = c.CardIcon;
-        for (const BoardItem& b : owner.BoardItemData)
-            if (unlockedHere(b)) itemicon_2->picture = b.BoardIcon;
-    }
+    LevelItemIcons icons;
+    if (profile.difficultLevel == DifficultLevel::Easy)
+        icons = ItemsUnlockedAtLevel(context_.campaign.Data(), profile.level);
+    itemicon_1->picture = icons.avatar;
+    itemicon_2->picture = icons.cardOrBoard;
     itemicon_1->parent()->SetActive(!itemicon_1->picture.empty());
     itemicon_2->parent()->SetActive(!itemicon_2->picture.empty());
     CentreShown({rewardGoldText->parent(), rewardCrystalText->parent(), rewardChestText->parent()},

@@ -8,7 +8,6 @@ namespace spades {
 namespace {
 
 constexpr int kSegments = 5;
-constexpr Color kShade{0.05f, 0.07f, 0.1f, 1};
 
 }  // namespace
 
@@ -17,11 +16,11 @@ void AddOpponentFrames(Node& parent, float y, NodeTrio& bot, NodeTrio& bars) {
         const float x = 155.0f * (static_cast<float>(i) - 1);
         Node& panel =
             AddPicture(parent, "bot" + std::to_string(i + 1), "ui/panel", {x, y}, {146, 200});
-        AddPicture(panel, "ring", "ui/circle", {0, 44}, {92, 92}).color = kShade;
+        AddPicture(panel, "ring", "ui/circle", {0, 44}, {92, 92}).color = kFrameShade;
         AddPicture(panel, "avatar", "", {0, 44}, {84, 84});
         // Names stand one word a line: room for three.
         AddText(panel, "name", "", {0, -35}, {138, 64}, 17);
-        AddPicture(panel, "barTrack", "ui/white", {0, -78}, {126, 16}).color = kShade;
+        AddPicture(panel, "barTrack", "ui/white", {0, -78}, {126, 16}).color = kFrameShade;
         Node& bar = panel.AddChild("difficultBar");
         bar.position = {0, -78};
         for (int k = 0; k < kSegments; ++k)

@@ -14,11 +14,8 @@ namespace spades {
 
 namespace {
 
-constexpr Vec2 kWindow{500, 860};
 constexpr float kTrackWidth = 320;
 constexpr float kPrizeSpacing = 150;
-constexpr Color kShade{0.05f, 0.07f, 0.1f, 1};
-constexpr Color kCaption{0.75f, 0.8f, 0.88f, 1};
 constexpr Color kClaimTint{0.95f, 0.62f, 0.12f, 1};
 
 Node& BigButton(Node& parent, std::string name, std::string caption, Vec2 at,
@@ -51,7 +48,7 @@ DailyCoursePopupController::~DailyCoursePopupController() {
 
 void DailyCoursePopupController::Build(Node& root) {
     AddBackdrop(root, "backdrop", {0, 0, 0, 0.8f});
-    AddWindow(root, "window", {0, 0}, kWindow).color.a = 1;
+    AddWindow(root, "window", {0, 0}, kPopupWindow).color.a = 1;
     Bold(AddText(root, "title", "DAILY COURSE", {0, 385}, {460, 48}, 34)).color = kGold;
 
     campaignText = &Bold(AddText(root, "campaignText", "", {0, 330}, {260, 40}, 26));
@@ -60,7 +57,7 @@ void DailyCoursePopupController::Build(Node& root) {
     nextArrow =
         &AddButton(root, "CourseNext", ">", {195, 330}, {70, 52}, [this] { NextCampaign(); });
 
-    AddPicture(root, "progressTrack", "ui/white", {0, 275}, {kTrackWidth, 10}).color = kShade;
+    AddPicture(root, "progressTrack", "ui/white", {0, 275}, {kTrackWidth, 10}).color = kFrameShade;
     progressBar = &AddPicture(root, "progressBar", "ui/white", {0, 275}, {kTrackWidth, 10});
     progressBar->color = kGold;
     progressBar->fillAmount = 0;
@@ -86,9 +83,9 @@ void DailyCoursePopupController::Build(Node& root) {
     Bold(AddText(*timePanel, "caption", "", {0, 45}, {400, 40}, 24));
     timePanel->SetActive(false);
 
-    AddText(root, "prizeCaption", "COURSE PRIZE", {0, -95}, {300, 30}, 20).color = kCaption;
+    AddText(root, "prizeCaption", "COURSE PRIZE", {0, -95}, {300, 30}, 20).color = kCaptionTint;
     tooltipPanel = &AddPicture(root, "tooltipPanel", "ui/panel", {0, -142}, {440, 64});
-    tooltipPanel->color = kShade;
+    tooltipPanel->color = kFrameShade;
     for (const char* name : {"coinText", "crystalText", "ticketText"})
         Bold(AddText(*tooltipPanel, name, "", {}, {104, 40}, 24, TextAlign::Left));
     for (const Look* icon : {&kCoinLook, &kCrystalLook, &kTicketLook})

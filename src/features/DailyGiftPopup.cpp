@@ -12,17 +12,14 @@ namespace spades {
 
 namespace {
 
-constexpr Vec2 kWindow{500, 860};
 constexpr Vec2 kWheelAt{0, 140};
 constexpr float kWheelSize = 360;
 constexpr float kSectorRadius = 112;
 constexpr float kBarY = -252;
 constexpr float kBarWidth = 360;
 constexpr float kPi = 3.14159265358979f;
-constexpr Color kShade{0.05f, 0.07f, 0.1f, 1};
 constexpr Color kDark{0.12f, 0.1f, 0.1f, 1};
 constexpr Color kUnlit{0.3f, 0.33f, 0.38f, 1};
-constexpr Color kCaption{0.75f, 0.8f, 0.88f, 1};
 constexpr Color kSpinTint{0.18f, 0.62f, 0.3f, 1};
 constexpr Color kWaitTint{0.45f, 0.47f, 0.5f, 1};
 constexpr Color kCheckTint{0.4f, 0.9f, 0.5f, 1};
@@ -88,7 +85,7 @@ DailyGiftPopup::~DailyGiftPopup() {
 
 void DailyGiftPopup::Build(Node& root, const DailyGiftTables& tables) {
     AddBackdrop(root, "backdrop", {0, 0, 0, 0.8f});
-    AddWindow(root, "window", {0, 0}, kWindow).color.a = 1;
+    AddWindow(root, "window", {0, 0}, kPopupWindow).color.a = 1;
     Bold(AddText(root, "title", "DAILY GIFT", {0, 392}, {460, 48}, 34)).color = kGold;
 
     wheel = &AddPicture(root, "wheel", "ui/wheel", kWheelAt, {kWheelSize, kWheelSize});
@@ -119,8 +116,9 @@ void DailyGiftPopup::Build(Node& root, const DailyGiftTables& tables) {
     timeText->color = kWhite;
     timeText->text->fontSize = 30;
 
-    AddText(root, "milestoneCaption", "SPIN PRIZES", {-130, -190}, {170, 30}, 20).color = kCaption;
-    AddPicture(root, "progressTrack", "ui/white", {0, kBarY}, {kBarWidth, 10}).color = kShade;
+    AddText(root, "milestoneCaption", "SPIN PRIZES", {-130, -190}, {170, 30}, 20).color =
+        kCaptionTint;
+    AddPicture(root, "progressTrack", "ui/white", {0, kBarY}, {kBarWidth, 10}).color = kFrameShade;
     progressBar = &AddPicture(root, "progressBar", "ui/white", {0, kBarY}, {kBarWidth, 10});
     progressBar->color = kGold;
     for (std::size_t i = 0; i < 3; ++i) {

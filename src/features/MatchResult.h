@@ -69,6 +69,8 @@ class MatchResult {
     // its draw coins). Once per match, after a win.
     void AddReward();
     DoubleRewardResult DoubleReward();
+    // A video is ready to double the prize (the double-prize button shows it).
+    bool VideoReady() const { return services_.ads.IsLoaded(); }
     // The draw panel's claim: the event's draw coins. Once per match.
     void AddDrawReward();
     // A won match of `mode` for the statistics (solo and flashMode have no counter).

@@ -1,5 +1,7 @@
 #include "match/BidRules.h"
 
+#include <cstdlib>
+
 namespace spades {
 
 AllowedBids AllowedHumanBids(GameMode mode, CardMask hand, bool tutorial) {
@@ -14,6 +16,15 @@ AllowedBids AllowedHumanBids(GameMode mode, CardMask hand, bool tutorial) {
         allowed.reset().set(0).set(static_cast<std::size_t>(spades));
     }
     return allowed;
+}
+
+int ClosestAllowedBid(const AllowedBids& allowed, int wanted) {
+    int best = -1;
+    for (int b = 0; b < kBidButtons; ++b)
+        if (allowed[static_cast<std::size_t>(b)] &&
+            (best < 0 || std::abs(b - wanted) < std::abs(best - wanted)))
+            best = b;
+    return best;
 }
 
 }  // namespace spades

@@ -12,5 +12,7 @@ constexpr int kBidButtons = 14;  // bids 0..13
 using AllowedBids = std::bitset<kBidButtons>;
 
 AllowedBids AllowedHumanBids(GameMode mode, CardMask hand, bool tutorial);
+// The allowed bid nearest `wanted` (the lower of two as near), or -1 when none is.
+int ClosestAllowedBid(const AllowedBids& allowed, int wanted);
 
 }  // namespace spades

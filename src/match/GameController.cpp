@@ -16,7 +16,7 @@
 
 namespace spades {
 
-GameController* GameController::_instance = nullptr;
+thread_local GameController* GameController::_instance = nullptr;
 
 namespace {
 // Stand-in used before any table is attached: the match waits at the flow hooks.

@@ -44,7 +44,8 @@ struct SeatCard {
 
 class GameController final : public Behaviour {
   public:
-    static GameController* _instance;
+    // The first controller made on this thread (the simulator runs one match per thread).
+    static thread_local GameController* _instance;
 
     // Timings of the match, in game seconds.
     static constexpr double kShuffleTime = 2.25;

@@ -25,9 +25,6 @@ constexpr Color kBadgeRed{0.86f, 0.16f, 0.16f, 1};
 constexpr Color kPillTint{0.02f, 0.05f, 0.08f, 0.85f};
 constexpr Color kCrystalBlue{0.45f, 0.80f, 1.0f, 1};
 constexpr Color kTicketTint{0.98f, 0.70f, 0.25f, 1};
-constexpr Color kRedChip{0.85f, 0.18f, 0.18f, 1};
-constexpr Color kBlueChip{0.20f, 0.45f, 0.90f, 1};
-constexpr Color kGreenChip{0.20f, 0.70f, 0.30f, 1};
 
 constexpr int kSnowManVisitsADay = 5;
 constexpr auto kEventClockBehindUtc = std::chrono::hours(5);

@@ -28,6 +28,32 @@ const T* FindById(const std::vector<T>& catalogue, std::int32_t id) {
     return it != catalogue.end() ? &*it : nullptr;
 }
 
+// The pictures of the items a campaign level unlocks, for its prize lines: the avatar's
+// portrait, and the card design's icon or, taking its place, the board's; empty for none.
+struct LevelItemIcons {
+    std::string avatar;
+    std::string cardOrBoard;
+};
+// `catalogues`: anything holding the three catalogues by their names (ItemCatalogues, the
+// profile owner).
+template <class Catalogues>
+LevelItemIcons ItemsUnlockedAtLevel(const Catalogues& catalogues, std::int32_t level) {
+    // A secret level's items wait for a win of that level just as an ordinary one's do.
+    const auto unlockedHere = [level](const ItemBase& item) {
+        return (item.conditionType == UnlockCondition::Level ||
+                item.conditionType == UnlockCondition::LevelSecret) &&
+               item.amountOfUnlockRequire == level;
+    };
+    LevelItemIcons icons;
+    for (const AvatarItem& a : catalogues.AvatarItemData)
+        if (unlockedHere(a)) icons.avatar = a.Avatar;
+    for (const spades::CardItem& c : catalogues.CardItem)
+        if (unlockedHere(c)) icons.cardOrBoard = c.CardIcon;
+    for (const BoardItem& b : catalogues.BoardItemData)
+        if (unlockedHere(b)) icons.cardOrBoard = b.BoardIcon;
+    return icons;
+}
+
 // Reads the three files from `dir` and logs every problem CatalogueProblems finds; an
 // unreadable file gives an empty catalogue (also logged).
 ItemCatalogues LoadCatalogues(const std::filesystem::path& dir);

@@ -62,6 +62,7 @@ inline constexpr FlagKey NewTicket{"NewTicket"};          // weekly challenge ba
 // Sound: 0 on, 1 off.
 inline constexpr IntKey SfxOn{"SfxOn"};
 inline constexpr IntKey MusicOn{"MusicOn"};
+inline constexpr FlagKey HintsOff{"HintsOff"};  // set: the table shows no HINT button
 // Daily gift wheel.
 inline constexpr DateTimeKey DailyGiftTimeLock{"DailyGiftTimeLock", true};
 inline constexpr IntKey DailyGiftRollCount{"DailyGiftRollCount"};

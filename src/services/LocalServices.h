@@ -37,7 +37,7 @@ struct LocalServices {
                 cloudSettings.work),
           signIn(replyQueue, random),
           push(replyQueue),
-          video(replyQueue, loop, clock, random, videoSettings),
+          video(replyQueue, loop, random, videoSettings),
           analytics(dataDir / JsonLinesAnalytics::kFileName, writer, clock),
           notifications(replyQueue, loop, clock, writer,
                         dataDir / DesktopNotifications::kFileName) {}

@@ -8,9 +8,9 @@
 namespace spades {
 
 namespace {
-constexpr Vec2 kWindow{536, 936};
-constexpr Vec2 kViewAt{0, 17};
-constexpr Vec2 kViewSize{520, 766};
+constexpr Vec2 kPanelWindow{536, 936};
+constexpr Vec2 kPanelViewAt{0, 17};
+constexpr Vec2 kPanelViewSize{520, 766};
 
 std::string Title(ItemType kind) {
     switch (kind) {
@@ -24,7 +24,7 @@ std::string Title(ItemType kind) {
 }
 
 Node& PanelRoot(Node& parent, std::string_view name, ItemType kind) {
-    Node& root = AddModalPanel(parent, std::string(name), 0.7f, {0, 0}, kWindow);
+    Node& root = AddModalPanel(parent, std::string(name), 0.7f, {0, 0}, kPanelWindow);
     AddText(root, "title", Title(kind), {0, 432}, {440, 44}, 30).text->bold = true;
     return root;
 }
@@ -52,7 +52,7 @@ SelectSkinTabController<Item>::SelectSkinTabController(Node& parent, const ShopC
                                                        BackKeyStack* backKeys,
                                                        std::function<void()> onUsed)
     : root(&PanelRoot(parent, ItemKind<Item>::panel, ItemKind<Item>::type)),
-      grid(*root, "itemView", kViewAt, kViewSize, kItemCellSize),
+      grid(*root, "itemView", kPanelViewAt, kPanelViewSize, kItemCellSize),
       context_(context),
       backKeys_(backKeys),
       onUsed_(std::move(onUsed)) {

@@ -13,8 +13,8 @@ constexpr Color kPickedTab{0.95f, 0.62f, 0.12f, 1};
 constexpr float kBarY = 416, kBarHeight = 128;
 constexpr float kTabRowY = 323, kTabRowHeight = 58;
 // Under the tab row to the bottom of the screen: three rows of cells.
-constexpr Vec2 kViewAt{0, -88};
-constexpr Vec2 kViewSize{520, 766};
+constexpr Vec2 kTabViewAt{0, -88};
+constexpr Vec2 kTabViewSize{520, 766};
 
 constexpr std::array<ItemType, 3> kTabs{ItemType::Avatar, ItemType::Card, ItemType::Board};
 
@@ -46,9 +46,9 @@ Node& Balance(Node& bar, std::string name, const Look& icon, float x) {
 
 ShopPopupController::ShopPopupController(Node& root, PopupHost& host, ShopContext shopContext)
     : context(std::move(shopContext)),
-      avatarTab(Ground(root), context, kViewAt, kViewSize),
-      cardTab(root, context, kViewAt, kViewSize),
-      boardTab(root, context, kViewAt, kViewSize) {
+      avatarTab(Ground(root), context, kTabViewAt, kTabViewSize),
+      cardTab(root, context, kTabViewAt, kTabViewSize),
+      boardTab(root, context, kTabViewAt, kTabViewSize) {
     Node& bar = Bar(root, "ShopBar", kBarY, kBarHeight);
     AddText(bar, "title", "SHOP", {-150, 30}, {200, 44}, 32).text->bold = true;
     AddButton(bar, "ShopClose", "CLOSE", {195, 30}, {130, 50}, [&host] { host.Close(); });

@@ -1,7 +1,12 @@
 #include "sim/MatchRunner.h"
 
 #include <algorithm>
+#include <condition_variable>
 #include <memory>
+#include <mutex>
+#include <optional>
+#include <thread>
+#include <vector>
 
 #include <fmt/format.h>
 
@@ -76,6 +81,75 @@ MatchRecord RunMatch(const SimOptions& options, int index, bool recordRounds) {
         record.error = "match ran out of game time";
     }
     return std::move(record);
+}
+
+void RunMatches(const SimOptions& options, int jobs, bool recordRounds,
+                const std::function<void(const MatchRecord&)>& take) {
+    const int total = options.matches;
+    jobs = std::clamp(jobs, 1, std::max(1, total));
+    if (jobs == 1) {
+        for (int i = 0; i < total; ++i)
+            take(RunMatch(options, i, recordRounds));
+        return;
+    }
+    // Matches go out in blocks, so the threads meet at the lock once a block rather than once
+    // a match (a match takes some tens of microseconds). Finished blocks wait in a ring until
+    // their turn; a thread starts a block only when its slot is free, so a slow match holds
+    // back at most a ring's worth of work.
+    const int block = std::clamp(total / (8 * jobs), 1, 32);
+    const int blocks = (total + block - 1) / block;
+    const int window = 2 * jobs;
+    struct Slot {
+        std::vector<MatchRecord> records;
+        bool done = false;
+    };
+    std::vector<Slot> ring(static_cast<std::size_t>(window));
+    const auto slot = [&](int b) -> Slot& { return ring[static_cast<std::size_t>(b % window)]; };
+    std::mutex mutex;
+    std::condition_variable roomMade, blockDone;
+    int next = 0;   // the next block to start
+    int taken = 0;  // the next block to hand over
+    const auto work = [&] {
+        for (;;) {
+            int b;
+            {
+                std::unique_lock lock(mutex);
+                roomMade.wait(lock, [&] { return next >= blocks || next < taken + window; });
+                if (next >= blocks) return;
+                b = next++;
+            }
+            std::vector<MatchRecord> records;
+            const int end = std::min(total, (b + 1) * block);
+            records.reserve(static_cast<std::size_t>(end - b * block));
+            for (int i = b * block; i < end; ++i)
+                records.push_back(RunMatch(options, i, recordRounds));
+            {
+                const std::lock_guard lock(mutex);
+                slot(b).records = std::move(records);
+                slot(b).done = true;
+            }
+            blockDone.notify_one();  // only the handing-over thread waits for blocks
+        }
+    };
+    std::vector<std::thread> threads;
+    threads.reserve(static_cast<std::size_t>(jobs));
+    for (int t = 0; t < jobs; ++t)
+        threads.emplace_back(work);
+    while (taken < blocks) {
+        std::vector<MatchRecord> records;
+        {
+            std::unique_lock lock(mutex);
+            blockDone.wait(lock, [&] { return slot(taken).done; });
+            records = std::move(slot(taken).records);
+            slot(taken).done = false;
+            ++taken;
+        }
+        roomMade.notify_all();
+        for (const MatchRecord& record : records)
+            take(record);
+    }
+    for (std::thread& t : threads)
+        t.join();
 }
 
 void Summary::Add(const MatchRecord& r) {

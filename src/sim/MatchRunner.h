@@ -5,6 +5,7 @@
 // seed alone.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "ai/coach/CoachSearch.h"
@@ -34,6 +35,12 @@ constexpr int BotSeat(GameMode mode, int bot) {
 }
 
 MatchRecord RunMatch(const SimOptions& options, int index, bool recordRounds);
+
+// Every match of a run, played on `jobs` threads; `take` gets each record on the calling
+// thread in match order. A match depends on its index alone, so the records are the same for
+// any number of threads; a few blocks of records per thread at most wait to be taken.
+void RunMatches(const SimOptions& options, int jobs, bool recordRounds,
+                const std::function<void(const MatchRecord&)>& take);
 
 struct Summary {
     GameMode mode = GameMode::ClassicSolo;

@@ -34,6 +34,9 @@ Node& BuildBidPanel(Node& parent, Vec2 at) {
                   {x, kTopRowY - kPitchY * static_cast<float>(row)}, kButtonSize, nullptr);
     }
     AddText(panel, "title", "YOUR BID", {0, 128}, {240, 28}, 20).text->bold = true;
+    Node& hint = AddPicture(panel, "HintMark", "ui/frame", {0, 0}, {72, 68});
+    hint.color = kHintColor;
+    hint.SetActive(false);
     Node& fx = AddPicture(panel, "bidFX", "ui/ring", {0, 0}, {76, 72});
     fx.SetActive(false);
     return panel;

@@ -1,7 +1,8 @@
 #pragma once
-// The human's bid panel: buttons "Bid0".."Bid13" (child i bids i), its title, then the bid
-// effect as its last child. Opening it enables and fades the buttons for the mode; a button records
-// the human's bid, closes the panel and ends the bidding. The table opens it when the engine asks.
+// The human's bid panel: buttons "Bid0".."Bid13" (child i bids i), its title, the hint's frame
+// ("HintMark", hidden), then the bid effect as its last child. Opening it enables and fades the
+// buttons for the mode; a button records the human's bid, closes the panel and ends the bidding.
+// The table opens it when the engine asks.
 #include "platform/Scene.h"
 
 namespace spades {
@@ -10,6 +11,7 @@ class GameController;
 
 inline constexpr Color kBidFaded{1, 1, 1, 0.5f};
 inline constexpr Color kBidOpaque{1, 1, 1, 1};
+inline constexpr Color kHintColor{1, 0.82f, 0.25f, 1};
 
 // The panel node centred on `at` with its 14 buttons and the bid effect, hidden.
 Node& BuildBidPanel(Node& parent, Vec2 at);

@@ -2,6 +2,7 @@
 
 #include "match/GameController.h"
 #include "profile/DataManager.h"
+#include "profile/StateKeys.h"
 #include "table_ui/PanelText.h"
 #include "ui/NodeKit.h"
 
@@ -63,14 +64,28 @@ PausePanelNodes BuildPausePanel(Node& parent, const std::string& name, bool team
         &AddButton(panel, prefix + "RestartButton", "RESTART", {-110, -294}, {190, 48}, nullptr);
     n.quitButton =
         &AddButton(panel, prefix + "QuitButton", "MENU", {110, -294}, {190, 48}, nullptr);
+    n.hintsButton =
+        &AddButton(panel, prefix + "HintsButton", "HINTS ON", {198, 262}, {96, 34}, nullptr);
     return n;
 }
 
 PausePanelController::PausePanelController(GameController& game, FrameLoop& loop,
-                                           const DataManager* data, PausePanelNodes nodes,
-                                           bool team, BackKeyStack* backKeys)
-    : game_(game), loop_(loop), data_(data), nodes_(nodes), team_(team), backKeys_(backKeys) {
+                                           const DataManager* data, KeyValueStore& store,
+                                           PausePanelNodes nodes, bool team, BackKeyStack* backKeys)
+    : game_(game),
+      loop_(loop),
+      data_(data),
+      store_(store),
+      nodes_(nodes),
+      team_(team),
+      backKeys_(backKeys) {
     nodes_.resumeButton->button->onClick = [this] { Close(); };
+    nodes_.hintsButton->button->onClick = [this] { SwitchHints(); };
+}
+
+void PausePanelController::SwitchHints() {
+    SetFlag(store_, StateKeys::HintsOff, !IsSet(store_, StateKeys::HintsOff));
+    Fill();
 }
 
 PausePanelController::~PausePanelController() {
@@ -109,6 +124,8 @@ void PausePanelController::Close() {
 void PausePanelController::Fill() {
     nodes_.levelText->SetText(MatchTitle(game_));
     nodes_.restartButton->SetActive(RestartOffered(game_));
+    nodes_.hintsButton->Child(0)->SetText(IsSet(store_, StateKeys::HintsOff) ? "HINTS OFF"
+                                                                             : "HINTS ON");
 
     const auto names = BotShortNames(game_);
     if (team_) {

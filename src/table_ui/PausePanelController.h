@@ -1,6 +1,7 @@
 #pragma once
 // The pause panel (a solo and a team variant): points and bags, the match title and target,
-// the cosmetics in use, and resume / restart / quit. While it is open the game clock stands
+// the cosmetics in use, resume / restart / quit, and the switch of the table's HINT button
+// (kept in the key-value store with the other settings). While it is open the game clock stands
 // still (time scale 0), so dealing, computer turns and trick clearing all wait, and the back
 // key does nothing.
 #include <array>
@@ -15,6 +16,7 @@ namespace spades {
 class DataManager;
 class FrameLoop;
 class GameController;
+class KeyValueStore;
 
 struct PausePanelNodes {
     Node* panel = nullptr;
@@ -28,6 +30,7 @@ struct PausePanelNodes {
     Node* resumeButton = nullptr;
     Node* restartButton = nullptr;
     Node* quitButton = nullptr;
+    Node* hintsButton = nullptr;  // "HINTS ON" / "HINTS OFF"
     Node* targetPoint = nullptr;
     Node* flashModeGameCount = nullptr;
 };
@@ -39,7 +42,8 @@ PausePanelNodes BuildPausePanel(Node& parent, const std::string& name, bool team
 class PausePanelController {
   public:
     PausePanelController(GameController& game, FrameLoop& loop, const DataManager* data,
-                         PausePanelNodes nodes, bool team, BackKeyStack* backKeys);
+                         KeyValueStore& store, PausePanelNodes nodes, bool team,
+                         BackKeyStack* backKeys);
     ~PausePanelController();
     PausePanelController(const PausePanelController&) = delete;
     PausePanelController& operator=(const PausePanelController&) = delete;
@@ -55,10 +59,12 @@ class PausePanelController {
 
   private:
     void Fill();
+    void SwitchHints();
 
     GameController& game_;
     FrameLoop& loop_;
     const DataManager* data_;
+    KeyValueStore& store_;
     PausePanelNodes nodes_;
     bool team_;
     BackKeyStack* backKeys_;

@@ -2,8 +2,7 @@
 // The round status panel (a solo and a team variant): every seat's or side's bid, tricks,
 // bags, points and last change, the match title and target, and the way on. The table opens
 // it at the end of each round (endRound set: the continue-play button starts the next round)
-// and from its status button during play (the plain continue button only closes it); at the
-// end of the match it shows the final round under the result line.
+// and from its status button during play (the plain continue button only closes it).
 #include <array>
 #include <functional>
 #include <string>
@@ -39,8 +38,6 @@ class StatusPanelController {
 
     void Wire(std::function<void()> continuePlay, std::function<void()> restart);
     void Open();
-    // The last round, without the buttons that lead on; the result line is the table's.
-    void OpenFinal();
     void Close();
     bool Shown() const;
     const StatusPanelNodes& Nodes() const { return nodes_; }

@@ -26,17 +26,12 @@ struct TableNodes {
     Node* team1Bag = nullptr;
     Node* team2Bag = nullptr;
     Node* board = nullptr;
-    Node* internetError = nullptr;
-    Node* winSoloPanel = nullptr;
-    Node* loseSoloPanel = nullptr;
-    Node* loseTeamPanel = nullptr;
-    Node* winTeamPanel = nullptr;
+    Node* internetError = nullptr;  // the notice that no video is ready
     Node* targetPointText = nullptr;
     Node* soloUI = nullptr;
     Node* teamUI = nullptr;
-    Node* cardDeck = nullptr;  // its second child shows the card back
-    Node* panel = nullptr;     // overlay while a round is dealt and bid
-    Node* secretWinPanel = nullptr;
+    Node* cardDeck = nullptr;       // its second child shows the card back
+    Node* panel = nullptr;          // overlay while a round is dealt and bid
     Node* avatarSoloPos = nullptr;  // child i: the place of seat i's picture
     Node* avatarTeamPos = nullptr;
     Node* teamPointTable = nullptr;  // children 0-2 the large view, 3-5 the small one
@@ -45,13 +40,11 @@ struct TableNodes {
     Node* tutorialPointer = nullptr;
     Node* targetPoint = nullptr;  // holder of targetPointText
     Node* flashModeGameCount = nullptr;
-    Node* drawPanel = nullptr;
     Node* tutorialCanvas = nullptr;
-    Node* cards = nullptr;      // card nodes "Card<id>", made per round
-    Node* flights = nullptr;    // card backs flying out while dealing
-    Node* resultBar = nullptr;  // the final panel's title and way back to the menu
-    Node* resultTitle = nullptr;
+    Node* cards = nullptr;        // card nodes "Card<id>", made per round
+    Node* flights = nullptr;      // card backs flying out while dealing
     Node* pauseButton = nullptr;  // waits while the round is dealt
+    Node* hintEdge = nullptr;     // laid over the card a hint lifts
 };
 
 }  // namespace spades

@@ -3,10 +3,12 @@
 #include <spdlog/spdlog.h>
 
 #include "match/GameController.h"
+#include "menus/ResultPanels.h"
 #include "platform/Assets.h"
 #include "platform/SceneManager.h"
 #include "shop/SelectSkinTabController.h"
 #include "table_ui/BidPanel.h"
+#include "table_ui/HintController.h"
 #include "table_ui/PanelText.h"
 #include "table_ui/PausePanelController.h"
 #include "table_ui/StatusPanelController.h"
@@ -187,10 +189,6 @@ void BuildTargetBox(Node& root, TableNodes& n) {
     n.flashModeGameCount->SetActive(false);
 }
 
-Node& PlaceholderPanel(Node& root, std::string name) {
-    return AddModalPanel(root, std::move(name), 0.6f, {0, 0}, {480, 640});
-}
-
 std::optional<TutorialContent> TutorialToPlay(const TableContext& c) {
     if (!c.offerTutorial || (!c.game.isTutorial() && !c.game.kind.forceTutorial))
         return std::nullopt;
@@ -268,6 +266,9 @@ void BuildTableScene(Scene& scene, const TableContext& c) {
     n.shuffleAnim->SetActive(false);
     n.cards = &Group(root, "cards", Layer::World);
     n.flights = &Group(root, "flights", Layer::World);
+    n.hintEdge = &AddPicture(root, "hintEdge", "ui/cardedge", {0, 0}, kCardSize, Layer::World);
+    n.hintEdge->color = kHintColor;
+    n.hintEdge->SetActive(false);
 
     BuildSoloUI(root, n);
     BuildTeamUI(root, n, handler);
@@ -283,6 +284,12 @@ void BuildTableScene(Scene& scene, const TableContext& c) {
     n.pauseButton->picture = "ui/pause";
     AddButton(root, "StatusButton", "SCORE", {234, 397}, {68, 36},
               [&handler] { handler->OpenStatusPanel(); });
+    Node& hintButton = AddButton(root, "HintButton", "HINT", {234, 352}, {68, 36}, nullptr);
+    Node& hintSpinner =
+        AddPicture(hintButton, "HintSpinner", "ui/spinner", {0, 0}, {26, 26}, Layer::Control);
+    hintSpinner.color = kButtonText;
+    hintSpinner.SetActive(false);
+    hintButton.SetActive(false);
     n.bidPanel = &BuildBidPanel(root, kTrickCentre);
     n.bidFX = n.bidPanel->Child(n.bidPanel->ChildCount() - 1);
 
@@ -291,45 +298,46 @@ void BuildTableScene(Scene& scene, const TableContext& c) {
 
     const StatusPanelNodes soloStatus = BuildStatusPanel(root, "statusPanel", false, "");
     const StatusPanelNodes teamStatus = BuildStatusPanel(root, "statusPanelTeam", true, "Team");
-    n.resultBar = &Group(root, "resultBar");
-    // Inside the status window, between the score rows and the button.
-    n.resultTitle = &AddText(*n.resultBar, "resultTitle", "", {0, -165}, {400, 52}, 40);
-    n.resultTitle->text->bold = true;
-    AddButton(*n.resultBar, "BackToMenuButton", "MENU", {0, -238}, {240, 60},
-              [&handler] { handler->LeaveFinishedMatch(); });
-    n.resultBar->SetActive(false);
     const PausePanelNodes soloPause = BuildPausePanel(root, "soloPausePanel", false, "");
     const PausePanelNodes teamPause = BuildPausePanel(root, "teamPausePanel", true, "Team");
 
-    n.winSoloPanel = &PlaceholderPanel(root, "winSoloPanel");
-    n.loseSoloPanel = &PlaceholderPanel(root, "loseSoloPanel");
-    n.loseTeamPanel = &PlaceholderPanel(root, "loseTeamPanel");
-    n.winTeamPanel = &PlaceholderPanel(root, "winTeamPanel");
-    n.secretWinPanel = &PlaceholderPanel(root, "secretWinPanel");
-    n.drawPanel = &PlaceholderPanel(root, "drawPanel");
-    n.tutorialDeadPanel = &PlaceholderPanel(root, "tutorialDeadPanel");
+    auto& results = scene.Own<ResultPanels>(
+        root, ResultPanelsContext{game, c.result, c.scenes, c.loop, c.data,
+                                  [&handler] { handler->PlayErrorAnim(); }});
+    n.tutorialDeadPanel = &AddModalPanel(root, "tutorialDeadPanel", 0.6f, {0, 0}, {480, 640});
     AddText(*n.tutorialDeadPanel, "text", "Well done!\nYou are ready for a real match.", {0, 60},
             {420, 120}, 26);
     AddButton(*n.tutorialDeadPanel, "TutorialDoneButton", "PLAY", {0, -80}, {220, 60},
               [&handler] { handler->CompleteTutotial(); });
-    n.internetError = &AddText(root, "internetError", "No connection", {0, -300}, {300, 40}, 22);
+    // Over the result panels' buttons.
+    n.internetError = &AddText(root, "internetError", "No video right now.\nTry again later.",
+                               {0, -150}, {440, 64}, 22);
+    n.internetError->text->bold = true;
     n.internetError->SetActive(false);
 
     auto& statusSolo = scene.Own<StatusPanelController>(game, soloStatus, false);
     auto& statusTeam = scene.Own<StatusPanelController>(game, teamStatus, true);
-    auto& pauseSolo =
-        scene.Own<PausePanelController>(game, c.loop, c.data, soloPause, false, c.backKeys);
+    auto& pauseSolo = scene.Own<PausePanelController>(game, c.loop, c.data, c.store, soloPause,
+                                                      false, c.backKeys);
     auto& pauseTeam =
-        scene.Own<PausePanelController>(game, c.loop, c.data, teamPause, true, c.backKeys);
+        scene.Own<PausePanelController>(game, c.loop, c.data, c.store, teamPause, true, c.backKeys);
     auto& bids = scene.Own<BidPanel>(game, *n.bidPanel, *n.panel);
+    HintController* hint = nullptr;
+    if (c.replies && c.hintRandom)
+        hint = &scene.Own<HintController>(
+            game, c.loop, c.store, *c.replies, *c.hintRandom, bids,
+            HintNodes{&hintButton, &hintSpinner, n.bidPanel->Find("HintMark"), n.bidPanel},
+            c.onHintShown);
     TableTutorial* tutorial = nullptr;
     if (content)
         tutorial =
             &scene.Own<TableTutorial>(c.scenes, *content, *n.tutorialPointer, *n.tutorialText);
     // Touches read the cards where the last frame drew them, before the table moves them.
     scene.Own<TouchController>(game, c.scenes, c.loop);
-    UIHandler& table = scene.Own<UIHandler>(
-        c, n, TableControllers{bids, statusSolo, statusTeam, pauseSolo, pauseTeam, tutorial});
+    UIHandler& table =
+        scene.Own<UIHandler>(c, n,
+                             TableControllers{bids, statusSolo, statusTeam, pauseSolo, pauseTeam,
+                                              results, tutorial, hint});
     handler = &table;
     if (c.backKeys)
         scene.Own<BackKeyHandle>(c.backKeys->SetDefault([&table] { table.BackButtonAndroid(); }));

@@ -3,14 +3,16 @@
 #include <algorithm>
 #include <cmath>
 
-#include "features/DailyCourse.h"
+#include "features/MatchResult.h"
 #include "match/GameController.h"
+#include "menus/ResultPanels.h"
 #include "platform/SceneManager.h"
 #include "profile/DataManager.h"
 #include "profile/StateKeys.h"
 #include "services/AudioManager.h"
 #include "table_ui/BidPanel.h"
 #include "table_ui/HandLayout.h"
+#include "table_ui/HintController.h"
 #include "table_ui/PanelText.h"
 #include "table_ui/PausePanelController.h"
 #include "table_ui/StatusPanelController.h"
@@ -28,6 +30,7 @@ constexpr const char* kDefaultBoard = "boards/green_felt";
 constexpr const char* kDefaultFaces = "cards/classic_blue_faces";
 constexpr const char* kDefaultBack = "cards/classic_blue_back";
 constexpr double kBreakAnimTime = 1.5;
+constexpr double kErrorAnimTime = 2;
 constexpr float kFlightSpeed = 8;   // share of the way per second of game time
 constexpr float kFlightSpin = 30;   // degrees per frame
 constexpr float kFlightFade = 150;  // distance below which a flight fades out
@@ -53,7 +56,7 @@ UIHandler::UIHandler(const TableContext& context, const TableNodes& tableNodes,
       store_(context.store),
       data_(context.data),
       audio_(context.audio),
-      dailyCourse_(context.dailyCourse),
+      result_(context.result),
       ui_(controllers),
       previousTable_(context.game.table),
       lastTime_(context.loop.TimeSeconds()) {
@@ -78,7 +81,7 @@ UIHandler::~UIHandler() {
 // ---- opening and refreshers ----
 
 void UIHandler::EnableUI() {
-    endMatch = false;
+    result_.NewMatch();
     const bool team = IsPartnership(game_.gameMode);
     nodes.teamUI->SetActive(team);
     nodes.soloUI->SetActive(!team);
@@ -279,20 +282,12 @@ void UIHandler::OpenStatusPanel() {
     StatusVariant().Open();
 }
 
-bool UIHandler::HumanOnTop() const {
-    const auto& points = game_.teamPoint;
-    return std::max_element(points.begin(), points.end()) == points.begin();
-}
-
 void UIHandler::SetDeadPanel() {
-    endMatch = true;
-    if (game_.TutorialMatch()) {
+    const ResultPanel panel = result_.SetDeadPanel();
+    if (panel == ResultPanel::TutorialEnd)
         nodes.tutorialDeadPanel->SetActive(true);
-        return;
-    }
-    StatusVariant().OpenFinal();
-    nodes.resultTitle->SetText(HumanOnTop() ? "YOU WIN" : "YOU LOSE");
-    nodes.resultBar->SetActive(true);
+    else
+        ui_.results.Open(panel);
 }
 
 void UIHandler::NewRound() {
@@ -320,35 +315,19 @@ void UIHandler::EnablePausePanel() {
     (IsPartnership(game_.gameMode) ? ui_.teamPausePanel : ui_.soloPausePanel).Open();
 }
 
-bool UIHandler::ResultShown() const {
-    for (const Node* n : {nodes.winSoloPanel, nodes.loseSoloPanel, nodes.winTeamPanel,
-                          nodes.loseTeamPanel, nodes.secretWinPanel, nodes.resultBar})
-        if (n->active()) return true;
-    return false;
-}
-
 void UIHandler::BackButtonAndroid() {
     const bool paused = ui_.soloPausePanel.Shown() || ui_.teamPausePanel.Shown();
-    if (!paused && !game_.dealing && !ui_.bidPanel.Shown() && !endMatch) {
+    if (!paused && !game_.dealing && !ui_.bidPanel.Shown() && !result_.endMatch) {
         EnablePausePanel();
         return;
     }
-    if (endMatch && ResultShown()) LeaveFinishedMatch();
-}
-
-void UIHandler::LeaveFinishedMatch() {
-    if (!HumanOnTop()) {
-        LoadScene(SceneNames::MainMenu);
-        return;
-    }
-    game_.kind.isPlayDailyCourse = game_.kind.isWeeklyChallenge = game_.kind.isEvent = false;
-    scenes_.LoadScene(SceneNames::MainMenu);
+    // After a win the prize is claimed on the way out.
+    if (result_.endMatch && ui_.results.Shown()) ui_.results.Home();
 }
 
 void UIHandler::LoadScene(std::string_view name) {
     if (name == SceneNames::MainMenu) {
-        // Leaving a match unfinished or lost counts as a loss for the timed features.
-        if (game_.LockAfterLoss() && dailyCourse_) dailyCourse_->LockAfterLoss();
+        result_.LeaveMatch();
         game_.kind.isPlayDailyCourse = game_.kind.isWeeklyChallenge = game_.kind.isEvent = false;
     }
     scenes_.LoadScene(name);
@@ -364,6 +343,11 @@ void UIHandler::QuitGame() {
 
 void UIHandler::PlayClickSound() {
     if (audio_) audio_->PlayClickSound();
+}
+
+void UIHandler::PlayErrorAnim() {
+    nodes.internetError->SetActive(true);
+    nodes.internetError->PlayEffect("error", false, kErrorAnimTime);
 }
 
 void UIHandler::Sound(SoundEffect effect) {
@@ -512,6 +496,9 @@ void UIHandler::Sync(Node& n, const Card& c, float zBias, bool touchable) {
 
 void UIHandler::StepCards() {
     bool moving = false;
+    const CardId hinted = ui_.hint ? ui_.hint->ShownCard() : CardId{0};
+    Node& edge = *nodes.hintEdge;
+    edge.SetActive(false);
     for (int s = 0; s < 4; ++s)
         for (Card& c : game_.Player(s).deckList) {
             const bool fresh = !cardNodes_[static_cast<std::size_t>(c.cardId)].get();
@@ -527,6 +514,12 @@ void UIHandler::StepCards() {
             }
             moving |= StepCard(c);
             Sync(n, c, 0, c.touchable);
+            if (c.cardId != hinted || !n.active()) continue;
+            n.position.y += kHintLift;
+            edge.SetActive(true);
+            edge.position = n.position;
+            edge.rotation = n.rotation;
+            edge.z = n.z - kDrawOrderStep / 2;  // on the card, under the cards in front of it
         }
     for (std::size_t k = 0; k < game_.stackCard.size(); ++k) {
         Card& c = game_.stackCard[k];
@@ -550,7 +543,7 @@ void UIHandler::StepCards() {
 }
 
 int UIHandler::TurnSeat() const {
-    if (endMatch) return -1;
+    if (result_.endMatch) return -1;
     if (ui_.bidPanel.Shown()) return 0;
     // Between tricks the winner is the one to lead.
     if (game_.state != GameState::Play) return trickWinner_;
@@ -578,7 +571,7 @@ void UIHandler::Update() {
     ShowTurn();
     nodes.cardDeck->SetActive(game_.dealing);
     nodes.pauseButton->color.a = game_.dealing || game_.TutorialMatch() ? 0.4f : 1;
-    for (Node* fx : {nodes.shuffleAnim, nodes.breakOnAnimation})
+    for (Node* fx : {nodes.shuffleAnim, nodes.breakOnAnimation, nodes.internetError})
         if (fx->active() && !fx->effect.playing) fx->SetActive(false);
 }
 

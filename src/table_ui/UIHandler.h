@@ -2,8 +2,9 @@
 // The screen side of a match: it answers the engine's table hooks, shows each seat's picture,
 // score, bags and bid-and-trick count, the target or the round counter, moves the card nodes
 // after the engine's card objects, plays the table's effects and sounds, and leads to the
-// status, pause and end panels. Made by the table scene builder, which attaches it as the
-// engine's table; leaving the scene detaches it again.
+// status and pause panels and, through the result sequence, to the result panel it names.
+// Made by the table scene builder, which attaches it as the engine's table; leaving the scene
+// detaches it again.
 #include <array>
 #include <string_view>
 #include <vector>
@@ -19,7 +20,10 @@
 namespace spades {
 
 class BidPanel;
+class HintController;
+class MatchResult;
 class PausePanelController;
+class ResultPanels;
 class StatusPanelController;
 class TableTutorial;
 
@@ -28,6 +32,9 @@ inline constexpr Color kMadeBidColor{0.3529f, 1, 1, 1};
 inline constexpr Color kAllyBackground{0.30f, 0.55f, 1, 1};
 inline constexpr Color kEnemyBackground{1, 0.35f, 0.30f, 1};
 inline constexpr Vec2 kCardSize{96, 134};
+// How far the card a hint names rises out of the hand: the middle of the upper row then just
+// clears the player's own numbers.
+inline constexpr float kHintLift = 8;
 
 struct TableControllers {
     BidPanel& bidPanel;
@@ -35,7 +42,9 @@ struct TableControllers {
     StatusPanelController& statusPanelTeam;
     PausePanelController& soloPausePanel;
     PausePanelController& teamPausePanel;
+    ResultPanels& results;
     TableTutorial* tutorial;  // null outside a scripted first match
+    HintController* hint;     // null on a table without hints (no reply queue given)
 };
 
 class UIHandler final : public TableHooks, public Behaviour {
@@ -48,8 +57,6 @@ class UIHandler final : public TableHooks, public Behaviour {
     UIHandler& operator=(const UIHandler&) = delete;
 
     TableNodes nodes;
-    bool endMatch = false;
-    bool watchedAds = false;
 
     // Opening of the table and its refreshers.
     void EnableUI();
@@ -66,6 +73,8 @@ class UIHandler final : public TableHooks, public Behaviour {
     // Engine hooks.
     void EnableBidPanel() override;
     void EnableStatusPanel() override;
+    // The engine has waited its 2 s after the last round: the result sequence runs and its
+    // panel opens.
     void SetDeadPanel() override;
     void SetPointText() override;
     void SetBidText() override;
@@ -90,15 +99,19 @@ class UIHandler final : public TableHooks, public Behaviour {
     void OpenStatusPanel();  // the table's status button: the panel without the way on
     void EnablePausePanel();
     void BackButtonAndroid();
+    // Leaving for the menu before the match's result counts as its loss (MatchResult's
+    // LeaveMatch: the secret level's or the course's lock, with its reminder).
     void LoadScene(std::string_view name);
     void ReloadScene();
     void QuitGame();
     void NextTutorial();
     void CompleteTutotial();
-    void LeaveFinishedMatch();  // the end panel's way back to the menu
     void PlayClickSound();
+    // The notice that no video is ready to double the prize.
+    void PlayErrorAnim();
 
     void Update() override;
+    const HintController* Hint() const { return ui_.hint; }
 
   private:
     struct Flight {
@@ -108,8 +121,6 @@ class UIHandler final : public TableHooks, public Behaviour {
     };
 
     Routine ResetBidTextRoutine();
-    bool HumanOnTop() const;
-    bool ResultShown() const;
     StatusPanelController& StatusVariant();
     std::string AvatarPicture(std::int32_t id) const;
     void SetCardPictures();
@@ -132,7 +143,7 @@ class UIHandler final : public TableHooks, public Behaviour {
     KeyValueStore& store_;
     DataManager* data_;
     AudioManager* audio_;
-    DailyCourse* dailyCourse_;
+    MatchResult& result_;
     TableControllers ui_;
     TableHooks* previousTable_;
     std::array<std::string, 53> faces_;  // picture names by card id

@@ -46,6 +46,13 @@ Node& AddTintedButton(Node& parent, std::string name, std::string label, Vec2 at
     return b;
 }
 
+Node& AddPrizeLine(Node& parent, std::string name, std::string icon, Color tint) {
+    Node& line = parent.AddChild(name + "Line");
+    line.layer = Layer::Control;
+    AddPicture(line, "icon", std::move(icon), {-34, 0}, {40, 40}).color = tint;
+    return Bold(AddText(line, std::move(name), "", {40, 0}, {92, 40}, 26, TextAlign::Left));
+}
+
 Node& Bold(Node& text) {
     text.text->bold = true;
     return text;
@@ -74,6 +81,18 @@ Node& AddBackdrop(Node& parent, std::string name, Color tint) {
     n.color = tint;
     n.raycastTarget = true;
     return n;
+}
+
+std::size_t CentreShown(std::initializer_list<Node*> row, float gap) {
+    const auto shown = static_cast<std::size_t>(
+        std::count_if(row.begin(), row.end(), [](const Node* n) { return n->active(); }));
+    float x = -gap * (static_cast<float>(shown) - 1) / 2;
+    for (Node* n : row)
+        if (n->active()) {
+            n->position.x = x;
+            x += gap;
+        }
+    return shown;
 }
 
 Node& AddModalPanel(Node& parent, std::string name, float dim, Vec2 windowAt, Vec2 windowSize) {

@@ -3,6 +3,7 @@
 // backdrops. Used by the table and menu scene builders and the popups; everything they make
 // is a plain scene node.
 #include <functional>
+#include <initializer_list>
 #include <span>
 #include <string>
 
@@ -13,6 +14,15 @@ namespace spades {
 // White pictures are tinted by their node: light buttons with dark labels, dark windows.
 inline constexpr Color kButtonText{0.09f, 0.15f, 0.27f, 1};
 inline constexpr Color kWindowTint{0.07f, 0.11f, 0.17f, 0.9f};
+// What the menu's popups share: their window's size, the shade behind a portrait or a bar,
+// the colour of a caption.
+inline constexpr Vec2 kPopupWindow{500, 860};
+inline constexpr Color kFrameShade{0.05f, 0.07f, 0.1f, 1};
+inline constexpr Color kCaptionTint{0.75f, 0.8f, 0.88f, 1};
+// The seasonal event's three chips, wherever they show.
+inline constexpr Color kRedChip{0.92f, 0.26f, 0.24f, 1};
+inline constexpr Color kBlueChip{0.3f, 0.5f, 0.98f, 1};
+inline constexpr Color kGreenChip{0.25f, 0.78f, 0.38f, 1};
 
 Node& AddPicture(Node& parent, std::string name, std::string picture, Vec2 at, Vec2 size,
                  Layer layer = Layer::Control);
@@ -24,6 +34,9 @@ Node& AddButton(Node& parent, std::string name, std::string label, Vec2 at, Vec2
 // A "ui/button" tinted `tint`, its label white and `fontSize` high.
 Node& AddTintedButton(Node& parent, std::string name, std::string label, Vec2 at, Vec2 size,
                       Color tint, float fontSize, std::function<void()> onClick);
+// A prize line "<name>Line" under `parent`: the icon tinted `tint` and, beside it, the amount's
+// text node `name`, which is returned (its parent is the line).
+Node& AddPrizeLine(Node& parent, std::string name, std::string icon, Color tint);
 // The text node made bold, for chaining on an AddText.
 Node& Bold(Node& text);
 // A dark, slightly see-through "ui/panel" window, so white texts read on it.
@@ -34,6 +47,8 @@ Node& AddRow(Node& parent, std::string name, float y, float height, std::span<co
              std::span<const float> cellWidth, float nameSize = 20);
 // A tinted full-screen control that swallows the presses meant for what lies under it.
 Node& AddBackdrop(Node& parent, std::string name, Color tint);
+// Spreads the shown nodes of a row evenly about its middle, `gap` apart; how many are shown.
+std::size_t CentreShown(std::initializer_list<Node*> row, float gap);
 // A hidden modal panel: a "backdrop" dimming the screen to `dim` black and a "window" over it.
 Node& AddModalPanel(Node& parent, std::string name, float dim, Vec2 windowAt, Vec2 windowSize);
 

@@ -11,6 +11,8 @@
 #include "platform/TempDir.h"
 #include "profile/StateKeys.h"
 #include "sim/MatchRunner.h"
+#include "table_ui/HintController.h"
+#include "table_ui/UIHandler.h"
 
 namespace spades {
 namespace {
@@ -401,6 +403,124 @@ TEST(Application, OnlyMatchesPlayedToTheirEndAreWritten) {
     ASSERT_EQ(w.RunUntil([&] { return w.app.scenes.ActiveName() == "MainMenu"; }, 20),
               RunResult::Done);
     EXPECT_TRUE(w.lines.empty());
+}
+
+// What a match was, watched frame by frame: every card in play order with its seat, the bids
+// of every round, the final points; and the hints the table showed seat 0 just before its bids
+// and cards. On request it presses HINT once for each of seat 0's decisions.
+class MatchWatch final : public Behaviour {
+  public:
+    MatchWatch(Application& app, bool pressHints) : app_(app), press_(pressHints) {
+        app_.loop.Add(this);
+    }
+    ~MatchWatch() override { app_.loop.Remove(this); }
+
+    void Update() override {
+        const GameController& g = app_.game;
+        const auto& plays = g.roundPlays;
+        if (plays.size() < seen_) seen_ = 0;
+        for (; seen_ < plays.size(); ++seen_) {
+            if (seen_ == 0) {
+                for (int i = 0; i < 4; ++i)
+                    bids.push_back(g.Player(i).bid);
+                hintedBids.push_back(std::exchange(lastBid_, -1));
+            }
+            cards.push_back(plays[seen_]);
+            if (plays[seen_].seat == 0) hintedCards.push_back(std::exchange(lastCard_, 0));
+        }
+        finalPoint = g.teamPoint;
+        const UIHandler* table = UIHandler::_instance;
+        const HintController* hint = table ? table->Hint() : nullptr;
+        if (!hint) return;
+        if (hint->ShownCard()) lastCard_ = hint->ShownCard();
+        if (hint->ShownBid()) lastBid_ = *hint->ShownBid();
+        if (!press_ || hint->Thinking() || hint->ShownBid() || hint->ShownCard()) return;
+        const Node* b = app_.scenes.Find("HintButton");
+        if (b && b->ActiveInHierarchy() && b->button->interactable) {
+            app_.scenes.Tap(b->WorldPosition());
+            ++presses;
+        }
+    }
+
+    std::vector<SeatCard> cards;
+    std::vector<int> bids;
+    std::array<std::int32_t, 4> finalPoint{};
+    std::vector<int> hintedBids;      // seat 0's hinted bid in each round, -1 for none
+    std::vector<CardId> hintedCards;  // the card hinted before each of seat 0's, 0 for none
+    int presses = 0;
+
+  private:
+    Application& app_;
+    bool press_;
+    std::size_t seen_ = 0;
+    int lastBid_ = -1;
+    CardId lastCard_ = 0;
+};
+
+AppOptions HintedMatch(std::uint64_t seed, GameMode mode) {
+    AppOptions o;
+    o.autoplay = o.autoplayFast = true;
+    o.seed = seed;
+    o.match = MatchRequest{mode, {AILevel::Lv3, AILevel::Lv4, AILevel::Lv2}};
+    return o;
+}
+
+// The autoplayer plays its own choices; HINT pressed at each of them changes nothing.
+TEST(Application, PressingHintChangesNothingInTheMatch) {
+    for (const GameMode mode : {GameMode::ClassicSolo, GameMode::BlindBidTeam}) {
+        SCOPED_TRACE(std::string(ModeName(mode)));
+        std::vector<SeatCard> cards[2];
+        std::vector<int> bids[2];
+        std::array<std::int32_t, 4> points[2];
+        for (const bool press : {false, true}) {
+            AppWorld w(HintedMatch(41, mode));
+            MatchWatch watch(w.app, press);
+            w.app.Start();
+            ASSERT_EQ(w.RunUntil([&] { return w.app.Finished(); }), RunResult::Done);
+            cards[press] = watch.cards;
+            bids[press] = watch.bids;
+            points[press] = watch.finalPoint;
+            // The autoplayer does not wait for the hints: most come after their card is played.
+            EXPECT_EQ(watch.presses > 50, press);
+            if (!press) {
+                EXPECT_EQ(w.app.hintLatency.Count(), 0u);
+            }
+        }
+        EXPECT_GT(cards[0].size(), 100u);
+        EXPECT_EQ(cards[0], cards[1]);
+        EXPECT_EQ(bids[0], bids[1]);
+        EXPECT_EQ(points[0], points[1]);
+    }
+}
+
+// With --hints seat 0 plays every hinted bid and card, a hint shows within 100 ms of its press
+// (the median; a virtual run waits for the coach frame by frame), and a seed repeats it all.
+TEST(Application, AutoplayWithHintsPlaysTheHintsAndASeedRepeatsThem) {
+    std::vector<SeatCard> cards[2];
+    std::vector<CardId> hinted[2];
+    for (const int run : {0, 1}) {
+        AppOptions o = HintedMatch(57, GameMode::ClassicTeam);
+        o.hints = true;
+        AppWorld w(o);
+        MatchWatch watch(w.app, false);
+        w.app.Start();
+        ASSERT_EQ(w.RunUntil([&] { return w.app.Finished(); }), RunResult::Done);
+        std::size_t mine = 0;
+        for (std::size_t k = 0; k < watch.cards.size(); ++k)
+            if (watch.cards[k].seat == 0) {
+                EXPECT_EQ(watch.cards[k].card, watch.hintedCards[mine]) << "play " << k;
+                ++mine;
+            }
+        for (std::size_t r = 0; r < watch.hintedBids.size(); ++r)
+            EXPECT_EQ(watch.bids[4 * r], watch.hintedBids[r]) << "round " << r;
+        EXPECT_GT(mine, 50u);
+        EXPECT_EQ(w.app.hintLatency.Count(), mine + watch.hintedBids.size());
+        EXPECT_LT(w.app.hintLatency.MedianMicros(), 100000);
+        cards[run] = watch.cards;
+        hinted[run] = watch.hintedCards;
+    }
+    EXPECT_EQ(cards[0], cards[1]);
+    EXPECT_EQ(hinted[0], hinted[1]);
 }
 
 // A command-line match on a first run plays to its end through pointer presses only and

@@ -55,6 +55,7 @@ TEST(FrameStats, P99OfAHundredFramesIgnoresOnlyTheWorst) {
 TEST(FrameStats, SummaryLineInMilliseconds) {
     EXPECT_EQ(Of({1500, 2500, 12250}).Summary(), "frames 3, median 2.50 ms, p99 12.25 ms");
     EXPECT_EQ(FrameStats().Summary(), "frames 0, median 0.00 ms, p99 0.00 ms");
+    EXPECT_EQ(Of({40000, 2000}).Summary("hints"), "hints 2, median 2.00 ms, p99 40.00 ms");
 }
 
 }  // namespace

@@ -307,7 +307,8 @@ TEST_F(PicturesTest, InterfacePiecesAreWhiteForTinting) {
     const char* names[] = {"ui/white",       "ui/panel",   "ui/button", "ui/circle",  "ui/ring",
                            "ui/marker",      "ui/pointer", "ui/coin",   "ui/crystal", "ui/star",
                            "ui/pause",       "ui/spade",   "ui/halo",   "ui/node",    "ui/lock",
-                           "ui/node_locked", "ui/check",   "ui/chest"};
+                           "ui/node_locked", "ui/check",   "ui/chest",  "ui/spinner", "ui/frame",
+                           "ui/cardedge",    "ui/chip",    "ui/play"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
         ASSERT_TRUE(Pictures::Knows(name));
@@ -329,6 +330,19 @@ TEST_F(PicturesTest, InterfacePiecesAreWhiteForTinting) {
     const Surface ring = Draw("ui/ring");
     EXPECT_LT(At(ring.get(), 64, 64).a, 20);
     EXPECT_GT(At(ring.get(), 64, 16).a, 200);
+    // The hint's frame leaves the button it surrounds in view; the spinner is open on one side
+    // (so its turning shows) and clear in its middle.
+    const Surface frame = Draw("ui/frame");
+    EXPECT_LT(At(frame.get(), 36, 34).a, 20);
+    EXPECT_GT(At(frame.get(), 36, 7).a, 200);
+    const Surface spinner = Draw("ui/spinner");
+    EXPECT_LT(At(spinner.get(), 24, 24).a, 20);
+    EXPECT_LT(At(spinner.get(), 7, 22).a, 40);
+    EXPECT_GT(At(spinner.get(), 7, 27).a, 200);
+    // The hinted card's edge lies on the card's border only.
+    const Surface edge = Draw("ui/cardedge");
+    EXPECT_GT(At(edge.get(), 48, 2).a, 200);
+    EXPECT_LT(At(edge.get(), 48, 67).a, 10);
 }
 
 TEST_F(PicturesTest, UnknownNamesDrawACheckerAndLogOnce) {

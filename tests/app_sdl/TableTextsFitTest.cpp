@@ -8,8 +8,10 @@
 #include "app/sdl/TextPainter.h"
 #include "app_sdl/SdlTestSupport.h"
 #include "app_sdl/TextsFit.h"
+#include "platform/ReplyQueue.h"
 #include "support/ShippedTutorial.h"
 #include "support/TableWorld.h"
+#include "ui/SponsoredVideoPanel.h"
 #include "vocab/GameMode.h"
 
 namespace spades {
@@ -73,17 +75,88 @@ TEST_F(TableTextsFit, EveryModeWithTheWidestNumbersAndNames) {
         w.N(IsPartnership(mode) ? "statusPanelTeam" : "statusPanel").SetActive(false);
         w.Table().EnablePausePanel();
         ExpectFits(root);
+        w.Tap(IsPartnership(mode) ? "TeamHintsButton" : "HintsButton");  // "HINTS OFF"
+        ExpectFits(root);
     }
 }
 
+// Every result panel with the widest numbers and names and the largest prizes, doubled.
 TEST_F(TableTextsFit, TheEndOfAMatch) {
-    TableWorld w(3);
-    w.Open(GameMode::ClassicTeam);
-    w.Deal();
-    WidestNumbers(w);
-    w.Table().SetDeadPanel();
-    ASSERT_TRUE(w.Shown("resultBar"));
-    ExpectFits(w.scenes.Active()->Root());
+    struct Case {
+        GameMode mode;
+        std::array<std::int32_t, 4> points;
+        bool secret, event, weekly;
+    };
+    const Case cases[] = {
+        {GameMode::ClassicTeam,
+         {-388, -388, kUnusedSideScore, kUnusedSideScore},
+         false,
+         false,
+         false},
+        {GameMode::ClassicTeam,
+         {888, -388, kUnusedSideScore, kUnusedSideScore},
+         false,
+         false,
+         true},
+        {GameMode::WhizSolo, {888, -388, -388, -388}, true, false, false},
+        {GameMode::WhizSolo, {-388, 888, -388, -388}, false, false, true},
+        {GameMode::flashMode, {888, -388, -388, -388}, false, true, false},
+        {GameMode::flashMode, {888, 888, -388, -388}, false, true, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(ModeName(c.mode)));
+        TableWorld w(3);
+        w.profile.bot1ID = "Mmmmmm";
+        w.profile.bot2ID = "Wwwwwwwww";
+        w.profile.bot3ID = "Mmmmmmmmmm Smith";
+        w.profile.targetPoint = 500;
+        w.profile.goldReward = 9999;
+        w.profile.crystalReward = 99;
+        w.profile.chestReward = 9;
+        w.profile.isSecret = c.secret;
+        w.game.kind.isWeeklyChallenge = c.weekly;
+        w.game.kind.isEvent = c.event;
+        w.game.kind.eventProfile.limitRound = 10;
+        w.game.kind.eventProfile.drawReward.amount = 9999;
+        w.Open(c.mode);
+        w.Deal();
+        WidestNumbers(w);
+        w.game.teamPoint = c.points;
+        w.fakes.video.loaded = true;
+        w.Table().SetDeadPanel();
+        Node* panel = w.ResultPanelShown();
+        ASSERT_NE(panel, nullptr);
+        if (Node* x2 = panel->Find("x2RewardButton"); x2 && x2->ActiveInHierarchy()) {
+            w.Tap(*x2);  // the prize doubled after a video
+            w.fakes.video.Report(VideoEvent::Rewarded);
+            w.fakes.video.Report(VideoEvent::Closed);
+            w.Advance(0);
+            ASSERT_TRUE(w.result.watchedAds);
+        }
+        w.Table().PlayErrorAnim();
+        ExpectFits(w.scenes.Active()->Root());
+    }
+}
+
+// The sponsored video's panel, counting down and once its reward is earned.
+TEST_F(TableTextsFit, TheSponsoredVideoPanel) {
+    VirtualClock clock;
+    FrameLoop loop{clock};
+    SceneManager scenes{loop};
+    ReplyQueue replies{loop};
+    BackKeyStack backKeys{loop, scenes};
+    Random random{1};
+    SponsoredVideo video{replies, loop, random, {0, 0, 15}};
+    SponsoredVideoPanel panel{scenes, loop, backKeys, video};
+    video.Load("unit");
+    AdvanceVirtual(loop, clock, 0);
+    video.Show();
+    AdvanceVirtual(loop, clock, 0);
+    ASSERT_TRUE(panel.Shown());
+    ExpectFits(scenes.PersistentRoot());
+    AdvanceVirtual(loop, clock, SecondsToMicros(15));
+    ASSERT_EQ(video.SecondsLeft(), 0);
+    ExpectFits(scenes.PersistentRoot());
 }
 
 TEST_F(TableTextsFit, EveryTutorialHint) {

@@ -10,12 +10,12 @@ namespace spades {
 namespace {
 
 using test::MenuPopupWorld;
-constexpr std::string_view kPopup = kDailyCoursePopup;
+constexpr std::string_view kCourse = kDailyCoursePopup;
 
 struct CourseWorld : MenuPopupWorld {
     CourseWorld() = default;
     void Open() {
-        host->Open(kPopup);
+        host->Open(kCourse);
         Frame();
     }
     // A stage won, as the end of its match leaves it.
@@ -31,9 +31,9 @@ struct CourseWorld : MenuPopupWorld {
             lit += segment->active();
         return lit;
     }
-    bool PlayShown() { return Shown(kPopup, "CoursePlayButton"); }
-    bool ClaimShown() { return Shown(kPopup, "CourseClaimButton"); }
-    bool PlayersShown() { return Shown(kPopup, "bot1") && Shown(kPopup, "bot3"); }
+    bool PlayShown() { return Shown(kCourse, "CoursePlayButton"); }
+    bool ClaimShown() { return Shown(kCourse, "CourseClaimButton"); }
+    bool PlayersShown() { return Shown(kCourse, "bot1") && Shown(kCourse, "bot3"); }
 };
 
 TEST(DailyCoursePopup, ACourseOpenedAt2359AndAgainAt0001IsANewCourse) {
@@ -47,8 +47,8 @@ TEST(DailyCoursePopup, ACourseOpenedAt2359AndAgainAt0001IsANewCourse) {
     // The first stage won and the prize taken before midnight.
     w.Win(0);
     w.Open();
-    w.Tap(w.In(kPopup, "CourseLast"));
-    w.Tap(w.In(kPopup, "CourseClaimButton"));
+    w.Tap(w.In(kCourse, "CourseLast"));
+    w.Tap(w.In(kCourse, "CourseClaimButton"));
     EXPECT_EQ(w.Stored("claimed"), "true");
 
     w.SetClock(2024, 3, 17, 23, 59, 59);
@@ -120,7 +120,7 @@ TEST(DailyCoursePopup, ALockHidesThePlayersAndButtonsAndCountsDown) {
     ASSERT_TRUE(w.PlayShown());
     w.course.LockAfterLoss();
     w.Frame();
-    EXPECT_TRUE(w.Shown(kPopup, "timePanel"));
+    EXPECT_TRUE(w.Shown(kCourse, "timePanel"));
     EXPECT_EQ(w.Countdown(), "6:0:0");
     EXPECT_EQ(w.Course().timePanel->Child(1)->Text(), "COURSE LOCKED");
     EXPECT_FALSE(w.PlayersShown());
@@ -138,7 +138,7 @@ TEST(DailyCoursePopup, ALockHidesThePlayersAndButtonsAndCountsDown) {
     EXPECT_EQ(w.Countdown(), "0:0:1");
     w.SetClock(2024, 3, 17, 16, 5, 42);  // the lock's end itself is open
     w.Frame();
-    EXPECT_FALSE(w.Shown(kPopup, "timePanel"));
+    EXPECT_FALSE(w.Shown(kCourse, "timePanel"));
     EXPECT_TRUE(w.PlayersShown());
     EXPECT_TRUE(w.PlayShown());
 }
@@ -147,12 +147,12 @@ TEST(DailyCoursePopup, PlayOpensTheShownStagesMatch) {
     CourseWorld w;
     w.Start();
     w.Open();
-    w.Tap(w.In(kPopup, "CourseNext"));
+    w.Tap(w.In(kCourse, "CourseNext"));
     ASSERT_EQ(w.Course().index, 1);
-    w.Tap(w.In(kPopup, "CoursePlayButton"));
+    w.Tap(w.In(kCourse, "CoursePlayButton"));
     w.Frame();  // the table opens at the next frame
     EXPECT_EQ(w.tables, 1);
-    EXPECT_FALSE(w.host->IsOpen(kPopup));
+    EXPECT_FALSE(w.host->IsOpen(kCourse));
     EXPECT_EQ(w.Events(), (std::vector<std::string>{"DailyCourse"}));
     const MatchKind& kind = w.game.kind;
     EXPECT_TRUE(kind.isPlayDailyCourse);
@@ -182,9 +182,9 @@ TEST(DailyCoursePopup, TheShownStageNamesItsPlayersModeAndPartner) {
                             .On(*c.bot[i]))
                 << i;
         }
-        EXPECT_EQ(w.Shown(kPopup, "CourseLast"), stage > 0);
-        EXPECT_EQ(w.Shown(kPopup, "CourseNext"), stage < 2);
-        if (stage < 2) w.Tap(w.In(kPopup, "CourseNext"));
+        EXPECT_EQ(w.Shown(kCourse, "CourseLast"), stage > 0);
+        EXPECT_EQ(w.Shown(kCourse, "CourseNext"), stage < 2);
+        if (stage < 2) w.Tap(w.In(kCourse, "CourseNext"));
     }
     w.Course().NextCampaign();  // past the last stage: it stays
     EXPECT_EQ(w.Course().index, 2);
@@ -199,12 +199,12 @@ TEST(DailyCoursePopup, ClaimingAfterAWonStagePaysThePrizeAndLocksUntilMidnight) 
     w.Open();
     EXPECT_EQ(w.Course().index, 0) << "the first stage not won is shown";
     EXPECT_TRUE(w.PlayShown());
-    w.Tap(w.In(kPopup, "CourseNext"));
+    w.Tap(w.In(kCourse, "CourseNext"));
     EXPECT_TRUE(w.ClaimShown());
     EXPECT_FALSE(w.PlayShown());
 
     const PlayerData before = w.data->data;
-    w.Tap(w.In(kPopup, "CourseClaimButton"));
+    w.Tap(w.In(kCourse, "CourseClaimButton"));
     const PlayerData& after = w.data->data;
     EXPECT_EQ(after.coin, before.coin + 300);
     EXPECT_EQ(after.crystal, before.crystal + 20);

@@ -10,18 +10,18 @@ namespace spades {
 namespace {
 
 using test::MenuPopupWorld;
-constexpr std::string_view kPopup = kDailyGiftPopup;
+constexpr std::string_view kGift = kDailyGiftPopup;
 
 struct GiftWorld : MenuPopupWorld {
     void Open() {
-        host->Open(kPopup);
+        host->Open(kGift);
         Frame();
     }
     DailyGiftPopup& G() { return Gift(); }
     std::string Stored(std::string_view key) { return profiles.store.GetText(key); }
     std::string TimeText() { return G().timeText->Text(); }
     bool SpinAllowed() { return G().spinButton->button->interactable; }
-    bool PanelShown(std::string_view name) { return Shown(kPopup, name); }
+    bool PanelShown(std::string_view name) { return Shown(kGift, name); }
     // Runs frames until the wheel stops and the prize shows.
     void UntilPrize() {
         for (int frame = 0; frame < 5000 && !G().rewardPanel->active(); ++frame)
@@ -30,11 +30,11 @@ struct GiftWorld : MenuPopupWorld {
     }
     // One spin taken to its prize, whatever invitation follows being put off.
     void SpinAndTake() {
-        Tap(In(kPopup, "GiftSpinButton"));
+        Tap(In(kGift, "GiftSpinButton"));
         UntilPrize();
-        Tap(In(kPopup, "GiftTake"));
+        Tap(In(kGift, "GiftTake"));
         for (const char* later : {"rateMePanelLater", "logInPanelLater"})
-            if (Shown(kPopup, later)) Tap(In(kPopup, later));
+            if (Shown(kGift, later)) Tap(In(kGift, later));
     }
 };
 
@@ -66,7 +66,7 @@ TEST(DailyGiftPopup, ASpinTurnsTheWheelToTheSectorDrawnByWeightAndShowsItsPrize)
     const float r = probe.Fraction(0, 100);
     const int sector = static_cast<int>(r / 12.5f);
 
-    w.Tap(w.In(kPopup, "GiftSpinButton"));
+    w.Tap(w.In(kGift, "GiftSpinButton"));
     EXPECT_EQ(w.Events(), (std::vector<std::string>{"RollLuckyWheel"}));
     ASSERT_EQ(w.fakes.notifications.scheduled.size(), 1u);
     EXPECT_DOUBLE_EQ(w.fakes.notifications.scheduled[0].second.delaySeconds, 8 * 3600.0);
@@ -83,9 +83,9 @@ TEST(DailyGiftPopup, ASpinTurnsTheWheelToTheSectorDrawnByWeightAndShowsItsPrize)
     // While the wheel turns a second spin, the close button and the back key do nothing.
     w.G().RandomReward();
     EXPECT_EQ(w.Events().size(), 1u);
-    EXPECT_FALSE(w.In(kPopup, "GiftClose").button->interactable);
+    EXPECT_FALSE(w.In(kGift, "GiftClose").button->interactable);
     w.Back();
-    EXPECT_TRUE(w.host->IsOpen(kPopup));
+    EXPECT_TRUE(w.host->IsOpen(kGift));
     EXPECT_EQ(w.menuBacks, 0);
 
     w.UntilPrize();
@@ -96,7 +96,7 @@ TEST(DailyGiftPopup, ASpinTurnsTheWheelToTheSectorDrawnByWeightAndShowsItsPrize)
     EXPECT_EQ(w.audioPlayer.effectStops, 1);
 
     const std::int32_t coins = w.data->data.coin;
-    w.Tap(w.In(kPopup, "GiftTake"));
+    w.Tap(w.In(kGift, "GiftTake"));
     EXPECT_EQ(w.data->data.coin, coins + 100 * (sector + 1));
     EXPECT_FALSE(w.PanelShown("rewardPanel"));
     EXPECT_EQ(w.hooked.back(), "ClaimCoinRewardFx");
@@ -193,7 +193,7 @@ TEST(DailyGiftPopup, ATicketPrizeOfTwoTakenAfterAWatchedVideoGrantsFour) {
         w.fakes.video.loaded = true;
         w.Start();
         w.Open();
-        w.Tap(w.In(kPopup, "GiftSpinButton"));
+        w.Tap(w.In(kGift, "GiftSpinButton"));
         w.UntilPrize();
         Node& x2 = *w.G().x2RewardButton;
         EXPECT_TRUE(x2.button->interactable);
@@ -208,7 +208,7 @@ TEST(DailyGiftPopup, ATicketPrizeOfTwoTakenAfterAWatchedVideoGrantsFour) {
         EXPECT_EQ(w.G().rewardText->Text(), watched ? "4" : "2");
         EXPECT_EQ(x2.button->interactable, !watched);
         const std::int32_t tickets = w.data->data.ticket;
-        w.Tap(w.In(kPopup, "GiftTake"));
+        w.Tap(w.In(kGift, "GiftTake"));
         EXPECT_EQ(w.data->data.ticket, tickets + (watched ? 4 : 2));
         EXPECT_EQ(w.hooked.back(), "ClaimTicketRewardFx");
     }
@@ -218,7 +218,7 @@ TEST(DailyGiftPopup, WithNoVideoReadyTheDoubleTakesThePrizeOnceAndClosesWithTheN
     GiftWorld w;
     w.Start();
     w.Open();
-    w.Tap(w.In(kPopup, "GiftSpinButton"));
+    w.Tap(w.In(kGift, "GiftSpinButton"));
     w.UntilPrize();
     Node& x2 = *w.G().x2RewardButton;
     EXPECT_FALSE(x2.button->interactable);
@@ -227,7 +227,7 @@ TEST(DailyGiftPopup, WithNoVideoReadyTheDoubleTakesThePrizeOnceAndClosesWithTheN
     const std::int32_t prize = w.G().Gift().Prize(1).amount;
     w.G().WatchAds();
     EXPECT_EQ(w.data->data.coin, coins + prize);
-    EXPECT_FALSE(w.host->IsOpen(kPopup));
+    EXPECT_FALSE(w.host->IsOpen(kGift));
     EXPECT_EQ(w.hooked.back(), "PlayErrorAnim");
     EXPECT_EQ(w.fakes.video.shows, 0);
 }
@@ -249,9 +249,9 @@ TEST(DailyGiftPopup, APrizeIsFollowedByTheInvitationThePlayerStillLacks) {
         SetFlag(w.profiles.store, StateKeys::RateMe, c.rated);
         w.Start();
         w.Open();
-        w.Tap(w.In(kPopup, "GiftSpinButton"));
+        w.Tap(w.In(kGift, "GiftSpinButton"));
         w.UntilPrize();
-        w.Tap(w.In(kPopup, "GiftTake"));
+        w.Tap(w.In(kGift, "GiftTake"));
         for (const char* panel : {"rateMePanel", "logInPanel"})
             EXPECT_EQ(w.PanelShown(panel), c.panel && std::string_view(panel) == c.panel) << panel;
     }
@@ -262,13 +262,13 @@ TEST(DailyGiftPopup, APrizeIsFollowedByTheInvitationThePlayerStillLacks) {
         w.random.Seed(seed);
         w.Start();
         w.Open();
-        w.Tap(w.In(kPopup, "GiftSpinButton"));
+        w.Tap(w.In(kGift, "GiftSpinButton"));
         w.UntilPrize();
-        w.Tap(w.In(kPopup, "GiftTake"));
+        w.Tap(w.In(kGift, "GiftTake"));
         const bool rates = w.PanelShown("rateMePanel");
         ASSERT_NE(rates, w.PanelShown("logInPanel"));
         (rates ? rate : logIn) += 1;
-        w.Tap(w.In(kPopup, rates ? "rateMePanelAct" : "logInPanelAct"));
+        w.Tap(w.In(kGift, rates ? "rateMePanelAct" : "logInPanelAct"));
         EXPECT_EQ(w.hooked.back(), rates ? "RateMe" : "SignIn");
         EXPECT_FALSE(w.PanelShown("rateMePanel") || w.PanelShown("logInPanel"));
     }
@@ -281,7 +281,7 @@ TEST(DailyGiftPopup, ADrawnPrizeIsNeverLost) {
     w.Start();
     w.Open();
     // The back key on the prize takes it, then closes the invitation, then the popup.
-    w.Tap(w.In(kPopup, "GiftSpinButton"));
+    w.Tap(w.In(kGift, "GiftSpinButton"));
     w.UntilPrize();
     std::int32_t coins = w.data->data.coin;
     w.Back();
@@ -289,14 +289,14 @@ TEST(DailyGiftPopup, ADrawnPrizeIsNeverLost) {
     EXPECT_TRUE(w.PanelShown("rateMePanel") || w.PanelShown("logInPanel"));
     w.Back();
     EXPECT_FALSE(w.PanelShown("rateMePanel") || w.PanelShown("logInPanel"));
-    EXPECT_TRUE(w.host->IsOpen(kPopup));
+    EXPECT_TRUE(w.host->IsOpen(kGift));
     w.Back();
-    EXPECT_FALSE(w.host->IsOpen(kPopup));
+    EXPECT_FALSE(w.host->IsOpen(kGift));
 
     // Closed while the wheel turns (another popup opened over it): granted all the same.
     w.profiles.clock.Advance(std::chrono::hours(8));
     w.Open();
-    w.Tap(w.In(kPopup, "GiftSpinButton"));
+    w.Tap(w.In(kGift, "GiftSpinButton"));
     for (int frame = 0; frame < 30; ++frame)
         w.Frame();
     coins = w.data->data.coin;
@@ -313,7 +313,7 @@ TEST(DailyGiftPopup, ADrawnPrizeIsNeverLost) {
     // The menu left while the wheel turns.
     w.profiles.clock.Advance(std::chrono::hours(8));
     w.Open();
-    w.Tap(w.In(kPopup, "GiftSpinButton"));
+    w.Tap(w.In(kGift, "GiftSpinButton"));
     const std::int32_t prize = w.G().Gift().Prize(1).amount;
     coins = w.data->data.coin;
     w.scenes.LoadScene("MainScene");

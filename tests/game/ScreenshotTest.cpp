@@ -121,4 +121,37 @@ TEST(Screenshot, TheCampaignMapOpensAtStartInAWindowOfTheAskedSize) {
     SDL_FreeSurface(shot);
 }
 
+// --at result: the picture is taken a second after the result panel of an autoplayed campaign
+// level opens, before the player reads on: the panel's dark window over the middle and its
+// gold (won) or red (lost) heading at the top of it.
+TEST(Screenshot, AtResultShowsTheResultPanelOfTheMatch) {
+    TempDir dir;
+    const fs::path png = dir.path / "result.png";
+    const std::string command =
+        "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" SPADES_GAME_BINARY "' --data-dir '" +
+        dir.path.string() + "' --autoplay --campaign 1 --speed 300 --seed 6 --screenshot '" +
+        png.string() + "' --at result";
+    ASSERT_EQ(std::system(command.c_str()), 0);
+    SDL_Surface* raw = IMG_Load(png.string().c_str());
+    ASSERT_NE(raw, nullptr) << IMG_GetError();
+    SDL_Surface* shot = SDL_ConvertSurfaceFormat(raw, SDL_PIXELFORMAT_RGB24, 0);
+    SDL_FreeSurface(raw);
+    ASSERT_NE(shot, nullptr);
+    ASSERT_EQ(shot->w, 540);
+    int window = 0, heading = 0;
+    for (int y = 0; y < shot->h; ++y)
+        for (int x = 0; x < shot->w; ++x) {
+            const std::uint32_t p = Pixel(shot, x, y);
+            const int r = static_cast<int>(p & 0xFF), g = static_cast<int>((p >> 8) & 0xFF),
+                      b = static_cast<int>((p >> 16) & 0xFF);
+            // The window's tint: a dark slate blue.
+            if (y > 300 && y < 700 && r < 40 && g < 50 && b > r + 10 && b < 70) ++window;
+            // The heading: saturated gold or red text.
+            if (y > 90 && y < 170 && r > 200 && b < 120 && (g > 150 || g < 120)) ++heading;
+        }
+    SDL_FreeSurface(shot);
+    EXPECT_GT(window, 540 * 400 / 2);
+    EXPECT_GT(heading, 500);
+}
+
 }  // namespace

@@ -221,5 +221,20 @@ TEST(BidRules, HumanPanelOffersTheBidsOfTheMode) {
               (std::vector<int>{1}));
 }
 
+// A wanted bid the panel refuses gives way to the nearest it offers, the lower on a tie.
+TEST(BidRules, ClosestAllowedBidIsTheNearestOffered) {
+    const std::vector<CardId> threeSpades = {1, 2, 40, 41, 42};
+    const AllowedBids suicide = AllowedHumanBids(GameMode::SuicideSolo, threeSpades, false);
+    const AllowedBids whiz = AllowedHumanBids(GameMode::WhizTeam, threeSpades, false);
+    const struct {
+        const AllowedBids& allowed;
+        int wanted, expected;
+    } cases[] = {{suicide, 5, 5}, {suicide, 1, 0}, {suicide, 2, 0}, {suicide, 3, 4},
+                 {whiz, 2, 3},    {whiz, 1, 0},    {whiz, 9, 3}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ClosestAllowedBid(c.allowed, c.wanted), c.expected) << c.wanted;
+    EXPECT_EQ(ClosestAllowedBid(AllowedBids{}, 4), -1);
+}
+
 }  // namespace
 }  // namespace spades

@@ -273,13 +273,15 @@ TEST(MenuEffects, FlyingPrizesReachTheirCountersAndHide) {
     w.Wait(3.1);
     for (const char* icon : {"coinFx0", "coinFx4", "crystalFx0", "crystalFx4"})
         EXPECT_FALSE(w.Shown(icon)) << icon;
-    for (const auto& [type, green] : {std::pair{SnowManRwType::GreenChip, 0.70f},
-                                      {SnowManRwType::BlueChip, 0.45f},
-                                      {SnowManRwType::RedChip, 0.18f},
-                                      {SnowManRwType::Coin, 0.18f}}) {
+    // Any other prize of the snowman flies as a red chip.
+    for (const auto& [type, tint] : {std::pair{SnowManRwType::GreenChip, kGreenChip},
+                                     {SnowManRwType::BlueChip, kBlueChip},
+                                     {SnowManRwType::RedChip, kRedChip},
+                                     {SnowManRwType::Coin, kRedChip}}) {
         w.hub->ClaimChipFx(type);
         EXPECT_TRUE(w.Shown("chipFx2"));
-        EXPECT_FLOAT_EQ(w.N("chipFx2").color.g, green);
+        EXPECT_FLOAT_EQ(w.N("chipFx2").color.g, tint.g);
+        EXPECT_FLOAT_EQ(w.N("chipFx2").color.b, tint.b);
     }
 }
 

@@ -138,15 +138,14 @@ TEST(AdsManager, TheSponsoredVideoPaysItsTicketOnlyWhenItRanToItsEnd) {
     VirtualClock frameClock;
     FrameLoop loop{frameClock};
     ReplyQueue replies{loop};
-    FixedWallClock clock{MakeDateTime(2024, 3, 17, 10, 0, 0)};
     Random random(3);
-    SponsoredVideo video(replies, loop, clock, random, {1, 0, 15});
+    SponsoredVideo video(replies, loop, random, {1, 0, 15});
     AdsManager ads(video, "app", "unit");
     int tickets = 0, panels = 0;
     const auto grant = ads.OnGranted(AdBonus::Ticket, [&] { ++tickets; });
     const auto panel = video.SubscribeShown([&](const SponsoredVideoShown&) { ++panels; });
     const auto after = [&](std::chrono::milliseconds dt) {
-        clock.Advance(dt);
+        frameClock.Advance(std::chrono::duration_cast<std::chrono::microseconds>(dt).count());
         loop.Frame();
         replies.Deliver();
     };

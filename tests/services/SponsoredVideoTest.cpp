@@ -1,5 +1,6 @@
 // The rewarded video a player has today: the game's own sponsored video, loaded after a short
-// wait, shown on a panel the client draws, and reported as an ad network would.
+// wait, shown on a panel the client draws, and reported as an ad network would; its waits are
+// game time, so they follow the frame loop's clock.
 #include "platform/services/SponsoredVideo.h"
 
 #include <gtest/gtest.h>
@@ -13,10 +14,10 @@ using namespace std::chrono_literals;
 
 struct VideoWorld {
     explicit VideoWorld(SponsoredVideoSettings settings, std::uint64_t seed = 7)
-        : random(seed), video(replies, loop, clock, random, settings) {}
+        : random(seed), video(replies, loop, random, settings) {}
 
     void FrameAfter(std::chrono::milliseconds dt) {
-        clock.Advance(dt);
+        frameClock.Advance(std::chrono::duration_cast<std::chrono::microseconds>(dt).count());
         loop.Frame();
         replies.Deliver();
     }
@@ -31,7 +32,6 @@ struct VideoWorld {
     VirtualClock frameClock;
     FrameLoop loop{frameClock};
     ReplyQueue replies{loop};
-    FixedWallClock clock{MakeDateTime(2024, 3, 17, 10, 0, 0)};
     Random random;
     SponsoredVideo video;
     std::vector<VideoEvent> events;

@@ -34,6 +34,32 @@ TEST(Replay, CoachSeatsReplayFromTheSeed) {
     EXPECT_NE(first, ToLogJson(RunMatch(o, 2, true)).dump());
 }
 
+// Each match is played alone, in order, as the reference; then on more threads, with more
+// matches than the threads' ring holds, so slots are reused while others still play: one
+// match a block with coach seats, several (and a short last block) without.
+TEST(Replay, MatchesOnManyThreadsComeInMatchOrderAsOnOne) {
+    SimOptions coached;
+    coached.mode = GameMode::MirrorTeam;
+    coached.bots = {AILevel::Lv2, SeatPlayer::Expert(), AILevel::Lv4};
+    coached.coachBudget = 20;
+    coached.matches = 23;
+    SimOptions many;
+    many.mode = GameMode::WhizSolo;
+    many.matches = 151;
+    for (const SimOptions& o : {coached, many}) {
+        SCOPED_TRACE(o.matches);
+        std::vector<std::string> alone;
+        for (int i = 0; i < o.matches; ++i)
+            alone.push_back(ToLogJson(RunMatch(o, i, true)).dump());
+        for (const int jobs : {1, 2, 3, 5}) {
+            std::vector<std::string> lines;
+            RunMatches(o, jobs, true,
+                       [&](const MatchRecord& r) { lines.push_back(ToLogJson(r).dump()); });
+            EXPECT_EQ(lines, alone) << jobs << " threads";
+        }
+    }
+}
+
 TEST(Replay, RecordingDoesNotChangeTheMatch) {
     SimOptions o;
     o.mode = GameMode::WhizSolo;

@@ -1,19 +1,25 @@
 #pragma once
 // A match table world for tests: virtual clock, frame loop, scene manager (the first
 // behaviour), seeded generator, in-memory store, match controller, a level profile, a sound
-// manager over a recording player and, on request, a profile owner (and with it the shop's
-// selection panels over the pause panel). "MainScene" is the real
-// table; "MainMenu" is an empty stand-in. Tests drive the table as a player would: taps on
-// the drawn positions of its nodes.
+// manager over a recording player, the end of the match over a profile owner of its own and
+// fakes of every service, and, on request, that owner handed to the table and the match (and
+// with it the shop's selection panels over the pause panel). "MainScene" is the real table;
+// "MainMenu" is an empty stand-in. Tests drive the table as a player would: taps on the drawn
+// positions of its nodes.
 #include <gtest/gtest.h>
 
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ai/ComputerSeats.h"
+#include "features/MatchResult.h"
 #include "match/GameController.h"
+#include "menus/DeadPanel.h"
+#include "online/Leaderboards.h"
 #include "platform/Audio.h"
 #include "platform/FrameLoop.h"
+#include "platform/ReplyQueue.h"
 #include "platform/SceneManager.h"
 #include "profile/ProfileWorld.h"
 #include "profile/StateKeys.h"
@@ -29,8 +35,27 @@ namespace spades::test {
 
 constexpr double kDealTime = GameController::kShuffleTime + 32 * GameController::kFlightGap;
 
+// The leaderboard scores a match sends, recorded.
+struct RecordingScores final : ScoreUploads {
+    std::vector<std::pair<std::string, std::int32_t>> weekly, event;
+    void UpdateWeeklyChallengeMatch(std::string_view name, std::int32_t score) override {
+        weekly.emplace_back(name, score);
+    }
+    void UpdateNoelHighScore(std::string_view name, std::int32_t value) override {
+        event.emplace_back(name, value);
+    }
+};
+
 struct TableWorld {
-    explicit TableWorld(std::uint64_t seed = 1, bool tutorialDone = true) : random(seed) {
+    static std::unique_ptr<DataManager> MakeOwner(ProfileWorld& profiles) {
+        auto owner = profiles.Make();
+        owner->NewProfile();  // the starters of the catalogue in use
+        owner->InitialProfile();
+        return owner;
+    }
+
+    explicit TableWorld(std::uint64_t seed = 1, bool tutorialDone = true)
+        : random(seed), hintRandom(seed ^ 0x4817ULL) {
         // The table attaches to the one match controller of the run.
         EXPECT_EQ(GameController::_instance, &game) << "one TableWorld at a time";
         SetFlag(store, StateKeys::Tutorial, tutorialDone);
@@ -55,18 +80,28 @@ struct TableWorld {
     TableWorld& operator=(const TableWorld&) = delete;
 
     TableContext Context() {
-        TableContext c{game, scenes, loop, store, data.get(), &audio, random, tutorialPath};
-        c.backKeys = &backKeys;
+        TableContext c{.game = game,
+                       .scenes = scenes,
+                       .loop = loop,
+                       .store = store,
+                       .data = data,
+                       .audio = &audio,
+                       .random = random,
+                       .result = result,
+                       .tutorialPath = tutorialPath,
+                       .backKeys = &backKeys,
+                       .replies = &replies,
+                       .hintRandom = &hintRandom,
+                       .onHintShown = [this](Micros t) { hintTimes.push_back(t); }};
         if (data) c.shop.emplace(ShopContext{*data, store, analytics, remote, {}, {}});
         return c;
     }
 
-    // A profile owner with the small test catalogue, attached to the match controller.
+    // The result's profile owner, with the small test catalogue, given to the table and the
+    // match controller too.
     void UseProfile() {
-        data = profileWorld.Make();
-        data->NewProfile();  // the starters of the catalogue in use
-        data->InitialProfile();
-        game.dataManager = data.get();
+        data = owner.get();
+        game.dataManager = data;
     }
 
     // Opens the table on `mode`; the deal starts at once.
@@ -103,11 +138,20 @@ struct TableWorld {
 
     void BidByTap(int bid) { Tap("Bid" + std::to_string(bid)); }
 
+    // The result panel up, if one is.
+    Node* ResultPanelShown() {
+        for (const ResultPanel p :
+             {ResultPanel::WinSolo, ResultPanel::LoseSolo, ResultPanel::WinTeam,
+              ResultPanel::LoseTeam, ResultPanel::SecretWin, ResultPanel::Draw})
+            if (Shown(ResultPanelName(p))) return &N(ResultPanelName(p));
+        return nullptr;
+    }
+
     // Plays on through taps alone until the end panel shows: the human's bid and card are
     // what a computer player would choose (the tutorial's bid is its only one).
     bool PlayToEnd(int maxSteps = 400000) {
         for (int step = 0; step < maxSteps; ++step) {
-            if (Shown("resultBar") || Shown("tutorialDeadPanel")) return true;
+            if (ResultPanelShown() || Shown("tutorialDeadPanel")) return true;
             if (!TakeTurn()) Advance(0.05);
         }
         return false;
@@ -135,7 +179,9 @@ struct TableWorld {
     VirtualClock clock;
     FrameLoop loop{clock};
     SceneManager scenes{loop};
+    ReplyQueue replies{loop};
     Random random;
+    Random hintRandom;  // the HINT button's coach
     MemoryKeyValueStore store;
     ComputerSeats computers{random};
     GameController game{loop, random, store, computers.Players()};
@@ -143,12 +189,20 @@ struct TableWorld {
     RecordingAudio player;
     AudioManager audio{player, store, loop, game._scene};
     BackKeyStack backKeys{loop, scenes};
-    FakeAnalytics analyticsSink;
-    AnalyticsManager analytics{analyticsSink};
     RemoteValues remote;
     ProfileWorld profileWorld;
-    std::unique_ptr<DataManager> data;
+    std::unique_ptr<DataManager> owner = MakeOwner(profileWorld);
+    DataManager* data = nullptr;  // the table's and the match's, once UseProfile
+    DailyCourse course{store, profileWorld.clock};
+    FakeServices fakes{loop};
+    AnalyticsManager analytics{fakes.analytics};
+    NotifManager notifications{fakes.notifications};
+    AdsManager ads{fakes.video, "app", "unit"};
+    RecordingScores scores;
+    MatchResult result{
+        game, *owner, course, store, profileWorld.clock, {analytics, notifications, ads, scores}};
     std::string tutorialPath;
+    std::vector<Micros> hintTimes;  // press to shown, of every hint shown
     Node fallback{"missing"};
 };
 

@@ -49,8 +49,8 @@ TEST(BidPanel, ButtonsAreEnabledAndFadedByMode) {
         ASSERT_TRUE(w.Shown("BidPanel"));
         ASSERT_TRUE(w.Shown("panel"));
         Node& panel = w.N("BidPanel");
-        // The buttons, the title, the bid effect.
-        ASSERT_EQ(panel.ChildCount(), static_cast<std::size_t>(kBidButtons) + 2);
+        // The buttons, the title, the hint's frame, the bid effect.
+        ASSERT_EQ(panel.ChildCount(), static_cast<std::size_t>(kBidButtons) + 3);
         for (std::size_t i = kBidButtons; i < panel.ChildCount(); ++i)
             EXPECT_FALSE(panel.Child(i)->button.has_value());  // no bid after the buttons
         const auto refused = Refused(mode, w.game.Player(0).playerDeck.ToVector());

@@ -65,11 +65,11 @@ bool OnScreen(const Quad& q) {
 // What lies over the table for a while (panels, the bid panel, the tutorial) is checked on its
 // own; the rest is the table itself.
 bool IsOverlay(const Node& n) {
-    static const char* const kOverlays[] = {
-        "BidPanel",          "TutorialCanvas", "statusPanel",    "statusPanelTeam",
-        "soloPausePanel",    "teamPausePanel", "winSoloPanel",   "loseSoloPanel",
-        "loseTeamPanel",     "winTeamPanel",   "secretWinPanel", "drawPanel",
-        "tutorialDeadPanel", "resultBar",      "internetError",  "panel"};
+    static const char* const kOverlays[] = {"BidPanel",          "TutorialCanvas", "statusPanel",
+                                            "statusPanelTeam",   "soloPausePanel", "teamPausePanel",
+                                            "winSoloPanel",      "loseSoloPanel",  "loseTeamPanel",
+                                            "winTeamPanel",      "secretWinPanel", "drawPanel",
+                                            "tutorialDeadPanel", "internetError",  "panel"};
     return std::find(std::begin(kOverlays), std::end(kOverlays), n.name) != std::end(kOverlays);
 }
 
@@ -106,6 +106,14 @@ void ExpectNoOverlaps(const std::vector<Quad>& quads) {
         }
 }
 
+// Every corner of `q` within the unturned node `outer`.
+bool Inside(const Quad& q, const Node& outer) {
+    const Vec2 c = outer.WorldPosition();
+    return std::all_of(q.at.begin(), q.at.end(), [&](Vec2 v) {
+        return std::abs(v.x - c.x) <= outer.size.x / 2 && std::abs(v.y - c.y) <= outer.size.y / 2;
+    });
+}
+
 std::vector<Quad> HandQuads(TableWorld& w) {
     std::vector<Quad> hand;
     for (const Card& c : w.game.Player(0).deckList)
@@ -127,8 +135,10 @@ TEST(TableLayout, NoTwoTextsButtonsOrSeatPicturesOverlapInAnyMode) {
         OpenForLayout(w, mode);
         w.Deal();
         const std::vector<Quad> quads = TableQuads(w);
-        // Four names, pictures and won/bid lines at least, and the top row's controls.
+        // Four names, pictures and won/bid lines at least, and the top row's controls, the
+        // HINT button among them.
         EXPECT_GE(quads.size(), 20u);
+        EXPECT_TRUE(w.Shown("HintButton"));
         ExpectNoOverlaps(quads);
         for (const Quad& q : quads)
             EXPECT_TRUE(OnScreen(q)) << q.name;
@@ -161,6 +171,38 @@ TEST(TableLayout, EveryCornerOfAFullHandIsOnScreenAndClearOfTheTexts) {
             EXPECT_FALSE(Overlap(panel, q)) << q.name;
         for (const Quad& q : TableQuads(w))
             EXPECT_FALSE(Overlap(panel, q)) << q.name;
+    }
+}
+
+// Whichever card a hint lifts, with a full hand or one row left, it runs into no text of the
+// table; the hint's frame lies on the panel and the spinner in its button.
+TEST(TableLayout, AHintsLiftedCardClearsEveryText) {
+    const auto expectClear = [](TableWorld& w) {
+        const std::vector<Quad> texts = TableQuads(w);
+        for (Quad card : HandQuads(w)) {
+            for (Vec2& corner : card.at)
+                corner.y += kHintLift;
+            EXPECT_TRUE(OnScreen(card)) << card.name;
+            for (const Quad& q : texts)
+                EXPECT_FALSE(Overlap(card, q)) << card.name << " / " << q.name;
+        }
+    };
+    for (const GameMode mode :
+         {GameMode::ClassicSolo, GameMode::ClassicTeam, GameMode::NoFaceSolo}) {
+        SCOPED_TRACE(std::string(ModeName(mode)));
+        TableWorld w(3);
+        OpenForLayout(w, mode);
+        w.Deal();
+        expectClear(w);
+        Node& mark = w.N("HintMark");
+        for (int bid = 0; bid < 14; ++bid) {
+            mark.position = w.N("Bid" + std::to_string(bid)).position;
+            EXPECT_TRUE(Inside(QuadOf(mark), w.N("BidPanel"))) << bid;
+        }
+        EXPECT_TRUE(Inside(QuadOf(w.N("HintSpinner")), w.N("HintButton")));
+        while (w.game.Player(0).playerDeck.size() > 6)
+            if (!w.TakeTurn()) w.Advance(0.05);
+        expectClear(w);
     }
 }
 

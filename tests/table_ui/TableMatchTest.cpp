@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "match/Scoring.h"
 #include "support/TableWorld.h"
 
 namespace spades {
@@ -20,12 +21,16 @@ TEST(TableMatch, EveryModePlaysToItsEndThroughTapsAlone) {
         w.Open(mode);
         ASSERT_TRUE(w.PlayToEnd());
         EXPECT_TRUE(w.game.gameOver);
-        EXPECT_TRUE(w.Table().endMatch);
-        EXPECT_TRUE(w.Shown(IsPartnership(mode) ? "statusPanelTeam" : "statusPanel"));
+        EXPECT_TRUE(w.result.endMatch);
+        // The panel the result sequence named, and only that one.
+        Node* panel = w.ResultPanelShown();
+        ASSERT_NE(panel, nullptr);
+        EXPECT_EQ(panel->name, ResultPanelName(w.result.Panel()));
         const auto& points = w.game.teamPoint;
         const bool won = std::max_element(points.begin(), points.end()) == points.begin();
-        EXPECT_EQ(w.N("resultTitle").Text(), won ? "YOU WIN" : "YOU LOSE");
-        w.Tap("BackToMenuButton");
+        const bool drawn = mode == GameMode::flashMode && SharedTopScore(points);
+        EXPECT_EQ(panel->Find("heading")->Text(), drawn ? "DRAW" : won ? "YOU WIN" : "YOU LOSE");
+        w.Tap(*panel->Find("homeButton"));
         EXPECT_EQ(w.scenes.ActiveName(), "MainMenu");
     }
 }

@@ -11,7 +11,7 @@ using test::TableWorld;
 void PlayRound(TableWorld& w) {
     for (int step = 0; step < 100000; ++step) {
         if (w.Shown("ContinuePlayButton") || w.Shown("TeamContinuePlayButton") ||
-            w.Shown("resultBar"))
+            w.ResultPanelShown())
             return;
         if (!w.TakeTurn()) w.Advance(0.05);
     }
@@ -239,41 +239,48 @@ TEST(BackKey, AfterALostMatchLeavesWithTheLossBookkeeping) {
     ASSERT_TRUE(w.game.gameOver);
     w.game.teamPoint = {10, 20, 30, 99};
     w.Advance(GameController::kPanelDelay);
-    ASSERT_TRUE(w.Shown("resultBar"));
-    EXPECT_EQ(w.N("resultTitle").Text(), "YOU LOSE");
-    EXPECT_TRUE(w.Table().endMatch);
+    ASSERT_TRUE(w.Shown("loseSoloPanel"));
+    EXPECT_EQ(w.N("loseSoloPanel").Find("heading")->Text(), "YOU LOSE");
+    EXPECT_TRUE(w.result.endMatch);
+    // The loss locked the secret level, with its reminder, when the panel opened.
+    EXPECT_FALSE(w.profile.lastGameWon);
+    EXPECT_EQ(w.profile.timeLock, FormatDateTime(HoursAfter(w.profileWorld.clock.Now(), 2)));
+    EXPECT_EQ(w.fakes.notifications.scheduled.size(), 1u);
     w.Table().BackButtonAndroid();
     w.Advance(0);
     EXPECT_EQ(w.scenes.ActiveName(), "MainMenu");
-    EXPECT_FALSE(w.profile.lastGameWon);
-    EXPECT_FALSE(w.profile.timeLock.empty());
+    EXPECT_EQ(w.fakes.notifications.scheduled.size(), 1u);  // leaving locks nothing more
     EXPECT_FALSE(w.game.kind.isEvent);
+    EXPECT_EQ(w.owner->data.coin, 0);
 }
 
-TEST(BackKey, AfterAWonMatchLeavesWithoutLocking) {
+TEST(BackKey, AfterAWonMatchClaimsThePrizeAndLeavesWithoutTheLossLock) {
     TableWorld w(17);
     w.UseProfile();
+    w.data->secretCampaignWinLockTime = 24;
     w.profile.isSecret = true;
-    w.profile.lastGameWon = true;
     w.profile.targetPoint = 60;
-    w.game.kind.isPlayDailyCourse = true;
+    w.profile.goldReward = 120;
+    w.profile.chestReward = 1;
+    const std::int32_t coins = w.data->data.coin, stars = w.data->data.star;
     w.Open(GameMode::ClassicTeam);
     for (int step = 0; step < 400000 && !w.game.gameOver; ++step)
         if (!w.TakeTurn()) w.Advance(0.05);
     ASSERT_TRUE(w.game.gameOver);
     w.game.teamPoint = {90, 20, kUnusedSideScore, kUnusedSideScore};
     w.Advance(GameController::kPanelDelay);
-    ASSERT_TRUE(w.Shown("resultBar"));
-    EXPECT_EQ(w.N("resultTitle").Text(), "YOU WIN");
-    EXPECT_TRUE(w.Shown("statusPanelTeam"));
-    EXPECT_FALSE(w.Shown("TeamContinuePlayButton"));
+    ASSERT_TRUE(w.Shown("secretWinPanel"));
+    EXPECT_FALSE(w.Shown("statusPanelTeam"));
     w.Table().BackButtonAndroid();
     w.Advance(0);
     EXPECT_EQ(w.scenes.ActiveName(), "MainMenu");
+    EXPECT_EQ(w.data->data.coin, coins + 120);
+    EXPECT_EQ(w.data->data.chest, 1);
+    EXPECT_EQ(w.data->data.star, stars + 1);
+    // The first win's lock, not the loss's.
     EXPECT_TRUE(w.profile.lastGameWon);
-    EXPECT_TRUE(w.profile.timeLock.empty());
+    EXPECT_EQ(w.profile.timeLock, FormatDateTime(HoursAfter(w.profileWorld.clock.Now(), 24)));
     EXPECT_FALSE(w.game.kind.hasLoseDailyCourse);
-    EXPECT_FALSE(w.game.kind.isPlayDailyCourse);
 }
 
 }  // namespace

@@ -36,7 +36,7 @@ std::string PlayOnTheTable(const SimOptions& o, int index) {
     recorder.onEnded = [&line](const MatchRecord& r) { line = ToLogJson(r).dump(); };
     w.Open(o.mode);
     GameController& g = w.game;
-    for (int step = 0; step < 200000 && !w.Shown("resultBar"); ++step) {
+    for (int step = 0; step < 200000 && !w.ResultPanelShown(); ++step) {
         if (w.Shown("BidPanel")) {
             g.Player(0).Bid(g.ComputerBid(0));
             g.EndOfBidding();
@@ -52,7 +52,7 @@ std::string PlayOnTheTable(const SimOptions& o, int index) {
             w.Advance(0.05);
         }
     }
-    EXPECT_TRUE(w.Shown("resultBar"));
+    EXPECT_NE(w.ResultPanelShown(), nullptr);
     return line;
 }
 

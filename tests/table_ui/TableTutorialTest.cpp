@@ -119,7 +119,8 @@ TEST(TableTutorial, OnlyThePointedCardPlaysAndEachTrickMovesThePointer) {
     // The computer seats finish the last trick, then the pause and the panel's delay.
     w.Advance(3 * 1.0 + GameController::kTrickPause + GameController::kPanelDelay);
     EXPECT_TRUE(w.Shown("tutorialDeadPanel"));
-    EXPECT_FALSE(w.Shown("resultBar"));
+    EXPECT_EQ(w.ResultPanelShown(), nullptr);
+    EXPECT_EQ(w.result.Panel(), ResultPanel::TutorialEnd);
 }
 
 TEST(TableTutorial, CompletingItWritesTheFlagAndTheNextMatchIsNormal) {

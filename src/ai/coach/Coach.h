@@ -7,10 +7,16 @@
 #include <cstdint>
 
 #include "ai/coach/CoachSearch.h"
+#include "ai/coach/CoachView.h"
 #include "match/ComputerPlayer.h"
 #include "platform/Random.h"
 
 namespace spades {
+
+// What the coach may use for a seat's bid: its view without the bids already made, which
+// nobody sees before bidding ends, and in the Blind Bid modes without its hand, which it bids
+// before seeing.
+CoachView BidView(const MatchView& view);
 
 class Coach final : public ComputerPlayer {
   public:

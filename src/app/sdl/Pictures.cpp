@@ -53,7 +53,12 @@ enum class Ui {
     Chest,
     Bell,
     Ticket,
-    Wheel
+    Wheel,
+    Spinner,
+    Frame,
+    CardEdge,
+    Chip,
+    Play
 };
 
 struct UiEntry {
@@ -61,18 +66,21 @@ struct UiEntry {
     Ui ui;
     PictureSize size;
 };
-constexpr std::array<UiEntry, 22> kUi{{
-    {"white", Ui::White, {8, 8}},       {"panel", Ui::Panel, {96, 96}},
-    {"button", Ui::Button, {192, 64}},  {"circle", Ui::Circle, {64, 64}},
-    {"ring", Ui::Ring, {128, 128}},     {"marker", Ui::Marker, {48, 48}},
-    {"pointer", Ui::Pointer, {48, 64}}, {"coin", Ui::Coin, {48, 48}},
-    {"crystal", Ui::Crystal, {48, 48}}, {"star", Ui::Star, {48, 48}},
-    {"pause", Ui::Pause, {48, 48}},     {"spade", Ui::Spade, {128, 128}},
-    {"shadow", Ui::Shadow, {128, 128}}, {"halo", Ui::Halo, {128, 128}},
-    {"node", Ui::Node, {128, 128}},     {"node_locked", Ui::NodeLocked, {128, 128}},
-    {"lock", Ui::Lock, {48, 48}},       {"check", Ui::Check, {48, 48}},
-    {"chest", Ui::Chest, {48, 48}},     {"bell", Ui::Bell, {48, 48}},
-    {"ticket", Ui::Ticket, {48, 48}},   {"wheel", Ui::Wheel, {256, 256}},
+constexpr std::array<UiEntry, 27> kUi{{
+    {"white", Ui::White, {8, 8}},          {"panel", Ui::Panel, {96, 96}},
+    {"button", Ui::Button, {192, 64}},     {"circle", Ui::Circle, {64, 64}},
+    {"ring", Ui::Ring, {128, 128}},        {"marker", Ui::Marker, {48, 48}},
+    {"pointer", Ui::Pointer, {48, 64}},    {"coin", Ui::Coin, {48, 48}},
+    {"crystal", Ui::Crystal, {48, 48}},    {"star", Ui::Star, {48, 48}},
+    {"pause", Ui::Pause, {48, 48}},        {"spade", Ui::Spade, {128, 128}},
+    {"shadow", Ui::Shadow, {128, 128}},    {"halo", Ui::Halo, {128, 128}},
+    {"node", Ui::Node, {128, 128}},        {"node_locked", Ui::NodeLocked, {128, 128}},
+    {"lock", Ui::Lock, {48, 48}},          {"check", Ui::Check, {48, 48}},
+    {"chest", Ui::Chest, {48, 48}},        {"bell", Ui::Bell, {48, 48}},
+    {"ticket", Ui::Ticket, {48, 48}},      {"wheel", Ui::Wheel, {256, 256}},
+    {"spinner", Ui::Spinner, {48, 48}},    {"frame", Ui::Frame, {72, 68}},
+    {"cardedge", Ui::CardEdge, {96, 134}}, {"chip", Ui::Chip, {48, 48}},
+    {"play", Ui::Play, {48, 48}},
 }};
 
 struct Parsed {
@@ -1206,6 +1214,34 @@ void DrawUi(Canvas& c, Ink ink, Ui ui) {
                     return Rgba{1, 1, 1, std::max(rim, 0.85f * glow)};
                 });
             break;
+        case Ui::Spinner:  // an open ring fading towards its tail; turned by its node
+            c.Fill(
+                0, 0, w, h,
+                [](float x, float y) { return std::abs(raster::Length(x - 24, y - 24) - 17) - 3; },
+                [](float x, float y) {
+                    const float turn = (std::atan2(y - 24, x - 24) + kPi) / (2 * kPi);
+                    return Rgba{1, 1, 1, turn < 0.2f ? 0 : (turn - 0.2f) / 0.8f};
+                });
+            break;
+        case Ui::Frame:  // a rounded outline around a button, glowing outwards
+            c.Fill(
+                0, 0, w, h,
+                [](float x, float y) {
+                    return raster::SdRoundRect(x, y, 36, 34, 35.5f, 33.5f, 16);
+                },
+                [](float x, float y) {
+                    const float d = raster::SdRoundRect(x, y, 36, 34, 29, 27, 11);
+                    const float rim = 1 - SmoothStep(1.5f, 3, std::abs(d));
+                    const float glow = d > 0 ? std::exp(-d * d / 20) : 0;
+                    return Rgba{1, 1, 1, std::max(rim, 0.8f * glow)};
+                });
+            break;
+        case Ui::CardEdge:  // a band along a card's border, fading inwards; laid over the card
+            c.Fill(0, 0, w, h, SdCard, [](float x, float y) {
+                const float in = -SdCard(x, y);
+                return Rgba{1, 1, 1, in < 4 ? 1 : std::exp(-(in - 4) * (in - 4) / 10)};
+            });
+            break;
         case Ui::Node:
         case Ui::NodeLocked: {
             // A medallion lit from above: a darker rim, a bright edge inside it, the face.
@@ -1314,6 +1350,31 @@ void DrawUi(Canvas& c, Ink ink, Ui ui) {
                 0, 0, w, h,
                 [](float x, float y) { return raster::SdRoundRect(x, y, 24, 22, 4.5f, 5, 1.5f); },
                 Rgba{0.45f, 0.45f, 0.45f, 1});
+            break;
+        }
+        case Ui::Chip: {
+            // A casino chip: a disc with six light notches round its edge and an inlaid ring.
+            const auto sd = [](float x, float y) { return raster::SdCircle(x, y, 24, 24, 23); };
+            c.Fill(0, 0, w, h, sd, [](float x, float y) {
+                const float r = raster::Length(x - 24, y - 24);
+                const float turn = std::atan2(y - 24, x - 24) / (kPi / 3);
+                const bool notch = r > 17 && std::abs(turn - std::round(turn)) < 0.18f;
+                const bool inlay = r > 12.5f && r < 14.5f;
+                const float v = notch ? 1.0f : inlay ? 0.95f : 0.72f;
+                return Rgba{v, v, v, 1};
+            });
+            break;
+        }
+        case Ui::Play: {
+            // A video's play mark: a triangle pointing right in a disc.
+            static const Point kTriangle[] = {{18, 13}, {36, 24}, {18, 35}};
+            c.Fill(
+                0, 0, w, h, [](float x, float y) { return raster::SdCircle(x, y, 24, 24, 23); },
+                [](float x, float y) {
+                    const float inside = raster::SdPolygon(x, y, kTriangle) - 1.0f;
+                    const float v = inside < 0 ? 1.0f : 0.62f;
+                    return Rgba{v, v, v, 1};
+                });
             break;
         }
         case Ui::Bell: {

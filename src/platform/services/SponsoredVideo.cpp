@@ -1,19 +1,11 @@
 #include "platform/services/SponsoredVideo.h"
 
-#include <chrono>
+#include <algorithm>
 #include <cmath>
 
 #include <spdlog/spdlog.h>
 
 namespace spades {
-
-namespace {
-
-DateTime SecondsAfter(DateTime t, double seconds) {
-    return t + std::chrono::milliseconds(std::llround(seconds * 1000));
-}
-
-}  // namespace
 
 SponsoredVideoSettings ReadSponsoredVideoSettings(const Settings& settings) {
     const Settings section = settings.Section("sponsoredVideo");
@@ -24,29 +16,25 @@ SponsoredVideoSettings ReadSponsoredVideoSettings(const Settings& settings) {
     return s;
 }
 
-SponsoredVideo::SponsoredVideo(ReplyQueue& replies, FrameLoop& loop, const WallClock& clock,
-                               Random& random, SponsoredVideoSettings settings)
+SponsoredVideo::SponsoredVideo(ReplyQueue& replies, FrameLoop& loop, Random& random,
+                               SponsoredVideoSettings settings)
     : RewardedVideo(replies),
       replies_(replies),
       loop_(loop),
-      clock_(clock),
       random_(random),
-      settings_(settings) {
-    loop_.Add(this);
-}
+      settings_(settings) {}
 
 SponsoredVideo::~SponsoredVideo() {
-    loop_.Remove(this);
+    loop_.Routines().StopAll(this);
 }
 
 void SponsoredVideo::Load(std::string_view) {
     if (state_ != State::Idle) return;
     state_ = State::Loading;
-    until_ = SecondsAfter(clock_.Now(), settings_.loadSeconds);
+    loop_.Routines().After(settings_.loadSeconds, this, [this] { LoadEnded(); });
 }
 
-void SponsoredVideo::Update() {
-    if (state_ != State::Loading || clock_.Now() < until_) return;
+void SponsoredVideo::LoadEnded() {
     // In millionths, so a share of 0 never fails and a share of 1 always does.
     const bool fails = random_.Int(0, 1'000'000) < std::lround(settings_.failShare * 1e6);
     state_ = fails ? State::Idle : State::Loaded;
@@ -56,15 +44,14 @@ void SponsoredVideo::Update() {
 void SponsoredVideo::Show() {
     if (state_ != State::Loaded) return;
     state_ = State::Showing;
-    until_ = SecondsAfter(clock_.Now(), settings_.videoSeconds);
+    videoEnd_ = loop_.Time() + SecondsToMicros(settings_.videoSeconds);
     Announce(VideoEvent::Opened);
     shown_.PublishLater(replies_, {settings_.videoSeconds});
 }
 
 double SponsoredVideo::SecondsLeft() const {
     if (state_ != State::Showing) return 0;
-    const auto left = std::chrono::duration<double>(until_ - clock_.Now()).count();
-    return std::max(0.0, left);
+    return std::max(0.0, MicrosToSeconds(videoEnd_ - loop_.Time()));
 }
 
 void SponsoredVideo::PanelClosed() {
@@ -72,7 +59,7 @@ void SponsoredVideo::PanelClosed() {
         spdlog::warn("the sponsored-video panel was closed while no video showed");
         return;
     }
-    if (clock_.Now() >= until_) Announce(VideoEvent::Rewarded);
+    if (loop_.Time() >= videoEnd_) Announce(VideoEvent::Rewarded);
     state_ = State::Idle;
     Announce(VideoEvent::Closed);
 }

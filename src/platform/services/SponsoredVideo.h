@@ -1,11 +1,11 @@
 #pragma once
 // The rewarded video a player has until an ad network exists: a "sponsored video" of the game
-// itself. A load ends after a short wait on the wall clock, and a set share of loads fails
-// (drawn from the services' generator, never the match's). Show() opens it: the client is
-// asked, by the show event, to put up its full-screen sponsored-video panel, which counts
-// down SecondsLeft() and calls PanelClosed() when the player closes it. The video then reports
-// as a network would: Rewarded when it ran to its end, then Closed.
-#include "platform/DateTime.h"
+// itself. A load ends after a short wait, and a set share of loads fails (drawn from the
+// services' generator, never the match's). Show() opens it: the client is asked, by the show
+// event, to put up its full-screen sponsored-video panel, which counts down SecondsLeft() and
+// calls PanelClosed() when the player closes it. The video then reports as a network would:
+// Rewarded when it ran to its end, then Closed. Both waits run on game time, so a sped-up
+// session (or a test's virtual clock) plays its videos as fast as its matches.
 #include "platform/FrameLoop.h"
 #include "platform/Random.h"
 #include "platform/Settings.h"
@@ -27,9 +27,9 @@ struct SponsoredVideoShown {
     double seconds = 0;
 };
 
-class SponsoredVideo final : public RewardedVideo, public Behaviour {
+class SponsoredVideo final : public RewardedVideo {
   public:
-    SponsoredVideo(ReplyQueue& replies, FrameLoop& loop, const WallClock& clock, Random& random,
+    SponsoredVideo(ReplyQueue& replies, FrameLoop& loop, Random& random,
                    SponsoredVideoSettings settings);
     ~SponsoredVideo() override;
 
@@ -47,19 +47,18 @@ class SponsoredVideo final : public RewardedVideo, public Behaviour {
     // The panel was closed: the video counts as watched when it ran to its end.
     void PanelClosed();
 
-    void Update() override;
-
   private:
     enum class State { Idle, Loading, Loaded, Showing };
 
+    void LoadEnded();
+
     ReplyQueue& replies_;
     FrameLoop& loop_;
-    const WallClock& clock_;
     Random& random_;
     SponsoredVideoSettings settings_;
     EventChannel<SponsoredVideoShown> shown_;
     State state_ = State::Idle;
-    DateTime until_;  // the end of the load, or of the video shown
+    Micros videoEnd_ = 0;  // game time at which the video shown has run to its end
 };
 
 }  // namespace spades
