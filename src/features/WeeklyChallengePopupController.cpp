@@ -36,6 +36,7 @@ const std::array<Color, 5> kMedalTints{{{0.98f, 0.78f, 0.2f, 1},
 constexpr float kPlaceX = -205, kNameX = -75, kScoreX = 75, kIconX = 145, kAmountX = 200;
 constexpr float kRowsTop = -8, kRowStep = 34;
 constexpr float kPartSpacing = 120;
+constexpr double kAskAgainSeconds = 5;  // while the notice shows
 
 const char* const kWeekEndsIn = "WEEK ENDS IN";
 const char* const kNextWeekIn = "NEXT WEEK IN";
@@ -274,6 +275,7 @@ void WeeklyChallengePopupController::init() {
 
 void WeeklyChallengePopupController::AskAgain() {
     // A start-up read lost on the way would otherwise keep the notice up for good.
+    askedAt_ = ctx_.loop.TimeSeconds();
     if (!ctx_.boards.leaderBoardArrived) ctx_.backend.GetWeeklyChallengeLeaderBoard();
     if (!ctx_.weekly.state.data) ctx_.backend.GetWeeklyChallengeData();
     if (ctx_.weekly.state.rewardList.empty()) ctx_.backend.GetChallengeReward();
@@ -309,7 +311,10 @@ void WeeklyChallengePopupController::SetUI() {
 
 void WeeklyChallengePopupController::Update() {
     if (connectionPanel->active()) {
-        if (ctx_.weekly.CanShowChallenge()) init();
+        if (ctx_.weekly.CanShowChallenge())
+            init();
+        else if (ctx_.loop.TimeSeconds() - askedAt_ >= kAskAgainSeconds)
+            AskAgain();
         return;
     }
     const auto end = ctx_.weekly.GetTimeData();

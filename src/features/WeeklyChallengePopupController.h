@@ -7,7 +7,8 @@
 // (the final rank, the prize recorded for it, CLAIM). A tap on a prize icon shows what it holds.
 //
 // Until the cloud has answered with the week's board and its match, a notice stands in for the
-// challenge and the popup asks again; it gives way as soon as both are there. PLAY without a
+// challenge and the popup asks again, every few seconds; it gives way as soon as both are
+// there. PLAY without a
 // ticket opens the ticket panel (the rules, and the video), which the back key closes first.
 // The week is settled (features/WeeklyChallenge.h) when the popup is drawn after the week's
 // end, also when the end comes while it is open. Registered on the menu's popup host as
@@ -125,12 +126,14 @@ class WeeklyChallengePopupController final : public PopupController, public Beha
     void BuildTooltip(Node& root);
     void ShowPrize(Node& icon, Node& amount, const PrizeShown& shown);
     void ShowPrizeParts(Node& parts, const WeekleChallengeReward& prize);
-    // Asks the cloud again for what the challenge still lacks.
+    // Asks the cloud again for what the challenge still lacks (again every few seconds while
+    // the notice shows).
     void AskAgain();
 
     PopupHost& host_;
     WeeklyChallengeContext ctx_;
     bool ticking_ = false;
+    double askedAt_ = 0;  // loop seconds
     WeeklyChallenge::Part part_ = WeeklyChallenge::Part::Play;
     // What the last SetUI found: the week's end passed (and not settled), the break running.
     bool endPassed_ = false;
