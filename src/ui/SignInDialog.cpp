@@ -53,6 +53,7 @@ void SignInDialog::Accept() {
     if (!Shown()) return;
     if (!signIn_.Accept(emailField->Text())) {
         errorText->SetActive(true);
+        scenes_.GiveKeyboard(emailField);  // back to the field, to put the address right
         return;
     }
     Close();
