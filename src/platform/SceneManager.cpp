@@ -51,7 +51,6 @@ void SceneManager::PerformLoad(const std::string& name) {
     }
     pressedControl_ = selected_ = dragged_ = NodeRef();
     dragging_ = false;
-    typed_.clear();
     active_.reset();  // the old scene goes entirely before the new one is built
     active_ = std::make_unique<Scene>(name);
     it->second(*active_);
@@ -78,30 +77,30 @@ Node* SceneManager::Find(std::string_view name) {
 }
 
 void SceneManager::PointerDown(Vec2 screen) {
-    queued_.push_back({PointerKind::Down, screen});
+    queued_.push_back({InputKind::Down, screen, {}, {}});
     loop_.RequestFrame();
 }
 
 void SceneManager::PointerUp(Vec2 screen) {
-    queued_.push_back({PointerKind::Up, screen});
+    queued_.push_back({InputKind::Up, screen, {}, {}});
     loop_.RequestFrame();
 }
 
 void SceneManager::PointerMove(Vec2 screen) {
-    if (!queued_.empty() && queued_.back().kind == PointerKind::Move)
+    if (!queued_.empty() && queued_.back().kind == InputKind::Move)
         queued_.back().at = screen;
     else
-        queued_.push_back({PointerKind::Move, screen});
+        queued_.push_back({InputKind::Move, screen, {}, {}});
     loop_.RequestFrame();
 }
 
 void SceneManager::TypeText(std::string_view text) {
-    typed_.push_back({std::string(text), std::nullopt});
+    queued_.push_back({InputKind::Typed, {}, std::string(text), std::nullopt});
     loop_.RequestFrame();
 }
 
 void SceneManager::TypeKey(TypedKey key) {
-    typed_.push_back({{}, key});
+    queued_.push_back({InputKind::Typed, {}, {}, key});
     loop_.RequestFrame();
 }
 
@@ -110,7 +109,7 @@ Node* SceneManager::KeyboardField() const {
     return field && field->textField && field->ActiveInHierarchy() ? field : nullptr;
 }
 
-void SceneManager::Type(const Typed& typed) {
+void SceneManager::Type(const InputEvent& typed) {
     Node* field = KeyboardField();
     if (!field) return;
     const TextFieldState& state = *field->textField;
@@ -174,14 +173,15 @@ void SceneManager::Drag(Vec2 at) {
     if (onDrag) onDrag(delta);
 }
 
-void SceneManager::Dispatch(const PointerEvent& e) {
+void SceneManager::Dispatch(const InputEvent& e) {
+    if (e.kind == InputKind::Typed) return Type(e);
     pointer_ = e.at;
-    if (e.kind == PointerKind::Move) {
+    if (e.kind == InputKind::Move) {
         Drag(e.at);
         return;
     }
     Node* hit = ControlAt(e.at);
-    if (e.kind == PointerKind::Down) {
+    if (e.kind == InputKind::Down) {
         pressedThisFrame_ = true;
         pressedControl_ = hit;
         if (hit && (hit->button || hit->toggle)) selected_ = hit;
@@ -271,15 +271,12 @@ void SceneManager::Update() {
     pressedThisFrame_ = false;
     backThisFrame_ = std::exchange(backQueued_, false);
     // A press and its release in the same frame are both served: presses first, so a card
-    // touched this frame sees the press, then the release reaches the control.
+    // touched this frame sees the press, then the release reaches the control. Typing comes in
+    // its place among them, so what was typed before a press on OK is in the field.
     const auto events = std::move(queued_);
     queued_.clear();
-    for (const PointerEvent& e : events)
+    for (const InputEvent& e : events)
         Dispatch(e);
-    const auto typed = std::move(typed_);
-    typed_.clear();
-    for (const Typed& t : typed)
-        Type(t);
     const Micros now = loop_.Time();
     Step(MicrosToSeconds(now - lastTime_));
     lastTime_ = now;

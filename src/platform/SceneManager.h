@@ -125,14 +125,13 @@ class SceneManager final : public Behaviour {
         std::string name;
         int framesToWait = 0;
     };
-    enum class PointerKind { Down, Move, Up };
-    struct PointerEvent {
-        PointerKind kind;
+    // The pointer and typing, in the order they came.
+    enum class InputKind { Down, Move, Up, Typed };
+    struct InputEvent {
+        InputKind kind;
         Vec2 at;
-    };
-    struct Typed {
-        std::string text;
-        std::optional<TypedKey> key;
+        std::string text;             // typed
+        std::optional<TypedKey> key;  // typed instead of text
     };
     struct Tween {
         NodeRef node;
@@ -143,9 +142,9 @@ class SceneManager final : public Behaviour {
 
     void Request(std::string_view name, int framesToWait);
     void PerformLoad(const std::string& name);
-    void Dispatch(const PointerEvent& e);
+    void Dispatch(const InputEvent& e);
     void Drag(Vec2 at);
-    void Type(const Typed& typed);
+    void Type(const InputEvent& typed);
     void Step(double dt);
     template <class F>
     void VisitRoots(F&& f);
@@ -158,8 +157,7 @@ class SceneManager final : public Behaviour {
     std::vector<std::function<void(std::string_view)>> loadedHooks_;
     std::vector<std::function<void(bool)>> focusHooks_;
     std::vector<std::function<void()>> clickHooks_;
-    std::vector<PointerEvent> queued_;
-    std::vector<Typed> typed_;
+    std::vector<InputEvent> queued_;
     NodeRef keyboard_;
     bool backQueued_ = false;
     bool pressedThisFrame_ = false;

@@ -193,13 +193,29 @@ TEST(Scene, TypingGoesToTheTextFieldThatHasTheKeyboard) {
     EXPECT_EQ(submits, 1);
     EXPECT_EQ(field->Text(), "abc def");
 
+    // Typed and then pressed within one frame: the press sees what was typed.
+    std::string seen;
+    w.scenes.Find("button")->button->onClick = [&] {
+        ++clicks;
+        seen = field->Text();
+    };
+    w.scenes.TypeText("!");
+    w.scenes.Tap({0, 200});
+    w.scenes.TypeText("?");  // after the press: the field no longer has the keyboard
+    w.Frame();
+    EXPECT_EQ(seen, "abc def!");
+    EXPECT_EQ(field->Text(), "abc def!");
+    w.scenes.GiveKeyboard(field);
+    w.scenes.TypeKey(SceneManager::TypedKey::Backspace);
+    w.Frame();
+
     // Hidden, it takes nothing; a press elsewhere takes the keyboard away.
     field->SetActive(false);
     EXPECT_EQ(w.scenes.KeyboardField(), nullptr);
     field->SetActive(true);
     w.scenes.Tap({0, 200});
     w.Frame();
-    EXPECT_EQ(clicks, 1);
+    EXPECT_EQ(clicks, 2);
     EXPECT_EQ(w.scenes.KeyboardField(), nullptr);
     w.scenes.TypeKey(SceneManager::TypedKey::Backspace);
     w.Frame();
