@@ -33,14 +33,14 @@ const std::array<Color, 5> kMedalTints{{{0.98f, 0.78f, 0.2f, 1},
                                         {0.35f, 0.6f, 0.9f, 1}}};
 
 // Row cells, left to right: medal or place, name, score, prize icon, prize amount.
-constexpr float kPlaceX = -205, kNameX = -75, kScoreX = 75, kIconX = 145, kAmountX = 200;
+constexpr float kPlaceX = -205, kNameX = -70, kScoreX = 80, kIconX = 145, kAmountX = 200;
+constexpr float kNameWidth = 210;
 constexpr float kRowsTop = -8, kRowStep = 34;
-constexpr float kPartSpacing = 120;
+constexpr float kPartSpacing = 115;
 constexpr double kAskAgainSeconds = 5;  // while the notice shows
 
 const char* const kWeekEndsIn = "WEEK ENDS IN";
 const char* const kNextWeekIn = "NEXT WEEK IN";
-const char* const kPrizeWaits = "Your prize for the week:";
 const char* const kNoPrize = "No prize this week. The next week starts at 01:00.";
 const char* const kTicketRules = "1 ticket an attempt; every week's end brings 5 more.";
 
@@ -67,8 +67,8 @@ Node& AddPrizeParts(Node& parent, std::string name, Vec2 at) {
     for (const Look* look : {&kCrystalLook, &kCoinLook}) {
         Node& part = parts.AddChild(look == &kCrystalLook ? "crystalPart" : "coinPart");
         part.layer = Layer::Control;
-        look->ApplyTo(AddPicture(part, "icon", "", {-34, 0}, {34, 34}));
-        Bold(AddText(part, "amount", "", {22, 0}, {72, 32}, 22, TextAlign::Left));
+        look->ApplyTo(AddPicture(part, "icon", "", {-38, 0}, {34, 34}));
+        Bold(AddText(part, "amount", "", {26, 0}, {84, 32}, 20, TextAlign::Left));
     }
     AddPicture(parts, "itemPart", "", {}, {48, 48});
     return parts;
@@ -145,7 +145,7 @@ void WeeklyChallengePopupController::BuildChallenge(Node& main) {
 void WeeklyChallengePopupController::BuildBoard(Node& main) {
     for (const auto& [caption, x, width, align] :
          {std::tuple{"PLACE", kPlaceX, 80.0f, TextAlign::Center},
-          std::tuple{"PLAYER", kNameX, 200.0f, TextAlign::Left},
+          std::tuple{"PLAYER", kNameX, kNameWidth, TextAlign::Left},
           std::tuple{"SCORE", kScoreX, 80.0f, TextAlign::Center},
           std::tuple{"PRIZE", kAmountX - 20, 80.0f, TextAlign::Center}})
         AddText(main, std::string("header") + caption, caption, {x, 22}, {width, 18}, 14, align)
@@ -167,20 +167,21 @@ void WeeklyChallengePopupController::BuildBoard(Node& main) {
         const float y = kRowsTop - kRowStep * static_cast<float>(i);
         Node& r = row("WeeklyRow" + std::to_string(i + 1), y, kRowStep - 4,
                       i % 2 == 0 ? kRowTint : Color{0, 0, 0, 0});
-        AddText(r, "name", "", {kNameX, 0}, {200, 30}, 19, TextAlign::Left);
-        Bold(AddText(r, "score", "", {kScoreX, 0}, {90, 30}, 19));
+        AddText(r, "name", "", {kNameX, 0}, {kNameWidth, 30}, 18, TextAlign::Left);
+        Bold(AddText(r, "score", "", {kScoreX, 0}, {90, 30}, 18));
         ShowMedal(AddMedal(r, "medal", {kPlaceX, 0}, 28), static_cast<int>(i) + 1);
         prizeCells(r, static_cast<int>(i) + 1, 30);
         leaderBoardCells[i] = &r;
     }
     Node& others = row("WeeklyOthers", -176, 26, Color{0, 0, 0, 0});
-    AddText(others, "caption", "6th place and below", {kNameX, 0}, {200, 24}, 16, TextAlign::Left)
+    AddText(others, "caption", "6th place and below", {kNameX, 0}, {kNameWidth, 24}, 16,
+            TextAlign::Left)
         .color = kCaption;
     prizeCells(others, 6, 24);
 
     Node& mine = row("currentIndexLeaderBoard", -212, 38, kPlayerRowTint);
-    Bold(AddText(mine, "name", "", {kNameX, 0}, {200, 34}, 20, TextAlign::Left));
-    Bold(AddText(mine, "score", "", {kScoreX, 0}, {90, 34}, 20));
+    Bold(AddText(mine, "name", "", {kNameX, 0}, {kNameWidth, 34}, 18, TextAlign::Left));
+    Bold(AddText(mine, "score", "", {kScoreX, 0}, {90, 34}, 18));
     Bold(AddText(mine, "prizeAmount", "", {kAmountX, 0}, {70, 34}, 17, TextAlign::Left));
     AddPicture(mine, "prizeIcon", "", {kIconX, 0}, {28, 28}).button =
         ButtonState{true, [this] { SetPlayerToolTips(); }};
@@ -193,9 +194,9 @@ void WeeklyChallengePopupController::BuildParts(Node& main) {
     playPanel = &main.AddChild("playPanel");
     playPanel->layer = Layer::Control;
     AddText(*playPanel, "ticketRules", kTicketRules, {0, -250}, {470, 24}, 16).color = kCaption;
-    kTicketLook.ApplyTo(AddPicture(*playPanel, "ticketIcon", "", {-200, -292}, {40, 40}));
+    kTicketLook.ApplyTo(AddPicture(*playPanel, "ticketIcon", "", {-215, -292}, {40, 40}));
     ticketText =
-        &Bold(AddText(*playPanel, "ticketText", "", {-140, -292}, {70, 34}, 24, TextAlign::Left));
+        &Bold(AddText(*playPanel, "ticketText", "", {-130, -292}, {120, 34}, 22, TextAlign::Left));
     AddTintedButton(*playPanel, "WeeklyTicketVideoButton", "VIDEO: +1 TICKET", {95, -292},
                     {270, 46}, kVideoTint, 19, [this] { WatchAdsForTicket(1); });
     AddTintedButton(*playPanel, "WeeklyPlayButton", "PLAY", {0, -362}, {260, 64}, kPlayGreen, 30,
@@ -212,8 +213,8 @@ void WeeklyChallengePopupController::BuildParts(Node& main) {
     AddMedal(*finalRankPanel, "medal", {0, 0}, 40);
     rankText =
         &Bold(AddText(*claimPanel, "rankText", "", {-140, -292}, {70, 34}, 24, TextAlign::Left));
-    claimText = &AddText(*claimPanel, "claimText", "", {70, -292}, {330, 46}, 17);
-    rewardPanel = &AddPrizeParts(*claimPanel, "rewardPanel", {70, -292});
+    claimText = &AddText(*claimPanel, "claimText", "", {77, -292}, {330, 46}, 17);
+    rewardPanel = &AddPrizeParts(*claimPanel, "rewardPanel", {77, -292});
     claimButton = &AddTintedButton(*claimPanel, "WeeklyClaimButton", "CLAIM", {0, -362}, {260, 64},
                                    kClaimTint, 30, [this] { ClaimReward(); });
     claimPanel->SetActive(false);
