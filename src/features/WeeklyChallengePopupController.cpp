@@ -15,9 +15,8 @@ namespace spades {
 
 namespace {
 
-constexpr Vec2 kWindow{520, 920};
-constexpr Color kShade{0.05f, 0.07f, 0.1f, 1};
-constexpr Color kCaption{0.75f, 0.8f, 0.88f, 1};
+// Taller than the other popups': the board and the week's match share it.
+constexpr Vec2 kWeeklyWindow{520, 920};
 constexpr Color kRowTint{1, 1, 1, 0.06f};
 constexpr Color kPlayerRowTint{0.98f, 0.78f, 0.2f, 0.22f};
 constexpr Color kPlayGreen{0.18f, 0.62f, 0.30f, 1};
@@ -102,7 +101,7 @@ WeeklyChallengePopupController::~WeeklyChallengePopupController() {
 
 void WeeklyChallengePopupController::Build(Node& root) {
     AddBackdrop(root, "backdrop", {0, 0, 0, 0.8f});
-    AddWindow(root, "window", {0, 0}, kWindow).color.a = 1;
+    AddWindow(root, "window", {0, 0}, kWeeklyWindow).color.a = 1;
     Bold(AddText(root, "title", "WEEKLY CHALLENGE", {0, 428}, {460, 40}, 30)).color = kGold;
 
     mainPanel = &root.AddChild("mainPanel");
@@ -119,7 +118,7 @@ void WeeklyChallengePopupController::Build(Node& root) {
             "The challenge shows as soon as the game hears from the cloud. If it does not, try "
             "again later.",
             {0, -10}, {440, 84}, 19)
-        .color = kCaption;
+        .color = kCaptionTint;
     connectionPanel->SetActive(false);
 
     AddButton(root, "WeeklyClose", "CLOSE", {0, -428}, {180, 44}, [this] { host_.Close(); });
@@ -129,16 +128,16 @@ void WeeklyChallengePopupController::Build(Node& root) {
 
 void WeeklyChallengePopupController::BuildChallenge(Node& main) {
     timeCaption = &AddText(main, "timeCaption", kWeekEndsIn, {0, 390}, {300, 22}, 17);
-    timeCaption->color = kCaption;
+    timeCaption->color = kCaptionTint;
     timeCountdownText = &Bold(AddText(main, "timeCountdownText", "", {0, 364}, {300, 30}, 26));
     timeCountdownText->color = kCountdown;
-    AddPicture(main, "timeTrack", "ui/white", {0, 342}, {360, 10}).color = kShade;
+    AddPicture(main, "timeTrack", "ui/white", {0, 342}, {360, 10}).color = kFrameShade;
     timeProgressBar = &AddPicture(main, "timeProgressBar", "ui/white", {0, 342}, {360, 10});
     timeProgressBar->color = kGold;
     modeText = &Bold(AddText(main, "modeText", "", {0, 318}, {470, 28}, 21));
     ruleText = &AddText(main, "ruleText", "", {0, 282}, {460, 40}, 16);
     targetText = &AddText(main, "targetText", "", {0, 248}, {460, 26}, 18);
-    targetText->color = kCaption;
+    targetText->color = kCaptionTint;
     AddOpponentFrames(main, 132, bot, botDifficultBar);
 }
 
@@ -149,7 +148,7 @@ void WeeklyChallengePopupController::BuildBoard(Node& main) {
           std::tuple{"SCORE", kScoreX, 80.0f, TextAlign::Center},
           std::tuple{"PRIZE", kAmountX - 20, 80.0f, TextAlign::Center}})
         AddText(main, std::string("header") + caption, caption, {x, 22}, {width, 18}, 14, align)
-            .color = kCaption;
+            .color = kCaptionTint;
     const auto row = [&main](std::string name, float y, float height, Color tint) -> Node& {
         Node& r = AddPicture(main, std::move(name), "ui/white", {0, y}, {480, height});
         r.color = tint;
@@ -176,7 +175,7 @@ void WeeklyChallengePopupController::BuildBoard(Node& main) {
     Node& others = row("WeeklyOthers", -176, 26, Color{0, 0, 0, 0});
     AddText(others, "caption", "6th place and below", {kNameX, 0}, {kNameWidth, 24}, 16,
             TextAlign::Left)
-        .color = kCaption;
+        .color = kCaptionTint;
     prizeCells(others, 6, 24);
 
     Node& mine = row("currentIndexLeaderBoard", -212, 38, kPlayerRowTint);
@@ -193,7 +192,7 @@ void WeeklyChallengePopupController::BuildBoard(Node& main) {
 void WeeklyChallengePopupController::BuildParts(Node& main) {
     playPanel = &main.AddChild("playPanel");
     playPanel->layer = Layer::Control;
-    AddText(*playPanel, "ticketRules", kTicketRules, {0, -250}, {470, 24}, 16).color = kCaption;
+    AddText(*playPanel, "ticketRules", kTicketRules, {0, -250}, {470, 24}, 16).color = kCaptionTint;
     kTicketLook.ApplyTo(AddPicture(*playPanel, "ticketIcon", "", {-215, -292}, {40, 40}));
     ticketText =
         &Bold(AddText(*playPanel, "ticketText", "", {-130, -292}, {120, 34}, 22, TextAlign::Left));
@@ -205,7 +204,7 @@ void WeeklyChallengePopupController::BuildParts(Node& main) {
     claimPanel = &main.AddChild("claimPanel");
     claimPanel->layer = Layer::Control;
     AddText(*claimPanel, "claimCaption", "THE WEEK IS OVER", {0, -250}, {470, 24}, 17).color =
-        kCaption;
+        kCaptionTint;
     finalRankPanel = &claimPanel->AddChild("finalRankPanel");
     finalRankPanel->layer = Layer::Control;
     finalRankPanel->position = {-205, -292};

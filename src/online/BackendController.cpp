@@ -21,7 +21,7 @@ constexpr std::string_view kPlayerSave = "PlayerSave";
 constexpr const char* kDownloadFile = "severdata.txt";
 
 // A score on a board: a whole number of 32 bits.
-std::optional<std::int32_t> Score(const Json& value) {
+std::optional<std::int32_t> BoardScore(const Json& value) {
     std::int32_t score = 0;
     if (!FromJsonValue(value, score)) return std::nullopt;
     return score;
@@ -366,7 +366,7 @@ std::vector<PlayerWeeklyHighScore> BackendController::Rows(const Json& members,
     if (!members.is_object()) return rows;
     std::size_t refused = 0;
     for (const auto& [name, value] : members.items()) {
-        const auto score = Score(value);
+        const auto score = BoardScore(value);
         if (score && IsPlayerName(name))
             rows.push_back({name, *score});
         else
@@ -385,7 +385,7 @@ std::optional<std::pair<std::int32_t, std::int32_t>> BackendController::RankOf(
     std::int32_t i = 0;
     for (const auto& [name, value] : members.items()) {
         if (name == profile_.data.playerName) {
-            const auto score = Score(value);
+            const auto score = BoardScore(value);
             if (!score) return std::nullopt;
             return std::pair{c - i, *score};
         }
