@@ -1,6 +1,6 @@
 # Sourced by the scripts: installs the Debian packages the build needs when any is missing, and
 # builds targets in the one Release folder that play, sim and bench share.
-SPADES_PACKAGES="build-essential cmake nlohmann-json3-dev libcli11-dev libspdlog-dev libsqlite3-dev libgtest-dev libbenchmark-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core"
+SPADES_PACKAGES="build-essential cmake nlohmann-json3-dev libcli11-dev libspdlog-dev libsqlite3-dev libcpp-httplib-dev libsodium-dev libpqxx-dev libgtest-dev libbenchmark-dev libsdl2-dev libsdl2-ttf-dev libsdl2-image-dev libsdl2-mixer-dev fonts-dejavu-core"
 
 spades_install_deps() {
     local missing=()

@@ -4,7 +4,8 @@
 // instead, --campaign plays a level from the map, --weekly a weekly challenge match from the
 // menu), --speed, --frame-step, --screenshot/--at (game seconds, or "result": a second after
 // the result panel opens), --record, --window, --open (a popup of the menu, or a campaign
-// level's, at start) and --frames-report.
+// level's, at start) and --frames-report. --cloud URL[,URL...] plays on a cloud server
+// (spades-cloud serve) instead of the local cloud.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -35,6 +36,7 @@
 #include "platform/DataDirLock.h"
 #include "platform/Storage.h"
 #include "platform/cloud/LocalCloud.h"
+#include "platform/net/CloudClient.h"
 #include "vocab/SceneNames.h"
 
 namespace {
@@ -122,8 +124,8 @@ double Millis(Steady::duration d) {
 int main(int argc, char** argv) {
     const auto processStart = Steady::now();
     CLI::App cli{"Spades: one player against three computer players."};
-    std::string dataDir, cloudDir, cloudFaults, mode, bots = "Lv3,Lv3,Lv3", screenshot, open,
-                                                      window = "540x960", record, at, campaign;
+    std::string dataDir, cloudDir, cloudFaults, cloudUrls, cloudAccount, mode,
+        bots = "Lv3,Lv3,Lv3", screenshot, open, window = "540x960", record, at, campaign;
     double speed = 1, maxFps = -1, frameStep = -1;
     std::uint64_t seed = 0;
     bool autoplay = false, autoplayFast = false, tutorial = false, framesReport = false,
@@ -135,6 +137,12 @@ int main(int argc, char** argv) {
     cli.add_option("--cloud-faults", cloudFaults,
                    "Make the cloud an unruly network, e.g. latency=50-400,loss=0.1,reorder=0.2,"
                    "seed=7 (milliseconds; shares of the requests)");
+    cli.add_option("--cloud", cloudUrls,
+                   "Play on a cloud server instead of the local cloud: URL[,URL...], each "
+                   "http://host:port, the next tried when one does not answer");
+    cli.add_option("--cloud-account", cloudAccount,
+                   "With --cloud: the player's account for the sign-in button, a JSON file "
+                   "{\"email\": ..., \"password\": ...}");
     cli.add_option("--match", mode,
                    "Start a match of this mode at once, by name (case and spaces ignored, e.g. "
                    "\"Classic Solo\") or number: " +
@@ -150,8 +158,9 @@ int main(int argc, char** argv) {
     cli.add_flag("--autoplay-fast", autoplayFast, "--autoplay without the reading pauses");
     cli.add_flag("--menu-tour", menuTour,
                  "With --autoplay: accept the terms, open every popup of the menu and close it "
-                 "with the back key, try the statistics popup, then quit through the quit panel "
-                 "(exit 0)");
+                 "with the back key, spin the gift wheel, buy an item and use it, play the "
+                 "tutorial when due and a daily-course stage (claiming the prize when won), try "
+                 "the statistics popup, then quit through the quit panel (exit 0)");
     cli.add_flag("--weekly", weekly,
                  "With --autoplay: play one weekly challenge match from the menu (WEEKLY, a prize "
                  "that waits, PLAY, the match and its result; the tutorial first on a first run), "
@@ -260,6 +269,21 @@ int main(int argc, char** argv) {
     const auto faults = ParseCloudFaults(cloudFaults, problem);
     if (!faults) return Usage("--cloud-faults: " + problem);
     options.cloud.faults = *faults;
+    if (!cloudUrls.empty()) {
+        if (!cloudFaults.empty())
+            return Usage("--cloud-faults belongs to the local cloud, not --cloud");
+        const auto urls = ParseCloudUrls(cloudUrls, problem);
+        if (!urls) return Usage("--cloud: " + problem);
+        CloudClientSettings server;
+        server.urls = *urls;
+        if (!cloudAccount.empty()) {
+            server.account = LoadCloudAccount(cloudAccount, problem);
+            if (!server.account) return Usage("--cloud-account: " + problem);
+        }
+        options.cloud.server = std::move(server);
+    } else if (!cloudAccount.empty()) {
+        return Usage("--cloud-account needs --cloud");
+    }
     ClientOptions clientOptions;
     if (!ParseWindow(window, clientOptions.width, clientOptions.height))
         return Usage("--window '" + window + "' must be WIDTHxHEIGHT, each 100 to 8192 pixels");
@@ -280,6 +304,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     options.dataDir = *folder;
+    // The secrets of this profile's own player identifiers on the cloud server.
+    if (options.cloud.server) {
+        options.cloud.server->keysFile = *folder / "cloud-keys.json";
+        options.cloud.server->seed = options.seed;
+    }
     const auto cloudFolder = cloudDir.empty() ? DefaultCloudDir() : std::filesystem::path(cloudDir);
     if (!cloudFolder) return Usage("no cloud folder: HOME is not set; pass --cloud-dir");
     options.cloud.dir = std::filesystem::absolute(*cloudFolder);
@@ -301,6 +330,8 @@ int main(int argc, char** argv) {
     if (!client.Ok()) return 1;
     if (client.Offscreen())
         std::fprintf(stderr, "spades: no display; running offscreen, nothing is shown\n");
+    else
+        app.localServices.browser.windowShown = true;
     app.pressAt = [&client](Vec2 at) { client.PushTap(at); };
     if (recordFile.is_open())
         app.recorder.onEnded = [&recordFile, &record](const MatchRecord& match) {

@@ -125,11 +125,13 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
 }
 
 void Application::SeedCloud() {
-    // Before any request, so a first start on a new cloud folder reads the starting values.
+    // Before any request, so a first start on a new cloud folder reads the starting values. A
+    // cloud server's operators seed it themselves (spades-cloud admin seed --cloud).
+    if (!localServices.cloud) return;
     std::string problem;
     if (auto seed = LoadCloudSeed(std::filesystem::path(AssetDir()) / kCloudSeedAsset,
                                   ChallengeNow(wallClock), problem))
-        localServices.cloud.SeedOnce(std::move(*seed), FormatDateTime(wallClock.UtcNow()));
+        localServices.cloud->SeedOnce(std::move(*seed), FormatDateTime(wallClock.UtcNow()));
     else
         spdlog::error("the cloud's starting values are not read: {}", problem);
 }

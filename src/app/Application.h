@@ -110,6 +110,8 @@ class Application {
     void PlayMatch(const MatchRequest& request, bool allowTutorial = true);
     // What the shop and the selection panels work on; `menuChanged` as the menu wants it.
     ShopContext Shop(std::function<void()> menuChanged = {});
+    // Tables opened since the start, the tutorial's included.
+    int TablesOpened() const { return tablesOpened_; }
 
     const AppOptions options;
     // The shipped settings (assets/settings.json), read once, here.

@@ -137,10 +137,12 @@ void BuildMainMenuScene(Scene& scene, Application& app) {
         return std::make_unique<FreeMatchPopup>(popupRoot, host, app);
     });
     RegisterCampaignPopups(popups, {app.campaign, app.game, app.scenes, app.loop, app.backKeys});
-    RegisterShopPopups(popups, app.Shop([&hub] {
+    // A purchase or a choice made on the menu shows on its badges and portrait.
+    const auto menuChanged = [&hub] {
         hub.EnableNotification();
         hub.SetAvatar();
-    }));
+    };
+    RegisterShopPopups(popups, app.Shop(menuChanged));
     // The course and the wheel, each behind its button; a feature whose table was refused
     // keeps its button greyed.
     MenuHooks hooks;
@@ -165,11 +167,12 @@ void BuildMainMenuScene(Scene& scene, Application& app) {
     RegisterWeeklyPopup(popups,
                         {app.weekly, app.leaderboards, app.backend, app.data, app.game, app.scenes,
                          app.loop, app.backKeys, app.wallClock, app.analytics, app.ads, hooks});
-    popups.Register(std::string(kPlayerInfoPopup), [&app, hooks](Node& popupRoot, PopupHost& host) {
+    popups.Register(std::string(kPlayerInfoPopup), [&app, hooks, menuChanged](Node& popupRoot,
+                                                                              PopupHost& host) {
         return std::make_unique<PlayerInfoPopupController>(
             popupRoot, host,
             PlayerInfoContext{app.data, app.store, app.audio, app.backKeys,
-                              app.menuSettings.webmailDomain, hooks.SignIn});
+                              app.menuSettings.webmailDomain, hooks.SignIn, app.Shop(menuChanged)});
     });
     ReactToTheCloud(scene, hub, app);
     hub.Start();

@@ -8,6 +8,7 @@
 #include "campaign/CampaignRules.h"
 #include "menus/MainUIHandler.h"
 #include "profile/StateKeys.h"
+#include "shop/ItemRules.h"
 
 namespace spades {
 
@@ -92,21 +93,145 @@ void MenuTour::AddStandardTour() {
                       Press("Level_1"), Until([this, level] { return IsOpen(level); }), Back(),
                       Until([this, map] { return IsOpen(map); }), Back(),
                       Until([this, map] { return !IsOpen(map); })}});
-    // The features' own turns go here, each a step: a spin of the gift wheel, a daily-course
-    // stage played and claimed, an item bought and put to use.
-    const std::string stats(kPlayerInfoPopup);
-    steps.push_back(
-        {"the statistics popup and its sound switches",
-         stats,
-         [this] { return Shown("StatsButton"); },
-         {Press("StatsButton"), Until([this, stats] { return IsOpen(stats); }),
-          Press("musicButton"), Press("musicButton"), Press("sfxButton"), Press("sfxButton"),
-          Back(), Until([this, stats] { return !IsOpen(stats); })}});
+    // Before any match: the prize pays for the purchase that follows.
+    steps.push_back(SpinTheWheel());
+    steps.push_back(BuyAndUse());
+    // A first run's first match is the tutorial, whichever button opened it.
+    steps.push_back(PlayTheTutorial());
+    steps.push_back(PlayACourseStage());
+    steps.push_back(ClaimTheCoursePrize());
+    steps.push_back(TheStatistics());
     steps.push_back(
         {"leave through the quit panel",
          "",
          {},
          {Back(), Until([this] { return Shown("quitGamePanel"); }), Press("QuitYesButton")}});
+}
+
+MenuTour::Step MenuTour::SpinTheWheel() {
+    const std::string gift(kDailyGiftPopup);
+    // After the prize the wheel may invite to rate the game or to sign in: later.
+    const Action noInvitation = [this] {
+        for (const char* panel : {"rateMePanel", "logInPanel"})
+            if (Shown(panel)) {
+                Press(std::string(panel) + "Later")();
+                return false;
+            }
+        return true;
+    };
+    return {
+        "spin the gift wheel and take the prize",
+        gift,
+        [this] {
+            // Spun less than its waiting period ago (a returning player), it waits.
+            const auto lock = Read(app_.store, StateKeys::DailyGiftTimeLock, app_.wallClock);
+            return Shown("GiftButton") && lock && app_.wallClock.Now() >= *lock;
+        },
+        {Press("GiftButton"), Until([this, gift] { return IsOpen(gift); }), Press("GiftSpinButton"),
+         Until([this] { return Shown("rewardPanel"); }), Press("GiftTake"), noInvitation, Back(),
+         Until([this, gift] { return !IsOpen(gift); })}};
+}
+
+bool MenuTour::ChooseItem() {
+    const DataManager& d = app_.data;
+    const PlayerData& p = d.data;
+    const auto first = [&](const auto& catalogue, const char* tab) {
+        for (std::size_t i = 0; i < catalogue.size(); ++i) {
+            const ItemBase& item = catalogue[i];
+            const std::int32_t balance = item.currency == BuyCurrency::Coin ? p.coin : p.crystal;
+            if (!IsOwned(p, item.id) && balance >= item.price &&
+                CheckCondition(item, p, app_.remote.currentEvent)) {
+                itemTab_ = tab;
+                itemTabButton_ = std::string(tab) + "Button";
+                // Cell i of a shop tab shows catalogue entry i.
+                itemCell_ = "Cell" + std::to_string(i);
+                itemId_ = item.id;
+                return true;
+            }
+        }
+        return false;
+    };
+    return first(d.CardItem, "CardTab") || first(d.BoardItemData, "BoardTab") ||
+           first(d.AvatarItemData, "AvatarTab");
+}
+
+MenuTour::Step MenuTour::BuyAndUse() {
+    const std::string shop(kShopPopup);
+    const auto owned = [this] { return IsOwned(app_.data.data, itemId_); };
+    const auto inUse = [this] {
+        const PlayerData& p = app_.data.data;
+        return p.currentCard.id == itemId_ || p.currentBoard.id == itemId_ ||
+               p.currentAvatar.id == itemId_;
+    };
+    const auto inCell = [this](const char* button) {
+        return [this, button] { return Press({itemTab_, itemCell_, button})(); };
+    };
+    return {
+        "buy an item the balance covers and put it into use",
+        shop,
+        [this] { return Shown("ShopButton") && ChooseItem(); },
+        {Press("ShopButton"), Until([this, shop] { return IsOpen(shop); }),
+         [this] { return Press(itemTabButton_)(); }, inCell("buyButton"), Until(owned),
+         inCell("useButton"), Until(inUse), Back(), Until([this, shop] { return !IsOpen(shop); })}};
+}
+
+MenuTour::Step MenuTour::PlayTheTutorial() {
+    const std::string play(kFreeMatchPopup);
+    return {
+        "play the tutorial",
+        play,
+        [this] { return Shown("QuickPlayButton") && !IsSet(app_.store, StateKeys::Tutorial); },
+        {Press("QuickPlayButton"), Until([this, play] { return IsOpen(play); }),
+         Press("PlayButton"), Until([this] { return IsSet(app_.store, StateKeys::Tutorial); })}};
+}
+
+MenuTour::Step MenuTour::PlayACourseStage() {
+    const std::string daily(kDailyCoursePopup);
+    return {"play a daily-course stage",
+            daily,
+            [this] {
+                DailyCourse& c = app_.dailyCourse;
+                return Shown("DailyButton") && !c.Locked() && !c.Claimed() &&
+                       WonStages() < c.state.dailyCourseDataList.size();
+            },
+            {Press("DailyButton"), Until([this, daily] { return IsOpen(daily); }), CountTables(),
+             Press("CoursePlayButton"), UntilAMatchWasPlayed()}};
+}
+
+MenuTour::Step MenuTour::ClaimTheCoursePrize() {
+    const std::string daily(kDailyCoursePopup);
+    return {"claim the course prize",
+            daily,
+            [this] {
+                DailyCourse& c = app_.dailyCourse;
+                return WonStages() > 0 && !c.Locked() && !c.Claimed();
+            },
+            {Press("DailyButton"), Until([this, daily] { return IsOpen(daily); }),
+             // The popup opens on the first stage not won: back to a won one.
+             [this] { return Shown("CourseClaimButton") || (Press("CourseLast")(), false); },
+             Press("CourseClaimButton"), Until([this] { return app_.dailyCourse.Claimed(); }),
+             Back(), Until([this, daily] { return !IsOpen(daily); })}};
+}
+
+MenuTour::Step MenuTour::TheStatistics() {
+    const std::string stats(kPlayerInfoPopup);
+    const std::string panel = "SelectItemPanelAvatar";
+    return {"the statistics popup, its avatar selection and its sound switches",
+            stats,
+            [this] { return Shown("StatsButton"); },
+            {Press("StatsButton"), Until([this, stats] { return IsOpen(stats); }),
+             Press("AvatarCell"), Until([this, panel] { return Shown(panel); }), Back(),
+             Until([this, panel] { return !Shown(panel); }), Press("musicButton"),
+             Press("musicButton"), Press("sfxButton"), Press("sfxButton"), Back(),
+             Until([this, stats] { return !IsOpen(stats); })}};
+}
+
+std::size_t MenuTour::WonStages() const {
+    const DailyCourse& c = app_.dailyCourse;
+    std::size_t won = 0;
+    for (std::size_t i = 0; i < c.state.dailyCourseDataList.size(); ++i)
+        won += c.StageWon(i);
+    return won;
 }
 
 bool MenuTour::Shown(const std::string& node) const {
@@ -122,9 +247,11 @@ bool MenuTour::IsOpen(const std::string& popup) const {
     return MainUIHandler::_instance && MainUIHandler::_instance->Popups().IsOpen(popup);
 }
 
-MenuTour::Action MenuTour::Press(std::string node) {
-    return [this, node] {
-        const Node* n = app_.scenes.Find(node);
+MenuTour::Action MenuTour::Press(std::vector<std::string> path) {
+    return [this, path = std::move(path)] {
+        Node* n = nullptr;
+        for (const std::string& name : path)
+            if (!(n = n ? n->Find(name) : app_.scenes.Find(name))) return false;
         return Pressable(n) && hands_.press(*n);
     };
 }
@@ -138,6 +265,18 @@ MenuTour::Action MenuTour::Back() {
 
 MenuTour::Action MenuTour::Until(std::function<bool()> done) {
     return done;
+}
+
+MenuTour::Action MenuTour::CountTables() {
+    return [this] {
+        tablesBefore_ = app_.TablesOpened();
+        return true;
+    };
+}
+
+MenuTour::Action MenuTour::UntilAMatchWasPlayed() {
+    // The tour acts on the menu only: back on it after a table means the match is over.
+    return [this] { return app_.TablesOpened() > tablesBefore_; };
 }
 
 MenuTour::Step MenuTour::AcceptTerms() {
@@ -160,9 +299,13 @@ void MenuTour::Act() {
     while (!Done()) {
         Step& s = steps[step_];
         if (!started_) {
-            const bool registered = s.popup.empty() || Registered(s.popup);
-            if (!registered) spdlog::info("menu tour: no popup '{}'; skipped: {}", s.popup, s.what);
-            if (!registered || (s.when && !s.when())) {
+            if (!s.popup.empty() && !Registered(s.popup)) {
+                spdlog::info("menu tour: no popup '{}'; skipped: {}", s.popup, s.what);
+                ++step_;
+                continue;
+            }
+            if (s.when && !s.when()) {
+                spdlog::info("menu tour: not now; skipped: {}", s.what);
                 ++step_;
                 continue;
             }

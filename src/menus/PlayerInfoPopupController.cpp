@@ -88,7 +88,11 @@ PlayerInfoPopupController::PlayerInfoPopupController(Node& root, PopupHost& host
     BuildModeTables(root);
     BuildSwitches(root);
     AddButton(root, "StatsClose", "CLOSE", {0, -400}, {200, 52}, [&host] { host.Close(); });
-    BuildSelections(root);
+    // A choice there shows here through the profile's items event.
+    selections_ = std::make_unique<SelectionPanels>(root, ctx_.shop, &ctx_.backKeys, nullptr);
+    selectAvatarPanel = &selections_->avatar;
+    selectBoardPanel = &selections_->board;
+    selectCardPanel = &selections_->card;
 
     const auto redraw = [this] {
         if (nameText->ActiveInHierarchy()) SetUI();
@@ -201,52 +205,12 @@ void PlayerInfoPopupController::BuildSwitches(Node& root) {
         "sfxButton", "SOUND", 115, [this] { SetSfxState(); }, enableSfxIcon, muteSfxIcon, "Sfx");
 }
 
-void PlayerInfoPopupController::BuildSelections(Node& root) {
-    constexpr std::array<std::pair<std::string_view, std::string_view>, 3> panels = {{
-        {"selectAvatarPanel", "Choose an avatar"},
-        {"selectCardPanel", "Choose a card design"},
-        {"selectBoardPanel", "Choose a board"},
-    }};
-    for (std::size_t i = 0; i < panels.size(); ++i) {
-        Node& p = AddModalPanel(root, std::string(panels[i].first), 0.5f, {0, 0}, {480, 780});
-        Bold(AddText(p, "title", std::string(panels[i].second), {0, 350}, {440, 40}, 26));
-        Node& content = p.AddChild("content");
-        content.layer = Layer::Control;
-        const ItemType kind = kKinds[i];
-        AddButton(p, std::string(panels[i].first) + "Done", "DONE", {0, -345}, {200, 52},
-                  [this, kind] {
-                      Selection& s = SelectionOf(kind);
-                      s.panel->SetActive(false);
-                      s.back.Release();
-                  });
-        selections_[i].panel = &p;
-    }
-}
-
-PlayerInfoPopupController::Selection& PlayerInfoPopupController::SelectionOf(ItemType kind) {
-    const auto i = static_cast<std::size_t>(std::ranges::find(kKinds, kind) - kKinds.begin());
-    return selections_[i < kKinds.size() ? i : 0];
-}
-
-Node& PlayerInfoPopupController::SelectionPanel(ItemType kind) {
-    return *SelectionOf(kind).panel->Find("content");
-}
-
 void PlayerInfoPopupController::ShowSelection(ItemType kind) {
-    Selection& s = SelectionOf(kind);
-    if (s.panel->active()) return;
-    s.panel->SetActive(true);
-    s.back = ctx_.backKeys.Push([&s] {
-        s.panel->SetActive(false);
-        s.back.Release();
-    });
+    selections_->Open(kind);
 }
 
 void PlayerInfoPopupController::OnClose() {
-    for (Selection& s : selections_) {
-        s.panel->SetActive(false);
-        s.back.Release();
-    }
+    selections_->Close();
 }
 
 void PlayerInfoPopupController::SetUI() {

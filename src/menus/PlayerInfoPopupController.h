@@ -4,11 +4,12 @@
 // weekly and daily achievements, the won matches of every mode (solo and partnership), the
 // music and sound switches and the sign-in button. Each opening shows the profile as it is
 // now; a change of name or cosmetics, or a merged cloud copy, redraws it while it is open.
-// Tapping a cosmetics cell opens that kind's selection panel, which the shop's selection tab
-// fills (SelectionPanel); closing the popup hides them.
+// Tapping a cosmetics cell opens that kind's selection panel (the shop's, over the popup),
+// where a choice puts an item into use; closing the popup hides them.
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -17,6 +18,7 @@
 #include "profile/DataManager.h"
 #include "records/ItemBase.h"
 #include "services/AudioManager.h"
+#include "shop/SelectSkinTabController.h"
 #include "ui/BackKeyStack.h"
 #include "ui/PopupHost.h"
 
@@ -36,6 +38,8 @@ struct PlayerInfoContext {
     std::string webmailDomain;  // an account key of this domain is signed in
     // The sign-in button's press; the account sign-in is the cloud client's.
     std::function<void()> signIn;
+    // What the selection panels buy and put into use with.
+    ShopContext shop;
 };
 
 class PlayerInfoPopupController final : public PopupController {
@@ -56,21 +60,19 @@ class PlayerInfoPopupController final : public PopupController {
     void SetMusicState();
     void SetSfxState();
 
-    // Where a kind's selection panel lists its items (Avatar, Card or Board).
-    Node& SelectionPanel(ItemType kind);
+    // The selection panel of an avatar, a card design or a board.
     void ShowSelection(ItemType kind);
 
+    // The selection panels, over the rest of the popup.
+    SelectSkinTabController<AvatarItem>* selectAvatarPanel = nullptr;
+    SelectSkinTabController<BoardItem>* selectBoardPanel = nullptr;
+    SelectSkinTabController<CardItem>* selectCardPanel = nullptr;
+
   private:
-    struct Selection {
-        Node* panel = nullptr;
-        BackKeyHandle back;
-    };
     void BuildCells(Node& root);
     void BuildStats(Node& root);
     void BuildModeTables(Node& root);
     void BuildSwitches(Node& root);
-    void BuildSelections(Node& root);
-    Selection& SelectionOf(ItemType kind);
 
     PlayerInfoContext ctx_;
     Node* musicButton = nullptr;
@@ -96,8 +98,7 @@ class PlayerInfoPopupController final : public PopupController {
     // classicTable, blindBidTable, noFaceTable, mirrorTable, whizTable, suicideTable: the
     // solo count in child 1, the team count in child 2.
     std::array<Node*, 6> tables_{};
-    // selectAvatarPanel, selectCardPanel, selectBoardPanel.
-    std::array<Selection, 3> selections_;
+    std::unique_ptr<SelectionPanels> selections_;
     std::vector<Subscription> subscriptions_;
 };
 

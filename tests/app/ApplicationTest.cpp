@@ -282,32 +282,80 @@ TEST(Application, TheTutorialPlaysItselfToTheEndAndIsMarkedDone) {
 }
 
 // The menu tour on a first run, through pointer presses and the back key: every popup that is
-// registered opens once, and the game ends through the quit panel.
-TEST(Application, TheMenuTourOpensEveryRegisteredPopupAndLeavesThroughTheQuitPanel) {
+// registered opens once, the wheel pays the purchase of an item put into use at once, the
+// tutorial comes before the course stage, whose win is claimed, and the game ends through the
+// quit panel. Seed 12: the wheel pays coins and the stage is won.
+TEST(Application, TheMenuTourWalksTheHubSpinsBuysPlaysAndClaimsACourseStageThenQuits) {
     AppOptions o;
     o.autoplay = true;
+    o.autoplayFast = true;
     o.menuTour = true;
+    o.seed = 12;
     AppWorld w(o);
-    w.app.Start();
-    ASSERT_EQ(w.RunUntil([&] { return w.app.scenes.ActiveName() == "MainMenu"; }, 5),
-              RunResult::Done);
     std::vector<std::string> opened;
-    MainUIHandler::_instance->Popups().AddListener([&](std::string_view name, bool open) {
-        if (open) opened.emplace_back(name);
+    // Each menu that loads has a hub of its own.
+    w.app.scenes.AddSceneLoaded([&](std::string_view scene) {
+        if (scene == "MainMenu")
+            MainUIHandler::_instance->Popups().AddListener([&](std::string_view name, bool open) {
+                if (open) opened.emplace_back(name);
+            });
     });
+    w.app.Start();
     bool askedFirst = false;
+    bool badgeLit = false;
     ASSERT_EQ(w.RunUntil([&] {
-        askedFirst = askedFirst || w.Shown("quitGamePanel");
+        askedFirst = askedFirst || (w.app.scenes.Find("quitGamePanel") && w.Shown("quitGamePanel"));
+        badgeLit = badgeLit || (w.app.scenes.Find("profileNofti") && w.Shown("profileNofti"));
         return w.app.Finished();
     }),
               RunResult::Done);
     EXPECT_TRUE(w.app.scenes.QuitRequested());
     EXPECT_TRUE(askedFirst);
     EXPECT_TRUE(IsSet(w.app.store, StateKeys::AgreedTermOfService));
+    EXPECT_TRUE(IsSet(w.app.store, StateKeys::Tutorial));
     EXPECT_EQ(opened, (std::vector<std::string>{"play", "map", "daily", "gift", "weekly", "shop",
-                                                "map", "CampaignPopup", "map", "stats"}));
+                                                "map", "CampaignPopup", "map", "gift", "shop",
+                                                "play", "daily", "daily", "stats"}));
+    // The purchase: the starter card design, in use, and the profile's badge lit for it.
+    const PlayerData& p = w.app.data.data;
+    ASSERT_FALSE(p.itemList.empty());
+    EXPECT_EQ(p.itemList.back().id, 107);
+    EXPECT_EQ(p.currentCard.id, 107);
+    EXPECT_TRUE(badgeLit);
+    EXPECT_EQ(w.app.store.GetInt("DailyGiftRollCount"), 1);
+    EXPECT_TRUE(w.app.dailyCourse.Claimed());
+    EXPECT_EQ(p.dailyCourseCount, 1);
+    w.app.writer.Flush();
+    const std::string events = ReadTextFile(w.dir / "analytics.jsonl").text;
+    for (const char* name : {"\"OpenShop\"", "\"BuyItem\"", "\"RollLuckyWheel\"", "\"DailyCourse\"",
+                             "\"DailyCourseWin\""})
+        EXPECT_NE(events.find(name), std::string::npos) << name;
     EXPECT_TRUE(w.app.audio.isMusicOn());
     EXPECT_TRUE(w.app.audio.isSfxOn());
+}
+
+// A returning player whose wheel waits, whose course prize is taken and who cannot afford
+// anything: the tour skips those steps, plays no match and still leaves through the quit panel.
+TEST(Application, TheMenuTourOfAReturningPlayerSkipsWhatCannotBeDoneNow) {
+    AppOptions o;
+    o.autoplay = true;
+    o.autoplayFast = true;
+    o.menuTour = true;
+    AppWorld w(o);
+    KeyValueStore& store = w.app.store;
+    SetFlag(store, StateKeys::AgreedTermOfService, true);
+    SetFlag(store, StateKeys::Tutorial, true);
+    const DateTime now = w.app.wallClock.Now();
+    Write(store, StateKeys::DailyGiftTimeLock, now + std::chrono::hours(7));
+    SetFlag(store, StateKeys::claimed, true);
+    Write(store, StateKeys::DailyCourseLockTime, NextLocalMidnight(now));
+    w.app.Start();
+    // A step waiting for a press that cannot come would hold the tour for good.
+    ASSERT_EQ(w.RunUntil([&] { return w.app.Finished(); }, 600), RunResult::Done);
+    EXPECT_TRUE(w.app.scenes.QuitRequested());
+    EXPECT_EQ(w.app.TablesOpened(), 0);
+    EXPECT_EQ(store.GetInt("DailyGiftRollCount"), 0);
+    EXPECT_EQ(w.app.data.data.itemList.size(), 3u);  // the three starters it was given
 }
 
 AppOptions AutoplayMatch(GameMode mode, std::uint64_t seed, bool fast = true) {

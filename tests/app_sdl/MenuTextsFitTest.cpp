@@ -81,9 +81,9 @@ TEST_F(MenuTextsFit, TheStatisticsPopupSignedInAndNot) {
         Expect(*w.Popups().Root("stats"));
         w.Tap("musicButton");  // the muted look
         Expect(*w.Popups().Root("stats"));
-        for (const auto& [cell, panel] : {std::pair{"AvatarCell", "selectAvatarPanel"},
-                                          {"CardCell", "selectCardPanel"},
-                                          {"BoardCell", "selectBoardPanel"}}) {
+        for (const auto& [cell, panel] : {std::pair{"AvatarCell", "SelectItemPanelAvatar"},
+                                          {"CardCell", "SelectItemPanelCard"},
+                                          {"BoardCell", "SelectItemPanelBoard"}}) {
             w.Tap(cell);
             Expect(w.In("stats", panel));  // over the popup, which it dims
             w.Back();

@@ -153,7 +153,7 @@ TEST_F(PicturesTest, DesignsGiveFacesTheirOwnAccent) {
     }
 }
 
-// Seven pictures of one kind that must look clearly different from each other.
+// The pictures of one kind that must look clearly different from each other.
 void ExpectPairwiseDifferent(std::vector<Surface>& pictures, const std::vector<std::string>& names,
                              double minimum) {
     for (std::size_t a = 0; a < pictures.size(); ++a) {
@@ -180,7 +180,7 @@ TEST_F(PicturesTest, CatalogueBacksBoardsAndIconsDiffer) {
     for (const Kind& k : kinds) {
         SCOPED_TRACE(k.field);
         const auto names = CatalogueNames(k.file, k.field);
-        ASSERT_EQ(names.size(), 7u);
+        ASSERT_EQ(names.size(), 8u);
         std::vector<Surface> drawn;
         for (const std::string& n : names) {
             ASSERT_TRUE(Pictures::Knows(n)) << n;

@@ -150,9 +150,8 @@ TEST(DailyCoursePopup, PlayOpensTheShownStagesMatch) {
     w.Tap(w.In(kCourse, "CourseNext"));
     ASSERT_EQ(w.Course().index, 1);
     w.Tap(w.In(kCourse, "CoursePlayButton"));
-    w.Frame();  // the table opens at the next frame
-    EXPECT_EQ(w.tables, 1);
-    EXPECT_FALSE(w.host->IsOpen(kCourse));
+    w.Frame();               // the table opens at the next frame
+    EXPECT_EQ(w.tables, 1);  // the menu's scene, its popups with it, is gone
     EXPECT_EQ(w.Events(), (std::vector<std::string>{"DailyCourse"}));
     const MatchKind& kind = w.game.kind;
     EXPECT_TRUE(kind.isPlayDailyCourse);

@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <functional>
+#include <limits>
 
 #include "features/DailyCourseTables.h"
 #include "features/DailyGiftTables.h"
@@ -13,6 +14,8 @@
 #include "platform/LogCapture.h"
 #include "platform/Storage.h"
 #include "platform/TempDir.h"
+#include "profile/Catalogue.h"
+#include "shop/ItemRules.h"
 
 namespace spades {
 namespace {
@@ -40,6 +43,33 @@ TEST(DailyTables, TheShippedTablesLoadWithoutAWord) {
     EXPECT_GT(course->dailyCourseLockTime, 0);
     EXPECT_EQ(gift->rewardList.size(), 8u);
     EXPECT_EQ(gift->rewardCount, 10);
+}
+
+// A first-time player (no stars, no coins) who spins the wheel once and wins its smallest
+// coin prize, or its smallest crystal prize, can buy an item with it (the menu tour relies on
+// this).
+TEST(DailyTables, EitherCurrencysSmallestWheelPrizeBuysAFirstItem) {
+    const auto gift = LoadDailyGiftTables(kAssets + "/gift-wheel.json");
+    ASSERT_TRUE(gift);
+    const ItemCatalogues items = LoadCatalogues(kAssets + "/catalog");
+    for (const auto& [prize, currency] :
+         {std::pair{RewardType::Coin, BuyCurrency::Coin}, {RewardType::Cash, BuyCurrency::Cash}}) {
+        std::int32_t smallest = std::numeric_limits<std::int32_t>::max();
+        for (const DailyGiftReward& r : gift->rewardList)
+            if (r.type == prize) smallest = std::min(smallest, r.amount);
+        ASSERT_LT(smallest, std::numeric_limits<std::int32_t>::max());
+        bool buys = false;
+        const auto look = [&](const auto& catalogue) {
+            for (const ItemBase& item : catalogue)
+                buys = buys || (item.currency == currency && item.price > 0 &&
+                                item.price <= smallest && CheckCondition(item, PlayerData{}, ""));
+        };
+        look(items.AvatarItemData);
+        look(items.CardItem);
+        look(items.BoardItemData);
+        EXPECT_TRUE(buys) << "a prize of " << smallest << " in currency "
+                          << static_cast<int>(currency);
+    }
 }
 
 struct BadTable {

@@ -7,6 +7,7 @@
 #include <limits>
 
 #include "menus/MenuWorld.h"
+#include "shop/ItemRules.h"
 #include "ui/NumberText.h"
 
 namespace spades {
@@ -21,9 +22,9 @@ TEST(MenuBackKey, ClosesTheInnerPanelThenThePopupThenAsksThenQuits) {
     w.Tap("StatsButton");
     ASSERT_TRUE(w.Popups().IsOpen("stats"));
     w.Tap("AvatarCell");  // a panel inside the popup takes the key first
-    ASSERT_TRUE(w.Shown("selectAvatarPanel"));
+    ASSERT_TRUE(w.Shown("SelectItemPanelAvatar"));
     w.Back();
-    EXPECT_FALSE(w.Shown("selectAvatarPanel"));
+    EXPECT_FALSE(w.Shown("SelectItemPanelAvatar"));
     EXPECT_TRUE(w.Popups().IsOpen("stats"));
     w.Back();
     EXPECT_EQ(w.Popups().OpenName(), "");
@@ -135,6 +136,27 @@ TEST(MenuBadges, EachKeyLightsItsBadgeOnce) {
         w.OpenMenu();
         EXPECT_FALSE(w.Shown(c.badge));
     }
+}
+
+// A purchase in the shop lights the profile's badge at once, and it stays lit until the
+// menu starts again.
+TEST(MenuBadges, APurchaseInTheShopLightsTheProfileBadgeOnce) {
+    MenuWorld w;
+    w.OpenMenu();
+    EXPECT_FALSE(w.Shown("profileNofti"));
+    w.Tap("ShopButton");
+    // The first portrait is free and open to everyone; this player does not own it yet.
+    Node& cell = *w.In("shop", "AvatarTab").Find("Cell0");
+    ASSERT_EQ(cell.Find("nameText")->Text(), "Sam Porter");
+    w.scenes.Tap(cell.Find("buyButton")->WorldPosition());
+    w.Frame();
+    ASSERT_TRUE(IsOwned(w.data->data, 0));
+    EXPECT_TRUE(w.Shown("profileNofti"));
+    w.Back();
+    EXPECT_FALSE(w.Popups().IsOpen("shop"));
+    EXPECT_TRUE(w.Shown("profileNofti"));
+    w.OpenMenu();
+    EXPECT_FALSE(w.Shown("profileNofti"));
 }
 
 TEST(MenuBadges, TheWeeklyBadgeShowsAWaitingPrizeAndANewTicket) {

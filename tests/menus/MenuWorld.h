@@ -1,8 +1,8 @@
 #pragma once
 // The menu hub on a menu scene, driven as a player would: a returning player on the small
 // test campaign, the profile owner and the local keys on a fixed wall clock, a virtual frame
-// clock, a recording browser and audio. The menu registers the campaign's popups, the
-// statistics popup, and for every other popup of the hub a plain stand-in with a close
+// clock, a recording browser and audio. The menu registers the campaign's popups, the shop,
+// the statistics popup, and for every other popup of the hub a plain stand-in with a close
 // button, as the features will register theirs. OpenMenu loads the scene anew (a new start
 // of the menu, as after a match).
 #include <algorithm>
@@ -19,6 +19,7 @@
 #include "menus/PlayerInfoPopupController.h"
 #include "platform/Audio.h"
 #include "profile/StateKeys.h"
+#include "shop/ShopPopupController.h"
 #include "support/FakeServices.h"
 #include "ui/NodeKit.h"
 
@@ -49,11 +50,15 @@ struct MenuWorld : CampaignWorld {
                                 browser, random, settings});
             PopupHost& popups = hub->Popups();
             RegisterCampaignPopups(popups, {*campaign, game, scenes, loop, backKeys});
+            RegisterShopPopups(popups, Shop([this] {
+                                   hub->EnableNotification();
+                                   hub->SetAvatar();
+                               }));
             popups.Register(std::string(kPlayerInfoPopup), [this](Node& root, PopupHost& host) {
                 return std::make_unique<PlayerInfoPopupController>(
                     root, host,
                     PlayerInfoContext{*data, Store(), audio, backKeys, settings.webmailDomain,
-                                      [this] { ++signIns; }});
+                                      [this] { ++signIns; }, Shop([this] { ++menuChanges; })});
             });
             for (const HubPopup& p : kHubPopups)
                 if (!popups.Root(p.popup))
@@ -66,6 +71,9 @@ struct MenuWorld : CampaignWorld {
     ~MenuWorld() { scenes.UnloadActive(); }
 
     MemoryKeyValueStore& Store() { return profiles.store; }
+    ShopContext Shop(std::function<void()> menuChanged) {
+        return {*data, Store(), analytics, remote, std::move(menuChanged), {}};
+    }
 
     MainUIHandler& OpenMenu() {
         scenes.LoadScene("MainMenu");
@@ -116,8 +124,12 @@ struct MenuWorld : CampaignWorld {
     AudioManager audio{audioPlayer, profiles.store, loop, game._scene};
     MenuSettings settings{"https://store.example/spades", "https://store.example/terms",
                           "gmail.com"};
+    FakeAnalytics analyticsSink;
+    AnalyticsManager analytics{analyticsSink};
+    RemoteValues remote;
     MainUIHandler* hub = nullptr;
     int signIns = 0;
+    int menuChanges = 0;  // purchases and choices made in the selection panels
 };
 
 }  // namespace spades::test

@@ -157,34 +157,55 @@ TEST(PlayerInfo, TheSignInButtonOnlyForAnAccountOfTheWebmailDomain) {
     }
 }
 
+// Each cosmetics cell opens the shop's selection panel of its kind over the popup, the item in
+// use first; a choice there is put into use and shows on the popup and the menu at once.
+TEST(PlayerInfo, TheCellsOpenTheShopsSelectionPanelsWhoseChoiceShowsAtOnce) {
+    MenuWorld w(
+        [](PlayerData& p) { p.itemList = {test::Item(ItemType::Card, 10, "Classic Blue")}; });
+    w.OpenMenu();
+    w.Tap("StatsButton");
+    struct Case {
+        const char *cell, *panel, *inUse;
+    };
+    for (const Case c : {Case{"AvatarCell", "SelectItemPanelAvatar", "Maya"},
+                         Case{"CardCell", "SelectItemPanelCard", "Crimson Lace"},
+                         Case{"BoardCell", "SelectItemPanelBoard", "Oak Parlor"}}) {
+        SCOPED_TRACE(c.panel);
+        w.Tap(c.cell);
+        ASSERT_TRUE(w.Shown(c.panel));
+        Node& first = *w.N(c.panel).Find("Cell0");
+        EXPECT_EQ(first.Find("nameText")->Text(), c.inUse);
+        EXPECT_EQ(first.Find("useButton")->Find("label")->Text(), "IN USE");
+        w.Tap(std::string(c.panel) + "Close");
+        EXPECT_FALSE(w.Shown(c.panel));
+        EXPECT_TRUE(w.Popups().IsOpen("stats"));
+    }
+
+    w.Tap("CardCell");
+    Node& owned = *w.N("SelectItemPanelCard").Find("Cell1");
+    ASSERT_EQ(owned.Find("nameText")->Text(), "Classic Blue");
+    w.scenes.Tap(owned.Find("useButton")->WorldPosition());
+    w.Frame();
+    EXPECT_EQ(w.data->data.currentCard.id, 10);
+    EXPECT_EQ(w.In("stats", "cardicon").picture, "icon/10");
+    EXPECT_EQ(w.menuChanges, 1);
+    // The choice moved to the top of the list.
+    EXPECT_EQ(w.N("SelectItemPanelCard").Find("Cell0")->Find("nameText")->Text(), "Classic Blue");
+}
+
 TEST(PlayerInfo, ClosingThePopupHidesTheSelectionPanels) {
     MenuWorld w;
     w.OpenMenu();
     w.Tap("StatsButton");
-    auto& stats = *w.Popups().Controller<PlayerInfoPopupController>("stats");
-    struct Case {
-        const char *cell, *panel;
-        ItemType kind;
-    };
-    for (const Case c : {Case{"AvatarCell", "selectAvatarPanel", ItemType::Avatar},
-                         Case{"CardCell", "selectCardPanel", ItemType::Card},
-                         Case{"BoardCell", "selectBoardPanel", ItemType::Board}}) {
-        SCOPED_TRACE(c.panel);
-        w.Tap(c.cell);
-        EXPECT_TRUE(w.Shown(c.panel));
-        // The shop's selection tab fills the panel's list.
-        EXPECT_EQ(stats.SelectionPanel(c.kind).parent()->name, c.panel);
-        w.Tap(std::string(c.panel) + "Done");
-        EXPECT_FALSE(w.Shown(c.panel));
-    }
     w.Tap("AvatarCell");
+    ASSERT_TRUE(w.Shown("SelectItemPanelAvatar"));
     w.Tap("StatsClose");  // under the panel: it takes no press
     EXPECT_TRUE(w.Shown("stats"));
     w.Popups().Close();
     EXPECT_FALSE(w.Shown("stats"));
     EXPECT_EQ(w.backKeys.Depth(), 0u);  // the panel's back handler went with it
     w.Tap("StatsButton");
-    EXPECT_FALSE(w.Shown("selectAvatarPanel"));
+    EXPECT_FALSE(w.Shown("SelectItemPanelAvatar"));
 }
 
 }  // namespace

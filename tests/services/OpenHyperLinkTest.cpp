@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/services/Browser.h"
 #include "platform/services/OpenHyperLink.h"
 
 namespace spades {
@@ -81,6 +82,16 @@ TEST(OpenHyperLink, OpenRefusesUnsafeAddressesAndReportsSpawnFailures) {
     EXPECT_FALSE(OpenAddress("https://a b", "/bin/true"));
     EXPECT_TRUE(OpenAddress("https://example.com", "/bin/true"));
     EXPECT_FALSE(OpenAddress("https://example.com", "/nonexistent/spades-opener"));
+}
+
+// Offscreen, in tests and on CI nobody would see the page: the opener is not started.
+TEST(OpenHyperLink, TheDesktopBrowserStartsItsOpenerOnlyOnceAWindowShows) {
+    DesktopBrowser browser;
+    browser.opener = "/bin/true";
+    EXPECT_FALSE(browser.Open("https://example.com"));
+    browser.windowShown = true;
+    EXPECT_TRUE(browser.Open("https://example.com"));
+    EXPECT_FALSE(browser.Open("javascript:alert(1)"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "platform/Random.h"
 #include "platform/Storage.h"
 #include "platform/cloud/CloudTree.h"
+#include "platform/cloud/ObjectFolder.h"
 
 namespace spades {
 
@@ -50,7 +51,7 @@ struct LocalCloud::Impl {
           faults(f),
           atOnce(w == LocalCloud::Work::AtOnce),
           random(f.seed),
-          filesDir(owner.dir_ / kFilesFolder),
+          objects(owner.dir_ / kFilesFolder),
           database(q, *this),
           files(q, *this),
           thread([this] { Run(); }) {}
@@ -172,54 +173,14 @@ struct LocalCloud::Impl {
         return true;
     }
 
-    // Worker: where an object of the file store lives, unless that is outside the store's
-    // folder (a link inside it may point anywhere).
-    std::optional<fs::path> ObjectFile(const std::string& name) const {
-        const fs::path file = filesDir / name;
-        std::error_code ec;
-        const fs::path root = fs::weakly_canonical(filesDir, ec);
-        const fs::path real = ec ? fs::path() : fs::weakly_canonical(file, ec);
-        const fs::path inside = real.lexically_relative(root);
-        if (ec || inside.empty() || *inside.begin() == "..") {
-            spdlog::warn("file store object '{}' refused: it leads out of '{}'", name,
-                         filesDir.string());
-            return std::nullopt;
-        }
-        return file;
-    }
-
-    ServiceResult Upload(const std::string& name, const std::string& bytes) const {
-        const auto file = ObjectFile(name);
-        if (!file) return ServiceResult::Failure("the name leads out of the store");
-        std::error_code ec;
-        fs::create_directories(file->parent_path(), ec);
-        if (!WriteTextFileAtomic(*file, bytes))
-            return ServiceResult::Failure("could not write " + file->string());
-        return ServiceResult::Done();
-    }
-
     ServiceResult Download(const std::string& name, const fs::path& localFile) const {
-        const auto file = ObjectFile(name);
-        if (!file) return ServiceResult::Failure("the name leads out of the store");
-        const ReadResult read = ReadTextFile(*file);
+        const ReadResult read = objects.Read(name);
         if (read.status == ReadStatus::Missing)
             return ServiceResult::Failure("no object named " + name);
         if (read.status == ReadStatus::Failed)
-            return ServiceResult::Failure("could not read " + file->string() + ": " + read.error);
+            return ServiceResult::Failure("could not read " + name + ": " + read.error);
         if (!WriteTextFileAtomic(localFile, read.text))
             return ServiceResult::Failure("could not write " + localFile.string());
-        return ServiceResult::Done();
-    }
-
-    ServiceResult Remove(const std::string& name) const {
-        const auto file = ObjectFile(name);
-        if (!file) return ServiceResult::Failure("the name leads out of the store");
-        std::error_code ec;
-        if (!fs::is_regular_file(*file, ec))
-            return ServiceResult::Failure("no object named " + name);
-        if (!fs::remove(*file, ec))
-            return ServiceResult::Failure("could not delete " + file->string() + ": " +
-                                          ec.message());
         return ServiceResult::Done();
     }
 
@@ -270,7 +231,7 @@ struct LocalCloud::Impl {
         }
         void DoUpload(const std::string& name, std::string bytes, FileReply done) override {
             Ask(std::move(done),
-                [this, name, bytes = std::move(bytes)] { return impl_.Upload(name, bytes); });
+                [this, name, bytes = std::move(bytes)] { return impl_.objects.Put(name, bytes); });
         }
         void DoDownload(const std::string& name, const fs::path& localFile,
                         FileReply done) override {
@@ -278,7 +239,10 @@ struct LocalCloud::Impl {
                 [this, name, localFile] { return impl_.Download(name, localFile); });
         }
         void DoDelete(const std::string& name, FileReply done) override {
-            Ask(std::move(done), [this, name] { return impl_.Remove(name); });
+            Ask(std::move(done), [this, name] {
+                bool missing = false;
+                return impl_.objects.Remove(name, missing);
+            });
         }
 
         Impl& impl_;
@@ -292,7 +256,7 @@ struct LocalCloud::Impl {
     std::uint64_t sent = 0;
     std::vector<Waiting> held;  // main thread
     Micros heldSince = 0;
-    fs::path filesDir;
+    ObjectFolder objects;
     Database database;
     Folder files;
 
@@ -347,7 +311,7 @@ void LocalCloud::SeedOnce(Json tree, std::string moment) {
             spdlog::error("the local cloud could not be seeded: {}", problem);
         else if (*seeded)
             spdlog::info("the local cloud in '{}' was seeded with the operators' starting values",
-                         impl->filesDir.parent_path().string());
+                         impl->objects.Dir().parent_path().string());
     });
 }
 

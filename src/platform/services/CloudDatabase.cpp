@@ -31,28 +31,6 @@ bool IsCloudKey(std::string_view key) {
     return true;
 }
 
-// The value as the tree keeps it: lists become objects, nulls and empty objects vanish.
-// nullopt when a key inside is not allowed.
-std::optional<Json> TreeForm(const Json& value) {
-    if (!value.is_structured()) return value;
-    Json out = Json::object();
-    const auto keep = [&out](std::string key, const Json& child) {
-        auto kept = TreeForm(child);
-        if (!kept) return false;
-        if (!kept->is_null()) out[std::move(key)] = std::move(*kept);
-        return true;
-    };
-    if (value.is_array()) {
-        for (std::size_t i = 0; i < value.size(); ++i)
-            if (!keep(std::to_string(i), value[i])) return std::nullopt;
-    } else {
-        for (const auto& [key, child] : value.items())
-            if (!IsCloudKey(key) || !keep(key, child)) return std::nullopt;
-    }
-    if (out.empty()) return Json();
-    return out;
-}
-
 int Rank(const Json& v) {
     if (v.is_null()) return 0;
     if (v.is_boolean()) return v.get<bool>() ? 2 : 1;
@@ -79,6 +57,35 @@ CloudSnapshot Refused(std::string why) {
 }
 
 }  // namespace
+
+std::optional<Json> CloudTreeForm(const Json& value) {
+    if (!value.is_structured()) return value;
+    Json out = Json::object();
+    const auto keep = [&out](std::string key, const Json& child) {
+        auto kept = CloudTreeForm(child);
+        if (!kept) return false;
+        if (!kept->is_null()) out[std::move(key)] = std::move(*kept);
+        return true;
+    };
+    if (value.is_array()) {
+        for (std::size_t i = 0; i < value.size(); ++i)
+            if (!keep(std::to_string(i), value[i])) return std::nullopt;
+    } else {
+        for (const auto& [key, child] : value.items())
+            if (!IsCloudKey(key) || !keep(key, child)) return std::nullopt;
+    }
+    if (out.empty()) return Json();
+    return out;
+}
+
+const char* CloudQueryProblem(const CloudQuery& query) {
+    if (query.limitToLast && *query.limitToLast < 1) return "a query limit must be at least 1";
+    if (query.startAt && query.startAt->is_structured())
+        return "a query starts at a key, a number, a text or a truth value";
+    if (!query.orderByValue && query.startAt && !query.startAt->is_string())
+        return "a query by key starts at a key";
+    return nullptr;
+}
 
 Json& AppendNewMember(Json& object, std::string key, Json value) {
     if (!object.is_object()) object = Json::object();
@@ -125,12 +132,8 @@ void CloudDatabase::Query(std::string_view path, const CloudQuery& query, CloudR
     CloudSnapshot s;
     if (!keys)
         s.error = kBadCloudPath;
-    else if (query.limitToLast && *query.limitToLast < 1)
-        s.error = "a query limit must be at least 1";
-    else if (query.startAt && query.startAt->is_structured())
-        s.error = "a query starts at a key, a number, a text or a truth value";
-    else if (!query.orderByValue && query.startAt && !query.startAt->is_string())
-        s.error = "a query by key starts at a key";
+    else if (const char* problem = CloudQueryProblem(query))
+        s.error = problem;
     else
         return DoQuery(*keys, query, std::move(reply));
     Refuse(replies_, std::move(reply), std::move(s), "query", path);
@@ -141,7 +144,7 @@ void CloudDatabase::Set(std::string_view path, Json value, WriteReply done) {
     if (!keys)
         return Refuse(replies_, std::move(done), ServiceResult::Failure(kBadCloudPath), "write",
                       path);
-    auto tree = TreeForm(value);
+    auto tree = CloudTreeForm(value);
     if (!tree)
         return Refuse(replies_, std::move(done),
                       ServiceResult::Failure("a key of the value is not allowed"), "write", path);

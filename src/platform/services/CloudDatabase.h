@@ -34,6 +34,9 @@ inline constexpr std::size_t kMaxCloudValueBytes = std::size_t{16} << 20;
 std::optional<CloudPath> ParseCloudPath(std::string_view path);
 // -1, 0 or 1: the order of values in a query by value.
 int CompareCloudValues(const Json& a, const Json& b);
+// The value as the tree keeps it (lists become objects, nulls and empty objects vanish; null
+// when nothing is left); nullopt when a key inside is not allowed.
+std::optional<Json> CloudTreeForm(const Json& value);
 // Adds a member that `object` does not have yet, without the search operator[] makes, so an
 // object of many members is built in linear time; returns the new member.
 Json& AppendNewMember(Json& object, std::string key, Json value);
@@ -43,6 +46,9 @@ struct CloudQuery {
     std::optional<Json> startAt;
     std::optional<int> limitToLast;  // at least 1
 };
+
+// What is wrong with a query, nullptr when nothing is.
+const char* CloudQueryProblem(const CloudQuery& query);
 
 struct CloudSnapshot : ServiceResult {
     Json value;  // null: nothing at that path (or no child matched the query)
