@@ -90,6 +90,23 @@ class FreeMatchPopup final : public PopupController {
     std::array<Node*, kBots> bots_{};
 };
 
+// What the cloud client says while the menu shows: the event's end (the snowman and the event
+// button), a forced update (its panel), a sign-in (the top bar again, a second later). What it
+// said before the menu was built shows at once.
+void ReactToTheCloud(Scene& scene, MainUIHandler& hub, Application& app) {
+    BackendEvents& events = app.backend.events;
+    auto& subscriptions = scene.Own<std::vector<Subscription>>();
+    subscriptions.push_back(
+        events.eventEndDateRead.Subscribe([&hub, &app](const EventEndDateRead&) {
+            if (app.remote.endEventDate) hub.SetEventEndDate(*app.remote.endEventDate);
+        }));
+    subscriptions.push_back(events.updateChecked.Subscribe(
+        [&hub](const UpdateChecked& checked) { hub.ShowUpdatePanel(checked.show); }));
+    subscriptions.push_back(events.signedIn.Subscribe([&hub](const SignedIn&) { hub.init(); }));
+    if (app.remote.endEventDate) hub.SetEventEndDate(*app.remote.endEventDate);
+    hub.ShowUpdatePanel(app.remote.updateNeeded);
+}
+
 }  // namespace
 
 std::string ModeTitle(GameMode mode) {
@@ -133,8 +150,10 @@ void BuildMainMenuScene(Scene& scene, Application& app) {
     hooks.ClaimCrystalRewardFx = [&hub] { hub.ClaimCrystalRewardFx(); };
     hooks.ClaimTicketRewardFx = [&hub] { hub.ClaimTicketRewardFx(); };
     hooks.SetNofti = [&hub] { hub.SetNofti(); };
+    hooks.ClaimItemFx = [&hub](std::int32_t item) { hub.ClaimItemFx(item); };
     hooks.PlayErrorAnim = [&hub] { hub.PlayErrorAnim(); };
     hooks.RateMe = [&hub] { hub.RateMe(); };
+    hooks.SignIn = [&app] { app.backend.SignInWithAccount(); };
     const bool course =
         RegisterDailyCoursePopup(popups, app.courseTables ? &*app.courseTables : nullptr,
                                  {app.dailyCourse, app.data, app.game, app.scenes, app.loop,
@@ -145,18 +164,17 @@ void BuildMainMenuScene(Scene& scene, Application& app) {
                                 app.ads, app.audio, app.loop, app.backKeys, hooks});
     hub.EnableFeature("DailyButton", course);
     hub.EnableFeature("GiftButton", gift);
-    popups.Register(std::string(kPlayerInfoPopup),
-                    [&app, menuChanged](Node& popupRoot, PopupHost& host) {
-                        return std::make_unique<PlayerInfoPopupController>(
-                            popupRoot, host,
-                            PlayerInfoContext{app.data,
-                                              app.store,
-                                              app.audio,
-                                              app.backKeys,
-                                              app.menuSettings.webmailDomain,
-                                              {},
-                                              app.Shop(menuChanged)});
-                    });
+    RegisterWeeklyPopup(popups,
+                        {app.weekly, app.leaderboards, app.backend, app.data, app.game, app.scenes,
+                         app.loop, app.backKeys, app.wallClock, app.analytics, app.ads, hooks});
+    popups.Register(std::string(kPlayerInfoPopup), [&app, hooks, menuChanged](Node& popupRoot,
+                                                                              PopupHost& host) {
+        return std::make_unique<PlayerInfoPopupController>(
+            popupRoot, host,
+            PlayerInfoContext{app.data, app.store, app.audio, app.backKeys,
+                              app.menuSettings.webmailDomain, hooks.SignIn, app.Shop(menuChanged)});
+    });
+    ReactToTheCloud(scene, hub, app);
     hub.Start();
     // A course stage is over once its result was seen; a later match is not one.
     app.game.kind.isPlayDailyCourse = false;

@@ -9,6 +9,8 @@
 //   AddQuickMatch: accept the terms on a first start, open the quick match popup, press PLAY.
 //   AddCampaignLevel (--campaign): accept the terms, on the map press the level's node, then
 //   its popup's PLAY; a level that may not be played now stops the tour with a problem.
+//   AddWeeklyMatch (--weekly): accept the terms; on a first run the tutorial first, as a quick
+//   match; then open the weekly challenge, take a prize that waits, and press PLAY.
 //   AddStandardTour (--menu-tour): accept the terms, open every popup of the hub and close it
 //   with the back key, a campaign level's popup from the map, spin the gift wheel and take its
 //   prize, buy an item the balance covers and put it into use, play the tutorial when it is
@@ -51,6 +53,7 @@ class MenuTour {
 
     void AddQuickMatch();
     void AddCampaignLevel(std::int32_t level);
+    void AddWeeklyMatch();
     void AddStandardTour();
 
     // One turn on the menu.
@@ -72,6 +75,8 @@ class MenuTour {
     bool IsOpen(const std::string& popup) const;
     // Accepts the terms, when the panel asks.
     Step AcceptTerms();
+    // The quick match popup's PLAY, from the hub.
+    Step QuickMatch(std::string what);
     // Opens the popup with the hub's button and closes it with the back key.
     Step OpenAndClose(const std::string& popup, const std::string& button);
     Step SpinTheWheel();

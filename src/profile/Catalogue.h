@@ -64,4 +64,15 @@ ItemCatalogues LoadCatalogues(const std::filesystem::path& dir);
 // name for event items and a level number for level items.
 std::vector<std::string> CatalogueProblems(const ItemCatalogues& catalogues);
 
+// The picture of the item with that id: an avatar's portrait, else a card design's icon, else
+// a board's icon (ids are unique, so at most one matches); empty for none. `catalogues`:
+// anything holding the three catalogues by their names (ItemCatalogues, the profile owner).
+template <class Catalogues>
+std::string ItemPicture(const Catalogues& catalogues, std::int32_t id) {
+    if (const auto* b = FindById(catalogues.BoardItemData, id)) return b->BoardIcon;
+    if (const auto* c = FindById(catalogues.CardItem, id)) return c->CardIcon;
+    if (const auto* a = FindById(catalogues.AvatarItemData, id)) return a->Avatar;
+    return {};
+}
+
 }  // namespace spades
