@@ -6,6 +6,8 @@
 # Usage: weekly_board_two_folders.sh SPADES SPADES-CLOUD
 spades=$1
 tool=$2
+# No week is played in the challenge's break (Sunday 00:00-01:00 at UTC-5): skipped then.
+[ "$(TZ=Etc/GMT+5 date +%u%H)" = 700 ] && { echo "the weekly challenge's break: skipped"; exit 77; }
 d=$(mktemp -d) || exit 1
 trap 'rm -rf "$d"' EXIT
 board() { "$tool" --cloud-dir "$d/cloud" leaderboard weekly; }
