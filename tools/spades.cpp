@@ -1,11 +1,12 @@
 // spades: the game window. Plays on a portrait 540x960 window (resizable); the mouse is the
 // touch screen and Escape the device's back key. Test hooks that players like too:
 // --autoplay (seat 0 plays itself through pointer presses; --menu-tour walks the menu
-// instead, --campaign plays a level from the map, --event an event match from the menu),
-// --snowman-now, --speed, --frame-step, --screenshot/--at (game seconds, or "result": a second
-// after the result panel opens), --record, --window, --open (a popup of the menu, or a
-// campaign level's, at start) and --frames-report.
-// --cloud URL[,URL...] plays on a cloud server (spades-cloud serve) instead of the local cloud.
+// instead, --campaign plays a level from the map, --weekly a weekly challenge match from the
+// menu, --event a seasonal event match from the menu), --snowman-now, --speed, --frame-step,
+// --screenshot/--at (game seconds, or "result": a second after the result panel opens),
+// --record, --window, --open (a popup of the menu, or a campaign level's, at start) and
+// --frames-report. --cloud URL[,URL...] plays on a cloud server (spades-cloud serve) instead
+// of the local cloud.
 #include <algorithm>
 #include <array>
 #include <cctype>
@@ -74,8 +75,8 @@ std::optional<std::int32_t> ParseLevelNumber(std::string_view text) {
     return n;
 }
 // The menu's popups --open names.
-constexpr std::array<std::string_view, 7> kOpenablePopups = {"map",  "play",  "stats", "shop",
-                                                             "gift", "daily", "event"};
+constexpr std::array<std::string_view, 8> kOpenablePopups = {"map",  "play",  "stats",  "shop",
+                                                             "gift", "daily", "weekly", "event"};
 
 // "level:N" with N a level number.
 std::optional<std::int32_t> ParseOpenLevel(const std::string& text) {
@@ -129,7 +130,7 @@ int main(int argc, char** argv) {
     double speed = 1, maxFps = -1, frameStep = -1;
     std::uint64_t seed = 0;
     bool autoplay = false, autoplayFast = false, tutorial = false, framesReport = false,
-         menuTour = false, hints = false, event = false, snowManNow = false;
+         menuTour = false, hints = false, weekly = false, event = false, snowManNow = false;
     cli.add_option("--data-dir", dataDir, "Folder of the profile and settings");
     cli.add_option("--cloud-dir", cloudDir,
                    "Folder of the local cloud that every profile of the machine shares "
@@ -162,6 +163,10 @@ int main(int argc, char** argv) {
                  "with the back key, spin the gift wheel, buy an item and use it, play the "
                  "tutorial when due and a daily-course stage (claiming the prize when won), try "
                  "the statistics popup, then quit through the quit panel (exit 0)");
+    cli.add_flag("--weekly", weekly,
+                 "With --autoplay: play one weekly challenge match from the menu (WEEKLY, a prize "
+                 "that waits, PLAY, the match and its result; the tutorial first on a first run), "
+                 "then exit 0");
     cli.add_flag("--event", event,
                  "With --autoplay: open the seasonal event from the menu, pay its entry fee, play "
                  "one event match, take its chips and exit once its table was left");
@@ -200,8 +205,8 @@ int main(int argc, char** argv) {
                  "peak memory");
     cli.add_option("--open", open,
                    "Start on the menu with this popup open: map (the campaign map), play (the "
-                   "quick match), stats, shop, gift, daily, event (the seasonal event), or "
-                   "level:N (the popup of campaign level N)");
+                   "quick match), stats, shop, gift, daily, weekly, event (the seasonal event), "
+                   "or level:N (the popup of campaign level N)");
     if (const auto code = cli::Parse(cli, argc, argv, "spades")) return *code;
 
     AppOptions options;
@@ -211,6 +216,7 @@ int main(int argc, char** argv) {
     options.menuTour = menuTour;
     options.event = event;
     options.snowManNow = snowManNow;
+    options.weekly = weekly;
     options.hints = hints;
     options.seed =
         seed ? seed : static_cast<std::uint64_t>(Steady::now().time_since_epoch().count());
@@ -240,21 +246,27 @@ int main(int argc, char** argv) {
     if (options.match && tutorial) return Usage("--match and --tutorial exclude each other");
     if (menuTour && !options.autoplay) return Usage("--menu-tour needs --autoplay");
     if (event && !options.autoplay) return Usage("--event needs --autoplay");
-    if (event && (menuTour || options.match || tutorial || !open.empty() || !campaign.empty()))
+    if (event &&
+        (menuTour || weekly || options.match || tutorial || !open.empty() || !campaign.empty()))
         return Usage(
-            "--event starts on the menu: no --menu-tour, --campaign, --match, --tutorial or "
-            "--open");
+            "--event starts on the menu: no --menu-tour, --weekly, --campaign, --match, "
+            "--tutorial or --open");
     if (menuTour && (options.match || tutorial || !open.empty()))
         return Usage("--menu-tour starts on the menu: no --match, --tutorial or --open");
     if (hints && !options.autoplay) return Usage("--hints needs --autoplay or --autoplay-fast");
+    if (weekly && !options.autoplay) return Usage("--weekly needs --autoplay");
+    if (weekly && (menuTour || options.match || tutorial || !open.empty() || !campaign.empty()))
+        return Usage(
+            "--weekly starts on the menu: no --menu-tour, --match, --tutorial, --open or "
+            "--campaign");
     if (!open.empty()) {
         if (options.match || tutorial)
             return Usage("--open shows the menu: no --match or --tutorial");
         const auto level = ParseOpenLevel(open);
         if (!level && std::ranges::find(kOpenablePopups, open) == kOpenablePopups.end())
             return Usage("--open '" + open +
-                         "' must be map, play, stats, shop, gift, daily, event or level:N (N a "
-                         "level number)");
+                         "' must be map, play, stats, shop, gift, daily, weekly, event or level:N "
+                         "(N a level number)");
         if (level)
             options.openLevel = *level;
         else

@@ -71,6 +71,7 @@ Application::Application(const Clock& clock, AudioPlayer& audioPlayer, AppOption
       ads(services.video, "spades-local", "sponsored-video"),
       toast(clock, loop, scenes, services.notifications),
       videoPanel(scenes, loop, backKeys, localServices.video),
+      signInDialog(scenes, backKeys, localServices.signIn),
       weekly(data, store, leaderboards, wallClock),
       backend({services.cloud, services.files, services.signIn, services.push}, data, store, weekly,
               leaderboards, remote, SPADES_VERSION),

@@ -51,6 +51,7 @@
 #include "shop/ShopContext.h"
 #include "ui/BackKeyStack.h"
 #include "ui/NotificationToast.h"
+#include "ui/SignInDialog.h"
 #include "ui/SponsoredVideoPanel.h"
 
 namespace spades {
@@ -78,6 +79,8 @@ struct AppOptions {
     std::int32_t openLevel = 0;
     // With autoplay: walk the menu's popups and leave through the quit panel (app/MenuTour.h).
     bool menuTour = false;
+    // With autoplay: a weekly challenge match from the menu instead of a quick match.
+    bool weekly = false;
     // Autoplay: the campaign level played from the map (0: none). The first menu opens the map
     // centred on it; the run ends back on the map.
     std::int32_t campaignLevel = 0;
@@ -102,8 +105,8 @@ class Application {
     // One frame; true when the frame asked for another at the same moment.
     bool Frame() { return loop.Frame(); }
     // The player quit, or (autoplay without the menu tour) a match has ended and its table was
-    // left: the one opened from the command line, the campaign level, or the one PLAY opened on
-    // the menu.
+    // left: the one opened from the command line, the campaign level, or the one PLAY (the quick
+    // match's, or the weekly challenge's) opened on the menu.
     bool Finished() const;
     // Autoplay found what it came for cannot be done (a campaign level that may not be played
     // now); empty while all goes well.
@@ -166,6 +169,8 @@ class Application {
     NotificationToast toast;
     // The sponsored video's full-screen panel, over whichever scene is up.
     SponsoredVideoPanel videoPanel;
+    // The account sign-in's dialog, over any scene.
+    SignInDialog signInDialog;
     // The cloud client and what it reads: made after the profile owner and the campaign, which
     // its first-run log-in relies on.
     Leaderboards leaderboards;

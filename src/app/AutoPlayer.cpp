@@ -74,6 +74,8 @@ void AutoPlayer::NewMenuTour() {
         tour_->AddEventMatch();
     else if (app_.options.campaignLevel != 0)
         tour_->AddCampaignLevel(app_.options.campaignLevel);
+    else if (app_.options.weekly)
+        tour_->AddWeeklyMatch();
     else
         tour_->AddQuickMatch();
 }

@@ -3,12 +3,12 @@
 // panel button is pressed through the pointer at the place it is drawn, so hit-testing and
 // layout are exercised exactly as a player's taps would (in the window, as mouse clicks). On
 // the menu it follows a menu tour (app/MenuTour.h): a quick match, a campaign level from the
-// map (--campaign), or with --menu-tour the walk through every popup that ends in the quit
-// panel. On a won match's result panel it doubles the prize through the sponsored video when
-// one is ready (watching it to its end), then claims. It waits on each panel about as long as
-// a person reads it (bid panel, round status, result, tutorial hints) unless told to be fast,
-// and acts at most every quarter second of game time, which leaves the screen time to answer
-// each press.
+// map (--campaign), a weekly challenge match (--weekly), or with --menu-tour the walk through
+// every popup that ends in the quit panel. On a won match's result panel it doubles the prize
+// through the sponsored video when one is ready (watching it to its end), then claims. It waits
+// on each panel about as long as a person reads it (bid panel, round status, result, tutorial
+// hints) unless told to be fast, and acts at most every quarter second of game time, which
+// leaves the screen time to answer each press.
 //
 // Each bid and card is chosen once, when the decision comes up, by seat 0's computer player,
 // which draws from a generator of its own, and a card is pressed where the frame draws it and

@@ -91,6 +91,32 @@ class FreeMatchPopup final : public PopupController {
     std::array<Node*, kBots> bots_{};
 };
 
+// What the cloud client says while the menu shows: the event's end (the snowman and the event
+// button), a forced update (its panel), a sign-in (the top bar again, a second later). What it
+// said before the menu was built shows at once.
+// The test option --snowman-now: the snowman's visit that was scheduled comes at once.
+void VisitNow(MainUIHandler& hub, const Application& app) {
+    if (app.options.snowManNow && hub.delayTime != MainUIHandler::kNever) hub.delayTime = 0;
+}
+
+void ReactToTheCloud(Scene& scene, MainUIHandler& hub, Application& app) {
+    BackendEvents& events = app.backend.events;
+    auto& subscriptions = scene.Own<std::vector<Subscription>>();
+    // The event's end: the event button and the snowman's schedule.
+    const auto eventEnd = [&hub, &app] {
+        if (!app.remote.endEventDate) return;
+        hub.SetEventEndDate(*app.remote.endEventDate);
+        VisitNow(hub, app);
+    };
+    subscriptions.push_back(
+        events.eventEndDateRead.Subscribe([eventEnd](const EventEndDateRead&) { eventEnd(); }));
+    subscriptions.push_back(events.updateChecked.Subscribe(
+        [&hub](const UpdateChecked& checked) { hub.ShowUpdatePanel(checked.show); }));
+    subscriptions.push_back(events.signedIn.Subscribe([&hub](const SignedIn&) { hub.init(); }));
+    eventEnd();
+    hub.ShowUpdatePanel(app.remote.updateNeeded);
+}
+
 }  // namespace
 
 std::string ModeTitle(GameMode mode) {
@@ -134,11 +160,12 @@ void BuildMainMenuScene(Scene& scene, Application& app) {
     hooks.ClaimCrystalRewardFx = [&hub] { hub.ClaimCrystalRewardFx(); };
     hooks.ClaimTicketRewardFx = [&hub] { hub.ClaimTicketRewardFx(); };
     hooks.SetNofti = [&hub] { hub.SetNofti(); };
+    hooks.ClaimItemFx = [&hub](std::int32_t item) { hub.ClaimItemFx(item); };
     hooks.PlayErrorAnim = [&hub] { hub.PlayErrorAnim(); };
     hooks.RateMe = [&hub] { hub.RateMe(); };
-    hooks.ClaimItemFx = [&hub](std::int32_t id) { hub.ClaimItemFx(id); };
     hooks.ClaimChipFx = [&hub](SnowManRwType type) { hub.ClaimChipFx(type); };
     hooks.InitNoelButton = [&hub] { hub.InitNoelButton(); };
+    hooks.SignIn = [&app] { app.backend.SignInWithAccount(); };
     const bool course =
         RegisterDailyCoursePopup(popups, app.courseTables ? &*app.courseTables : nullptr,
                                  {app.dailyCourse, app.data, app.game, app.scenes, app.loop,
@@ -152,38 +179,23 @@ void BuildMainMenuScene(Scene& scene, Application& app) {
     // The seasonal event behind its button, and its snowman on the hub.
     const EventTables* event = app.eventTables ? &*app.eventTables : nullptr;
     hub.EnableFeature("EventButton", RegisterEventPopups(popups, event, app.EventScreens(hooks)));
-    // A test option brings each visit at once.
-    const auto visitNow = [&hub, &app] {
-        if (app.options.snowManNow && hub.delayTime != MainUIHandler::kNever) hub.delayTime = 0;
-    };
     BuildSnowMan(scene, hub.SnowManNode(), hub.Panels(), event, app.EventScreens(hooks),
-                 [&hub, visitNow] {
+                 [&hub, &app] {
                      hub.SnowManGone();
-                     visitNow();
+                     VisitNow(hub, app);
                  });
-    popups.Register(std::string(kPlayerInfoPopup),
-                    [&app, menuChanged](Node& popupRoot, PopupHost& host) {
-                        return std::make_unique<PlayerInfoPopupController>(
-                            popupRoot, host,
-                            PlayerInfoContext{app.data,
-                                              app.store,
-                                              app.audio,
-                                              app.backKeys,
-                                              app.menuSettings.webmailDomain,
-                                              {},
-                                              app.Shop(menuChanged)});
-                    });
+    RegisterWeeklyPopup(popups,
+                        {app.weekly, app.leaderboards, app.backend, app.data, app.game, app.scenes,
+                         app.loop, app.backKeys, app.wallClock, app.analytics, app.ads, hooks});
+    popups.Register(std::string(kPlayerInfoPopup), [&app, hooks, menuChanged](Node& popupRoot,
+                                                                              PopupHost& host) {
+        return std::make_unique<PlayerInfoPopupController>(
+            popupRoot, host,
+            PlayerInfoContext{app.data, app.store, app.audio, app.backKeys,
+                              app.menuSettings.webmailDomain, hooks.SignIn, app.Shop(menuChanged)});
+    });
+    ReactToTheCloud(scene, hub, app);
     hub.Start();
-    // The event's end, known already or when the cloud gives it: the event button and the
-    // snowman's schedule.
-    const auto eventEnd = [&hub, &app, visitNow] {
-        if (!app.remote.endEventDate) return;
-        hub.SetEventEndDate(*app.remote.endEventDate);
-        visitNow();
-    };
-    eventEnd();
-    scene.Own<Subscription>(app.backend.events.eventEndDateRead.Subscribe(
-        [eventEnd](const EventEndDateRead&) { eventEnd(); }));
     // A course stage is over once its result was seen; a later match is not one.
     app.game.kind.isPlayDailyCourse = false;
 

@@ -15,10 +15,39 @@ namespace spades {
 
 void MenuTour::AddQuickMatch() {
     steps.push_back(AcceptTerms());
-    steps.push_back({"a quick match",
-                     std::string(kFreeMatchPopup),
-                     {},
-                     {Press("QuickPlayButton"), Press("PlayButton")}});
+    steps.push_back(QuickMatch("a quick match"));
+}
+
+void MenuTour::AddWeeklyMatch() {
+    steps.push_back(AcceptTerms());
+    // The first match ever is the tutorial, whichever button opens it; the tour comes back
+    // to the weekly challenge on the menu after it.
+    Step tutorial = QuickMatch("the tutorial first");
+    tutorial.when = [this] { return !IsSet(app_.store, StateKeys::Tutorial); };
+    steps.push_back(std::move(tutorial));
+    const std::string weekly(kWeeklyChallengePopup);
+    const auto challengeShown = [this] {
+        return Shown("WeeklyPlayButton") || Shown("WeeklyClaimButton");
+    };
+    // A prize of an ended week waits: taken first, which starts the next week.
+    const Action claimIfWaiting = [this] {
+        const Node* claim = app_.scenes.Find("WeeklyClaimButton");
+        if (!Pressable(claim)) return true;
+        hands_.press(*claim);
+        return false;
+    };
+    steps.push_back({"a weekly challenge match",
+                     weekly,
+                     [this] { return Shown("WeeklyButton"); },
+                     {Press("WeeklyButton"), Until([this, weekly] { return IsOpen(weekly); }),
+                      Until(challengeShown), claimIfWaiting, Press("WeeklyPlayButton")}});
+}
+
+MenuTour::Step MenuTour::QuickMatch(std::string what) {
+    return {std::move(what),
+            std::string(kFreeMatchPopup),
+            {},
+            {Press("QuickPlayButton"), Press("PlayButton")}};
 }
 
 void MenuTour::AddEventMatch() {

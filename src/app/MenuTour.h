@@ -10,6 +10,8 @@
 //   AddEventMatch (--event): accept the terms, open the seasonal event, press its PLAY.
 //   AddCampaignLevel (--campaign): accept the terms, on the map press the level's node, then
 //   its popup's PLAY; a level that may not be played now stops the tour with a problem.
+//   AddWeeklyMatch (--weekly): accept the terms; on a first run the tutorial first, as a quick
+//   match; then open the weekly challenge, take a prize that waits, and press PLAY.
 //   AddStandardTour (--menu-tour): accept the terms, tap the snowman three times and take its
 //   gift when it shows (or, with --snowman-now, is on its way), open every popup of the hub and
 //   close it with the back key, a campaign level's popup from the map, spin the gift wheel and
@@ -55,6 +57,7 @@ class MenuTour {
     void AddQuickMatch();
     void AddEventMatch();
     void AddCampaignLevel(std::int32_t level);
+    void AddWeeklyMatch();
     void AddStandardTour();
 
     // One turn on the menu.
@@ -76,6 +79,8 @@ class MenuTour {
     bool IsOpen(const std::string& popup) const;
     // Accepts the terms, when the panel asks.
     Step AcceptTerms();
+    // The quick match popup's PLAY, from the hub.
+    Step QuickMatch(std::string what);
     // Opens the popup with the hub's button and closes it with the back key.
     Step OpenAndClose(const std::string& popup, const std::string& button);
     // Taps the snowman, on this visit or the next, until its prize panel opens, and takes the

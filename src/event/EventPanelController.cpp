@@ -338,7 +338,7 @@ void EventPanelController::ShowPrize(const PrizeSlots& slots, const EventReward&
         bool has = false;
         if (i < items.size()) {
             has = items[i]->id != 0;
-            slot.picture = ItemPicture(context_.data, items[i]->type, items[i]->id);
+            slot.picture = ItemPicture(context_.data, items[i]->id);
             slot.color = kWhite;
             amount.SetText("");
         } else {

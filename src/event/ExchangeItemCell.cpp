@@ -80,7 +80,7 @@ void ExchangeItemCell::SetUI(const ItemExchange& offer) {
         looks_.ticketIcon.ApplyTo(*itemIcon);
         nameText->SetText("1 Ticket");
     } else {
-        itemIcon->picture = ItemPicture(data_, item.item.type, item.item.id);
+        itemIcon->picture = ItemPicture(data_, item.item.id);
         itemIcon->color = kWhite;
         nameText->SetText(item.item.name);
     }

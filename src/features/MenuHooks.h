@@ -1,9 +1,9 @@
 #pragma once
 // What a menu popup asks of the hub that shows it (the daily course, the gift wheel, the
-// seasonal event and its snowman): the prize effects, the badge refresh, the notice that no
-// video is ready, the rating and sign-in actions, and the event button's refresh. The hub fills
-// them in when it registers the popup; any left empty does nothing. The currency texts need no
-// call: they follow the profile owner's events.
+// weekly challenge, the seasonal event and its snowman): the prize effects, the badge refresh,
+// the notice that no video is ready, the rating and sign-in actions, and the event button's
+// refresh. The hub fills them in when it registers the popup; any left empty does nothing. The
+// currency texts need no call: they follow the profile owner's events.
 #include <cstdint>
 #include <functional>
 

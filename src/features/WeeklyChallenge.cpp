@@ -93,6 +93,10 @@ WeekleChallengeReward WeeklyChallenge::GetReward() const {
         .value_or(WeekleChallengeReward{});
 }
 
+std::int32_t WeeklyChallenge::RecordedRank() const {
+    return Read(store_, StateKeys::PlayerIndex);
+}
+
 std::optional<DateTime> WeeklyChallenge::GetTimeData() const {
     const std::string text = store_.GetText(StateKeys::WeeklyLockTime.name);
     if (text.empty()) return std::nullopt;
@@ -157,6 +161,7 @@ WeeklyChallenge::Start WeeklyChallenge::Challenge(MatchKind& kind, AnalyticsMana
     kind.levelProfile = *state.data;
     kind.campaignIndex = -1;
     kind.isWeeklyChallenge = true;
+    kind.isPlayDailyCourse = kind.isEvent = kind.hasItemToUnlock = false;
     profile_.Save();
     return Start::Started;
 }

@@ -61,8 +61,9 @@ class WeeklyChallenge {
 
     // No prize waits: "WeeklyClaimed" is set.
     bool claimed() const;
-    // The recorded prize, and the end of the player's week.
+    // The recorded prize and its rank ("PlayerIndex"), and the end of the player's week.
     WeekleChallengeReward GetReward() const;
+    std::int32_t RecordedRank() const;
     std::optional<DateTime> GetTimeData() const;
     // The prize of the ended week waits to be taken.
     void ResetClaimData();

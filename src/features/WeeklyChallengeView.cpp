@@ -13,19 +13,30 @@ namespace {
 const BoardRow kEmptyRow{"---------", "-"};
 }  // namespace
 
+std::string ShownName(std::string_view name) {
+    // Counted in characters, cut between them.
+    std::size_t chars = 0, cut = name.size();
+    for (std::size_t i = 0; i < name.size(); ++i) {
+        if ((static_cast<unsigned char>(name[i]) & 0xC0) == 0x80) continue;
+        if (chars == kShownNameLength - 1) cut = i;
+        if (++chars > kShownNameLength) return std::string(name.substr(0, cut)) + "...";
+    }
+    return std::string(name);
+}
+
 std::array<BoardRow, 5> LeaderBoardRows(const std::vector<PlayerWeeklyHighScore>& board) {
     std::array<BoardRow, 5> rows;
     for (std::size_t i = 0; i < rows.size(); ++i) {
         rows[i] = kEmptyRow;
         if (i >= board.size()) continue;
         const PlayerWeeklyHighScore& entry = board[board.size() - 1 - i];
-        if (entry.score != 0) rows[i] = {entry.playerName, std::to_string(entry.score)};
+        if (entry.score != 0) rows[i] = {ShownName(entry.playerName), std::to_string(entry.score)};
     }
     return rows;
 }
 
 BoardRow PlayerRow(const std::string& playerName, std::int32_t highScore) {
-    return highScore == 0 ? kEmptyRow : BoardRow{playerName, std::to_string(highScore)};
+    return highScore == 0 ? kEmptyRow : BoardRow{ShownName(playerName), std::to_string(highScore)};
 }
 
 PrizeShown RewardIcon(const WeekleChallengeReward& prize) {

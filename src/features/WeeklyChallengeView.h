@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "online/Leaderboards.h"
@@ -19,6 +20,11 @@ struct BoardRow {
     std::string score;
     bool operator==(const BoardRow&) const = default;
 };
+
+// A board row's name: a name longer than kShownNameLength characters shows its first ones and
+// "...", so it stays on its line (names are any key of the cloud, up to 64 bytes).
+inline constexpr std::size_t kShownNameLength = 11;
+std::string ShownName(std::string_view name);
 
 // Row i shows the (i + 1)-th best of `board` (which is lowest first); a row without an
 // entry, or whose score is 0, shows "---------" and "-".

@@ -73,6 +73,7 @@ MainUIHandler::MainUIHandler(Node& ui, MenuContext context)
     BuildTutorialPanel(hub_);
     BuildEffects(panels_);
     BuildConsentPanel(panels_);
+    BuildUpdatePanel(panels_);  // under the quit panel, which the back key still brings
     BuildQuitPanel(panels_);
     // With nothing else up, the key comes here.
     backDefault_ = ctx_.backKeys.SetDefault([this] { BackButtonAndroid(); });
@@ -206,6 +207,20 @@ void MainUIHandler::BuildConsentPanel(Node& panels) {
     termOfServiceToggle_->toggle = ToggleState{false, [&check](bool on) { check.SetActive(on); }};
     AddTintedButton(p, "AcceptTermsButton", "CONTINUE", {0, -175}, {240, 60}, kPlayGreen, 26,
                     [this] { AgreedTermOfSerVice(); });
+}
+
+void MainUIHandler::BuildUpdatePanel(Node& panels) {
+    updatePanel_ = &AddModalPanel(panels, "updatePanel", 0.7f, {0, 0}, {440, 340});
+    Node& p = *updatePanel_;
+    Bold(AddText(p, "UpdateTitle", "Update Spades", {0, 115}, {400, 44}, 30));
+    AddText(p, "UpdateText", "A new version of Spades is out. Update it to keep playing.", {0, 40},
+            {400, 64}, 20);
+    AddTintedButton(p, "UpdateButton", "UPDATE", {0, -75}, {240, 64}, kPlayGreen, 28,
+                    [this] { GoToStore(); });
+}
+
+void MainUIHandler::ShowUpdatePanel(bool show) {
+    updatePanel_->SetActive(show);
 }
 
 void MainUIHandler::BuildQuitPanel(Node& panels) {
@@ -431,10 +446,8 @@ void MainUIHandler::ClaimTicketRewardFx() {
 
 void MainUIHandler::ClaimItemFx(std::int32_t itemID) {
     const DataManager& d = ctx_.data;
-    std::string picture = d.AvatarItemData.empty() ? "" : d.AvatarItemData.front().Avatar;
-    if (const auto* a = FindById(d.AvatarItemData, itemID)) picture = a->Avatar;
-    if (const auto* c = FindById(d.CardItem, itemID)) picture = c->CardIcon;
-    if (const auto* b = FindById(d.BoardItemData, itemID)) picture = b->BoardIcon;
+    std::string picture = ItemPicture(d, itemID);
+    if (picture.empty() && !d.AvatarItemData.empty()) picture = d.AvatarItemData.front().Avatar;
     itemFx_->picture = picture;
     itemFx_->SetActive(true);
     itemFx_->PlayEffect("ItemFx", false, 1.5);

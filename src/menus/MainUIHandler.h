@@ -23,6 +23,7 @@
 #include "features/DailyCourse.h"
 #include "features/DailyCoursePopupController.h"
 #include "features/DailyGiftPopup.h"
+#include "features/WeeklyChallengePopupController.h"
 #include "match/GameController.h"
 #include "menus/MenuSettings.h"
 #include "platform/DateTime.h"
@@ -41,8 +42,8 @@
 namespace spades {
 
 // The menu's popups, by the names they are registered under (the campaign's, the shop's, the
-// daily course's, the gift wheel's and the event's are with their features).
-inline constexpr std::string_view kWeeklyChallengePopup = "weekly";
+// daily course's, the gift wheel's, the weekly challenge's and the event's are with their
+// features).
 inline constexpr std::string_view kPlayerInfoPopup = "stats";
 inline constexpr std::string_view kFreeMatchPopup = "play";  // a match of any mode
 
@@ -161,6 +162,8 @@ class MainUIHandler final : public Behaviour {
     // The store page, and marks the game rated.
     void RateMe();
     void GoToStore();
+    // The panel asking for a newer version (the operators' forced update), over the menu.
+    void ShowUpdatePanel(bool show);
     // Only with the toggle on: the panel goes and the consent is stored.
     void AgreedTermOfSerVice();
     void QuitGame();
@@ -181,6 +184,7 @@ class MainUIHandler final : public Behaviour {
     void BuildButtons(Node& hub);
     void BuildTutorialPanel(Node& hub);
     void BuildConsentPanel(Node& panels);
+    void BuildUpdatePanel(Node& panels);
     void BuildQuitPanel(Node& panels);
     void BuildEffects(Node& panels);
     // `count` flying icons of `picture` from the middle of the screen to `target`.
@@ -215,6 +219,7 @@ class MainUIHandler final : public Behaviour {
     Node* termOfSerVicePanel_ = nullptr;
     Node* termOfServiceToggle_ = nullptr;
     Node* quitGamePanel_ = nullptr;
+    Node* updatePanel_ = nullptr;
     Node* starBurst_ = nullptr;
     Node* internetError_ = nullptr;
     Node* itemFx_ = nullptr;

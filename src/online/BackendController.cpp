@@ -20,17 +20,8 @@ constexpr std::string_view kPlayerID = "PlayerID";
 constexpr std::string_view kPlayerSave = "PlayerSave";
 constexpr const char* kDownloadFile = "severdata.txt";
 
-// An address the sign-in gave: printable, one '@' inside, short enough for a key.
-bool IsAccountEmail(std::string_view email) {
-    const auto at = email.find('@');
-    return email.size() >= 3 && email.size() <= 254 && at != std::string_view::npos && at > 0 &&
-           at + 1 < email.size() && email.find('@', at + 1) == std::string_view::npos &&
-           std::none_of(email.begin(), email.end(),
-                        [](char c) { return static_cast<unsigned char>(c) <= 0x20 || c == 0x7f; });
-}
-
 // A score on a board: a whole number of 32 bits.
-std::optional<std::int32_t> Score(const Json& value) {
+std::optional<std::int32_t> BoardScore(const Json& value) {
     std::int32_t score = 0;
     if (!FromJsonValue(value, score)) return std::nullopt;
     return score;
@@ -260,7 +251,7 @@ void BackendController::SignInWithAccount() {
 void BackendController::OnSignedIn(const SignInResult& r) {
     if (r.status == ServiceStatus::Failed) return spdlog::info("Task is faulted");
     if (r.status == ServiceStatus::Cancelled) return spdlog::info("Task is canceled");
-    if (!IsAccountEmail(r.email) || !IsPlayerName(encodeUserEmail(r.email))) {
+    if (!IsEmailAddress(r.email) || !IsPlayerName(encodeUserEmail(r.email))) {
         spdlog::warn(
             "the account's address '{}' cannot be an account key; still signed in "
             "as '{}'",
@@ -275,10 +266,11 @@ void BackendController::OnSignedIn(const SignInResult& r) {
     DownloadPlayerSave();
     GetPlayerHighScore();
     GetPlayerNoelScore();
+    // Stored before the menus hear of it: the information popup labels its button from it.
+    Write(store_, StateKeys::Email, r.email);
     events.signedIn.Publish({});
     profile_.events.nameChanged.Publish({});
     spdlog::info("Signed in: user {}, {} <{}>", r.userId, r.displayName, r.email);
-    Write(store_, StateKeys::Email, r.email);
     BackendAuth();
 }
 
@@ -374,7 +366,7 @@ std::vector<PlayerWeeklyHighScore> BackendController::Rows(const Json& members,
     if (!members.is_object()) return rows;
     std::size_t refused = 0;
     for (const auto& [name, value] : members.items()) {
-        const auto score = Score(value);
+        const auto score = BoardScore(value);
         if (score && IsPlayerName(name))
             rows.push_back({name, *score});
         else
@@ -393,7 +385,7 @@ std::optional<std::pair<std::int32_t, std::int32_t>> BackendController::RankOf(
     std::int32_t i = 0;
     for (const auto& [name, value] : members.items()) {
         if (name == profile_.data.playerName) {
-            const auto score = Score(value);
+            const auto score = BoardScore(value);
             if (!score) return std::nullopt;
             return std::pair{c - i, *score};
         }
@@ -502,6 +494,7 @@ void BackendController::CheckForUpdate() {
         if (!version) return spdlog::warn("the current version from the cloud {}", problem);
         const bool differs = *version != appVersion_;
         if (differs) spdlog::info("Need to Update");
+        remote_.updateNeeded = differs;
         events.updateChecked.Publish({differs});
     }));
 }

@@ -27,6 +27,8 @@ inline constexpr std::string_view CurrentVersion = "CurrentVersion";
 struct RemoteValues {
     std::string currentEvent;              // the name of the running seasonal event
     std::optional<DateTime> endEventDate;  // when it ends, on the challenge clock
+    // A forced update asks for another version than this one: the hub's update panel shows.
+    bool updateNeeded = false;
 };
 
 // The longest name, event name or version text taken from the cloud.

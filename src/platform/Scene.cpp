@@ -86,6 +86,7 @@ std::unique_ptr<Node> Node::Clone() const {
     copy->button = button;
     copy->toggle = toggle;
     copy->drag = drag;
+    copy->textField = textField;
     copy->raycastTarget = raycastTarget;
     copy->effect = effect;
     copy->active_ = active_;

@@ -8,6 +8,7 @@
 // also what a pointer hits. World objects (cards, seats) are drawn far to near by z; controls
 // (panels, buttons, texts) are drawn over every world object in tree order, so a later
 // sibling lies on top.
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
@@ -67,6 +68,16 @@ struct DragState {
     std::function<void(Vec2 delta)> onDrag;  // screen units moved since the last call
 };
 
+// A one-line field the player types into; what was typed is the node's text. A press on it
+// gives it the keyboard (the front end then asks for typed text, a phone its on-screen
+// keyboard); the scene manager hands what is typed to the field that has it. It takes printable
+// ASCII only, never '<' or '>' (they would read as colour tags), up to `maxLength` characters.
+struct TextFieldState {
+    std::size_t maxLength = 64;
+    std::function<void()> onSubmit;   // Enter
+    std::function<void()> onChanged;  // after each change of the text
+};
+
 // A named animation on a node: a one-shot that ends after its duration, or a loop. The front
 // end draws it from its name and elapsed time; `plays` counts starts so tests see restarts.
 struct Effect {
@@ -100,6 +111,7 @@ class Node {
     std::optional<ButtonState> button;
     std::optional<ToggleState> toggle;
     std::optional<DragState> drag;
+    std::optional<TextFieldState> textField;
     // Takes pointer presses: a world object is hit by the touch ray; a control with this set
     // swallows a press even without a button (a panel's backdrop).
     bool raycastTarget = false;

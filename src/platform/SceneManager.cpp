@@ -77,21 +77,61 @@ Node* SceneManager::Find(std::string_view name) {
 }
 
 void SceneManager::PointerDown(Vec2 screen) {
-    queued_.push_back({PointerKind::Down, screen});
+    queued_.push_back({InputKind::Down, screen, {}, {}});
     loop_.RequestFrame();
 }
 
 void SceneManager::PointerUp(Vec2 screen) {
-    queued_.push_back({PointerKind::Up, screen});
+    queued_.push_back({InputKind::Up, screen, {}, {}});
     loop_.RequestFrame();
 }
 
 void SceneManager::PointerMove(Vec2 screen) {
-    if (!queued_.empty() && queued_.back().kind == PointerKind::Move)
+    if (!queued_.empty() && queued_.back().kind == InputKind::Move)
         queued_.back().at = screen;
     else
-        queued_.push_back({PointerKind::Move, screen});
+        queued_.push_back({InputKind::Move, screen, {}, {}});
     loop_.RequestFrame();
+}
+
+void SceneManager::TypeText(std::string_view text) {
+    queued_.push_back({InputKind::Typed, {}, std::string(text), std::nullopt});
+    loop_.RequestFrame();
+}
+
+void SceneManager::TypeKey(TypedKey key) {
+    queued_.push_back({InputKind::Typed, {}, {}, key});
+    loop_.RequestFrame();
+}
+
+Node* SceneManager::KeyboardField() const {
+    Node* field = keyboard_.get();
+    return field && field->textField && field->ActiveInHierarchy() ? field : nullptr;
+}
+
+void SceneManager::Type(const InputEvent& typed) {
+    Node* field = KeyboardField();
+    if (!field) return;
+    const TextFieldState& state = *field->textField;
+    if (typed.key == TypedKey::Enter) {
+        const auto submit = state.onSubmit;  // the handler may destroy the node
+        if (submit) submit();
+        return;
+    }
+    if (!field->text) field->text.emplace();
+    std::string& value = field->text->value;
+    const std::string before = value;
+    if (typed.key == TypedKey::Backspace) {
+        if (!value.empty()) value.pop_back();
+    } else {
+        for (const char c : typed.text) {
+            const bool printable = c >= 0x20 && c < 0x7f && c != '<' && c != '>';
+            if (printable && value.size() < state.maxLength) value += c;
+        }
+    }
+    if (value == before) return;
+    const auto onChanged = state.onChanged;
+    if (onChanged) onChanged();
 }
 
 template <class F>
@@ -103,7 +143,7 @@ void SceneManager::VisitRoots(F&& f) {
 Node* SceneManager::ControlAt(Vec2 screen) {
     Node* top = nullptr;  // tree order is draw order: the last hit lies on top
     VisitRoots([&](Node& n) {
-        const bool takesPointer = n.raycastTarget || n.button || n.toggle || n.drag;
+        const bool takesPointer = n.raycastTarget || n.button || n.toggle || n.drag || n.textField;
         if (n.layer == Layer::Control && takesPointer && n.Contains(screen)) top = &n;
     });
     return top;
@@ -133,17 +173,19 @@ void SceneManager::Drag(Vec2 at) {
     if (onDrag) onDrag(delta);
 }
 
-void SceneManager::Dispatch(const PointerEvent& e) {
+void SceneManager::Dispatch(const InputEvent& e) {
+    if (e.kind == InputKind::Typed) return Type(e);
     pointer_ = e.at;
-    if (e.kind == PointerKind::Move) {
+    if (e.kind == InputKind::Move) {
         Drag(e.at);
         return;
     }
     Node* hit = ControlAt(e.at);
-    if (e.kind == PointerKind::Down) {
+    if (e.kind == InputKind::Down) {
         pressedThisFrame_ = true;
         pressedControl_ = hit;
         if (hit && (hit->button || hit->toggle)) selected_ = hit;
+        keyboard_ = hit && hit->textField ? hit : nullptr;
         Node* draggable = hit;
         while (draggable && !draggable->drag)
             draggable = draggable->parent();
@@ -229,10 +271,11 @@ void SceneManager::Update() {
     pressedThisFrame_ = false;
     backThisFrame_ = std::exchange(backQueued_, false);
     // A press and its release in the same frame are both served: presses first, so a card
-    // touched this frame sees the press, then the release reaches the control.
+    // touched this frame sees the press, then the release reaches the control. Typing comes in
+    // its place among them, so what was typed before a press on OK is in the field.
     const auto events = std::move(queued_);
     queued_.clear();
-    for (const PointerEvent& e : events)
+    for (const InputEvent& e : events)
         Dispatch(e);
     const Micros now = loop_.Time();
     Step(MicrosToSeconds(now - lastTime_));

@@ -85,6 +85,14 @@ class SceneManager final : public Behaviour {
         PointerUp(screen);
     }
     void PressBack() { backQueued_ = true; }
+    // Typing, queued like the pointer, for the text field that has the keyboard.
+    enum class TypedKey { Backspace, Enter };
+    void TypeText(std::string_view text);
+    void TypeKey(TypedKey key);
+    // The shown text field that has the keyboard, if any: the one last pressed, or given it;
+    // a press anywhere else takes it away.
+    Node* KeyboardField() const;
+    void GiveKeyboard(Node* field) { keyboard_ = field; }
 
     // What per-frame behaviours read during the frame.
     bool PointerPressedThisFrame() const { return pressedThisFrame_; }
@@ -117,10 +125,13 @@ class SceneManager final : public Behaviour {
         std::string name;
         int framesToWait = 0;
     };
-    enum class PointerKind { Down, Move, Up };
-    struct PointerEvent {
-        PointerKind kind;
+    // The pointer and typing, in the order they came.
+    enum class InputKind { Down, Move, Up, Typed };
+    struct InputEvent {
+        InputKind kind;
         Vec2 at;
+        std::string text;             // typed
+        std::optional<TypedKey> key;  // typed instead of text
     };
     struct Tween {
         NodeRef node;
@@ -131,8 +142,9 @@ class SceneManager final : public Behaviour {
 
     void Request(std::string_view name, int framesToWait);
     void PerformLoad(const std::string& name);
-    void Dispatch(const PointerEvent& e);
+    void Dispatch(const InputEvent& e);
     void Drag(Vec2 at);
+    void Type(const InputEvent& typed);
     void Step(double dt);
     template <class F>
     void VisitRoots(F&& f);
@@ -145,7 +157,8 @@ class SceneManager final : public Behaviour {
     std::vector<std::function<void(std::string_view)>> loadedHooks_;
     std::vector<std::function<void(bool)>> focusHooks_;
     std::vector<std::function<void()>> clickHooks_;
-    std::vector<PointerEvent> queued_;
+    std::vector<InputEvent> queued_;
+    NodeRef keyboard_;
     bool backQueued_ = false;
     bool pressedThisFrame_ = false;
     bool backThisFrame_ = false;

@@ -80,23 +80,14 @@ const ItemBase* FindItem(const Catalogues& catalogues, ItemType type, std::int32
     }
 }
 
-// How a prize or an offer pictures a cosmetic: the avatar's portrait, the card design's or the
-// board's icon; empty for anything else or an id the catalogue does not hold.
+// The picture of the item with that id: an avatar's portrait, else a card design's icon, else
+// a board's icon (ids are unique, so at most one matches); empty for none. `catalogues`:
+// anything holding the three catalogues by their names (ItemCatalogues, the profile owner).
 template <class Catalogues>
-std::string ItemPicture(const Catalogues& catalogues, ItemType type, std::int32_t id) {
-    switch (type) {
-        case ItemType::Avatar:
-            if (const auto* a = FindById(catalogues.AvatarItemData, id)) return a->Avatar;
-            break;
-        case ItemType::Card:
-            if (const auto* c = FindById(catalogues.CardItem, id)) return c->CardIcon;
-            break;
-        case ItemType::Board:
-            if (const auto* b = FindById(catalogues.BoardItemData, id)) return b->BoardIcon;
-            break;
-        default:
-            break;
-    }
+std::string ItemPicture(const Catalogues& catalogues, std::int32_t id) {
+    if (const auto* b = FindById(catalogues.BoardItemData, id)) return b->BoardIcon;
+    if (const auto* c = FindById(catalogues.CardItem, id)) return c->CardIcon;
+    if (const auto* a = FindById(catalogues.AvatarItemData, id)) return a->Avatar;
     return {};
 }
 

@@ -1,12 +1,13 @@
 #pragma once
 // The services a player gets today, on this machine: the local cloud (the database in SQLite
-// and the file store a folder, shared by every profile of the machine), anonymous sign-in only, no
-// push messages, the sponsored video in place of an ad network's, analytics added to a file of the
-// data folder, notifications scheduled in a file of the data folder and shown by the desktop, and
-// the desktop's browser. The application context owns one and builds its AppServices from it; an
-// online implementation of a service replaces its member here: with a cloud server set up
-// (spades --cloud), its database, file store and sign-in (platform/net/HttpCloud.h) stand in
-// for the local cloud's and the anonymous sign-in, and no local cloud folder is opened.
+// and the file store a folder, shared by every profile of the machine), an account sign-in
+// that asks for the address in a dialog, no push messages, the sponsored video in place of an
+// ad network's, analytics added to a file of the data folder, notifications scheduled in a file
+// of the data folder and shown by the desktop, and the desktop's browser. The application
+// context owns one and builds its AppServices from it; an online implementation of a service
+// replaces its member here: with a cloud server set up (spades --cloud), its database, file
+// store and sign-in (platform/net/HttpCloud.h) stand in for the local cloud's and the dialog's
+// sign-in, and no local cloud folder is opened.
 #include <filesystem>
 #include <optional>
 
@@ -15,8 +16,8 @@
 #include "platform/Random.h"
 #include "platform/cloud/LocalCloud.h"
 #include "platform/net/HttpCloud.h"
-#include "platform/services/AnonymousSignIn.h"
 #include "platform/services/DesktopNotifications.h"
+#include "platform/services/DialogSignIn.h"
 #include "platform/services/SponsoredVideo.h"
 #include "services/AppServices.h"
 
@@ -64,7 +65,7 @@ struct LocalServices {
     ReplyQueue& replies;
     std::optional<LocalCloud> cloud;  // one of the two
     std::optional<HttpCloud> server;
-    AnonymousSignIn signIn;
+    DialogSignIn signIn;
     NoPushMessages push;
     SponsoredVideo video;
     JsonLinesAnalytics analytics;

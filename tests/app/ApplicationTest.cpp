@@ -313,9 +313,9 @@ TEST(Application, TheMenuTourWalksTheHubSpinsBuysPlaysAndClaimsACourseStageThenQ
     EXPECT_TRUE(askedFirst);
     EXPECT_TRUE(IsSet(w.app.store, StateKeys::AgreedTermOfService));
     EXPECT_TRUE(IsSet(w.app.store, StateKeys::Tutorial));
-    EXPECT_EQ(opened, (std::vector<std::string>{"play", "map", "daily", "gift", "shop", "event",
-                                                "map", "CampaignPopup", "map", "gift", "shop",
-                                                "play", "daily", "daily", "stats"}));
+    EXPECT_EQ(opened, (std::vector<std::string>{"play", "map", "daily", "gift", "weekly", "shop",
+                                                "event", "map", "CampaignPopup", "map", "gift",
+                                                "shop", "play", "daily", "daily", "stats"}));
     // The purchase: the starter card design, in use, and the profile's badge lit for it.
     const PlayerData& p = w.app.data.data;
     ASSERT_FALSE(p.itemList.empty());

@@ -57,7 +57,7 @@ TEST_F(MenuTextsFit, TheHubWithTheTutorialInvitationAndItsHandOver) {
     Expect(w.N("Hub"));
 }
 
-TEST_F(MenuTextsFit, TheConsentQuitAndErrorPanels) {
+TEST_F(MenuTextsFit, TheConsentQuitUpdateAndErrorPanels) {
     MenuWorld w(Widest);
     SetFlag(w.Store(), StateKeys::AgreedTermOfService, false);
     w.OpenMenu();
@@ -66,6 +66,8 @@ TEST_F(MenuTextsFit, TheConsentQuitAndErrorPanels) {
     Expect(w.N("quitGamePanel"));
     w.hub->PlayErrorAnim();
     Expect(w.N("internetError"));
+    w.hub->ShowUpdatePanel(true);
+    Expect(w.N("updatePanel"));
 }
 
 TEST_F(MenuTextsFit, TheStatisticsPopupSignedInAndNot) {

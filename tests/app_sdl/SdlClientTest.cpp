@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <new>
 #include <set>
@@ -421,6 +422,71 @@ TEST(SdlClient, KeysAndWindowEventsReachTheSceneManager) {
     SDL_PushEvent(&quit);
     EXPECT_FALSE(w.client.PumpEvents());
     EXPECT_TRUE(w.scenes.QuitRequested());
+}
+
+// Typed text is asked for only while a field has the keyboard; it reaches that field, and the
+// field shows a caret in its colour after the text.
+TEST(SdlClient, TypedTextReachesTheFieldWithTheKeyboardWhichShowsACaret) {
+    SdlWorld w;
+    int submits = 0;
+    w.Show([&submits](Scene& s) {
+        Node& field = s.Root().AddChild("field");
+        field.layer = Layer::Control;
+        field.size = {300, 40};
+        field.color = kRed;
+        field.text = TextContent{"", 30, false, TextAlign::Left};
+        field.textField = TextFieldState{20, [&submits] { ++submits; }, {}};
+    });
+    const auto push = [](SDL_Event e) { SDL_PushEvent(&e); };
+    const auto typed = [](const char* text) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::strncpy(e.text.text, text, sizeof e.text.text - 1);
+        return e;
+    };
+    const auto key = [](SDL_Keycode sym) {
+        SDL_Event e{};
+        e.type = SDL_KEYDOWN;
+        e.key.keysym.sym = sym;
+        return e;
+    };
+    const auto redInField = [&w] {
+        const Surface s = w.Read();
+        const SDL_Point a = w.WindowPixel({-150, 20});
+        const SDL_Point b = w.WindowPixel({150, -20});
+        return testing::Count(s.get(), IsRed, a.x, a.y, b.x, b.y);
+    };
+    EXPECT_TRUE(w.client.PumpEvents());
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    EXPECT_EQ(redInField(), 0);
+
+    w.scenes.Tap({0, 0});
+    w.loop.Frame();
+    EXPECT_TRUE(w.client.PumpEvents());
+    EXPECT_TRUE(SDL_IsTextInputActive());
+    const int caret = redInField();
+    EXPECT_GT(caret, 30);  // the caret alone
+    push(typed("ab"));
+    push(key(SDLK_BACKSPACE));
+    push(typed("c"));
+    push(key(SDLK_RETURN));
+    EXPECT_TRUE(w.client.PumpEvents());
+    w.loop.Frame();
+    EXPECT_EQ(w.Find("field").Text(), "ac");
+    EXPECT_EQ(submits, 1);
+    const int withText = redInField();
+    EXPECT_GT(withText, caret + 100);
+
+    // A press elsewhere takes the keyboard, and its caret, away.
+    w.scenes.Tap({0, 300});
+    w.loop.Frame();
+    EXPECT_TRUE(w.client.PumpEvents());
+    EXPECT_FALSE(SDL_IsTextInputActive());
+    EXPECT_LT(redInField(), withText - 30);
+    push(typed("x"));
+    EXPECT_TRUE(w.client.PumpEvents());
+    w.loop.Frame();
+    EXPECT_EQ(w.Find("field").Text(), "ac");
 }
 
 TEST(SdlClient, ASteadySceneMakesNoTexturesAndAllocatesNothing) {

@@ -207,6 +207,20 @@ TEST(WeeklyView, TheBoardShowsItsBestFirstAndEmptyRowsAsDashes) {
     EXPECT_EQ(LeaderBoardRows({{"zed", 0}, {"amy", 10}})[1], (BoardRow{"---------", "-"}));
     EXPECT_EQ(PlayerRow("ID1", 250), (BoardRow{"ID1", "250"}));
     EXPECT_EQ(PlayerRow("ID1", 0), (BoardRow{"---------", "-"}));
+    // A long name stays on its line, cut between characters.
+    EXPECT_EQ(ShownName("ID170542123"), "ID170542123");
+    EXPECT_EQ(ShownName("abcdefghijk"), "abcdefghijk");
+    EXPECT_EQ(ShownName("abcdefghijkl"), "abcdefghij...");
+    const std::string e = "\xc3\xa9";  // two bytes, one character
+    std::string twelve, ten;
+    for (int i = 0; i < 12; ++i)
+        twelve += e;
+    for (int i = 0; i < 10; ++i)
+        ten += e;
+    EXPECT_EQ(ShownName(twelve), ten + "...");
+    EXPECT_EQ(ShownName(twelve.substr(0, 22)), twelve.substr(0, 22));
+    EXPECT_EQ(LeaderBoardRows({{std::string(64, 'x'), 5}})[0].name, std::string(10, 'x') + "...");
+    EXPECT_EQ(PlayerRow(std::string(20, 'y'), 5).name, std::string(10, 'y') + "...");
 }
 
 TEST(WeeklyView, PrizesRanksAndCountdownsRead) {

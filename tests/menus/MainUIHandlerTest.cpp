@@ -52,6 +52,28 @@ TEST(MenuBackKey, TheShopClosesThenTheQuitPanelOpensThenTheGameQuits) {
     EXPECT_TRUE(w.scenes.QuitRequested());
 }
 
+// A forced update's panel lies over the menu and takes its presses; the back key still asks
+// whether to leave, over it, and leaves.
+TEST(MenuUpdatePanel, CoversTheMenuAndLeavesTheWayOutOpen) {
+    MenuWorld w;
+    MainUIHandler& hub = w.OpenMenu();
+    hub.ShowUpdatePanel(true);
+    w.Frame();
+    ASSERT_TRUE(w.Shown("updatePanel"));
+    w.Tap("ShopButton");
+    EXPECT_EQ(w.Popups().OpenName(), "");
+    w.Tap("UpdateButton");
+    EXPECT_EQ(w.browser.opened, (std::vector<std::string>{"https://store.example/spades"}));
+    w.Back();
+    EXPECT_TRUE(w.Shown("quitGamePanel"));
+    w.Tap("QuitNoButton");  // the quit panel lies over the update panel
+    EXPECT_FALSE(w.Shown("quitGamePanel"));
+    EXPECT_TRUE(w.Shown("updatePanel"));
+    hub.ShowUpdatePanel(false);
+    w.Tap("ShopButton");
+    EXPECT_EQ(w.Popups().OpenName(), "shop");
+}
+
 TEST(MenuPopups, EachButtonOpensItsPopupAndOnlyThatOne) {
     MenuWorld w;
     w.OpenMenu();

@@ -154,6 +154,80 @@ TEST(Scene, ButtonsFireOnReleaseOverTheSameControlAndTheTopmostWins) {
     EXPECT_EQ(sounds, 2);
 }
 
+// A text field takes the keyboard when pressed and loses it to a press elsewhere; what is
+// typed goes to the field that has it, filtered and limited; Enter submits.
+TEST(Scene, TypingGoesToTheTextFieldThatHasTheKeyboard) {
+    SceneWorld w;
+    int submits = 0, changes = 0, clicks = 0;
+    Node* field = nullptr;
+    w.scenes.Register("A", [&](Scene& s) {
+        field = &s.Root().AddChild("field");
+        field->layer = Layer::Control;
+        field->size = {200, 40};
+        field->SetText("");
+        field->textField = TextFieldState{8, [&] { ++submits; }, [&] { ++changes; }};
+        Button(s.Root(), "button", {0, 200}, {100, 100}, clicks);
+    });
+    w.scenes.LoadScene("A");
+    w.Frame();
+    w.scenes.TypeText("lost");  // no field has the keyboard yet
+    w.Frame();
+    EXPECT_EQ(field->Text(), "");
+    w.scenes.Tap({0, 0});
+    w.Frame();
+    EXPECT_EQ(w.scenes.KeyboardField(), field);
+    w.scenes.TypeText("a<b>c");
+    w.scenes.TypeText("\xc3\xa9\t d");  // not ASCII, a tab: dropped
+    w.Frame();
+    EXPECT_EQ(field->Text(), "abc d");
+    EXPECT_EQ(changes, 2);
+    w.scenes.TypeText("efghij");  // eight characters at most
+    w.scenes.TypeKey(SceneManager::TypedKey::Backspace);
+    w.Frame();
+    EXPECT_EQ(field->Text(), "abc def");
+    w.scenes.TypeText("<");  // nothing changes, nobody hears of it
+    w.Frame();
+    EXPECT_EQ(changes, 4);
+    w.scenes.TypeKey(SceneManager::TypedKey::Enter);
+    w.Frame();
+    EXPECT_EQ(submits, 1);
+    EXPECT_EQ(field->Text(), "abc def");
+
+    // Typed and then pressed within one frame: the press sees what was typed.
+    std::string seen;
+    w.scenes.Find("button")->button->onClick = [&] {
+        ++clicks;
+        seen = field->Text();
+    };
+    w.scenes.TypeText("!");
+    w.scenes.Tap({0, 200});
+    w.scenes.TypeText("?");  // after the press: the field no longer has the keyboard
+    w.Frame();
+    EXPECT_EQ(seen, "abc def!");
+    EXPECT_EQ(field->Text(), "abc def!");
+    w.scenes.GiveKeyboard(field);
+    w.scenes.TypeKey(SceneManager::TypedKey::Backspace);
+    w.Frame();
+
+    // Hidden, it takes nothing; a press elsewhere takes the keyboard away.
+    field->SetActive(false);
+    EXPECT_EQ(w.scenes.KeyboardField(), nullptr);
+    field->SetActive(true);
+    w.scenes.Tap({0, 200});
+    w.Frame();
+    EXPECT_EQ(clicks, 2);
+    EXPECT_EQ(w.scenes.KeyboardField(), nullptr);
+    w.scenes.TypeKey(SceneManager::TypedKey::Backspace);
+    w.Frame();
+    EXPECT_EQ(field->Text(), "abc def");
+    w.scenes.GiveKeyboard(field);
+    EXPECT_EQ(w.scenes.KeyboardField(), field);
+    // A field of a scene that went has no keyboard.
+    w.scenes.LoadScene("A");
+    w.Frame();
+    EXPECT_EQ(w.scenes.KeyboardField(), nullptr);
+}
+
 TEST(Scene, APressThatMovesFarEnoughDragsItsDraggableControlAndClicksNothing) {
     SceneWorld w;
     int clicks = 0, outside = 0;

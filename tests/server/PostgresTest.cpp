@@ -64,7 +64,11 @@ TEST(Postgres, ManyWritersOnOneNodeLoseNothingAndMakeNoHalfTree) {
     for (int w = 0; w < 8; ++w)
         writers.emplace_back([&, w] {
             for (int i = 0; i < 40; ++i) {
-                const std::string row = "w" + std::to_string(w) + "-" + std::to_string(i % 5);
+                // Appended piece by piece: GCC 12 warns (-Wrestrict) on the chained form.
+                std::string row = "w";
+                row += std::to_string(w);
+                row += '-';
+                row += std::to_string(i % 5);
                 const bool ok = w == 0 && i % 10 == 9  ? store->Set({board}, Json{{"base", 1}}).Ok()
                                 : w == 1 && i % 7 == 6 ? store->Delete({board, "w2-1"}).Ok()
                                                        : store->Set({board, row}, i).Ok();

@@ -83,10 +83,14 @@ class Server : public ::testing::Test {
             std::this_thread::sleep_for(std::chrono::milliseconds(10));
         return found;
     }
-    std::vector<Json> LoggedNow(int status, std::string pathEnd) {
+    std::vector<Json> LoggedNow(int status, const std::string& encoded) {
         // The servers log the path decoded; the tests' targets encode only spaces.
-        for (std::size_t at; (at = pathEnd.find("%20")) != std::string::npos;)
-            pathEnd.replace(at, 3, " ");
+        std::string pathEnd;
+        for (std::size_t i = 0; i < encoded.size(); ++i) {
+            const bool space = encoded.compare(i, 3, "%20") == 0;
+            pathEnd += space ? ' ' : encoded[i];
+            if (space) i += 2;
+        }
         std::vector<Json> found;
         for (const std::string& line : servers.LogLines()) {
             const Json j = Json::parse(line, nullptr, false);

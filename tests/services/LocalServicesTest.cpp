@@ -4,7 +4,7 @@
 
 #include "platform/Storage.h"
 #include "platform/TempDir.h"
-#include "platform/services/AnonymousSignIn.h"
+#include "platform/services/DialogSignIn.h"
 #include "platform/services/MemoryFileStore.h"
 #include "platform/services/PushMessages.h"
 
@@ -78,29 +78,66 @@ TEST(MemoryFileStore, NamesOutsideTheStoreAreRefused) {
     EXPECT_TRUE(IsFileStoreName("saves/ID123456789.json"));
 }
 
-TEST(AnonymousSignIn, AccountSignInFailsAndAnonymousSignInKeepsItsUser) {
+TEST(DialogSignIn, AnonymousSignInKeepsItsUserUntilSignedOut) {
     StandInWorld w;
     Random random(4);
-    AnonymousSignIn signIn(w.replies, random);
+    DialogSignIn signIn(w.replies, random);
     std::vector<SignInResult> got;
     const auto keep = [&got](const SignInResult& r) { got.push_back(r); };
-    signIn.SignInWithAccount(keep);
     signIn.SignInAnonymously(keep);
     signIn.SignInAnonymously(keep);
     EXPECT_TRUE(got.empty());
     w.replies.Deliver();
-    ASSERT_EQ(got.size(), 3u);
-    EXPECT_EQ(got[0].status, ServiceStatus::Failed);
-    EXPECT_FALSE(got[0].error.empty());
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_TRUE(got[0].Ok());
+    EXPECT_FALSE(got[0].userId.empty());
+    EXPECT_EQ(got[1].userId, got[0].userId);
     EXPECT_TRUE(got[0].email.empty());
-    EXPECT_TRUE(got[1].Ok());
-    EXPECT_FALSE(got[1].userId.empty());
-    EXPECT_EQ(got[2].userId, got[1].userId);
-    EXPECT_TRUE(got[1].email.empty());
     signIn.SignOut();
     signIn.SignInAnonymously(keep);
     w.replies.Deliver();
-    EXPECT_NE(got[3].userId, got[1].userId);
+    EXPECT_NE(got[2].userId, got[0].userId);
+}
+
+// The account sign-in waits for its dialog: asked for it later, answered by its OK (an
+// address only) or its cancel, one sign-in at a time.
+TEST(DialogSignIn, AnAccountSignInIsAnsweredByTheDialog) {
+    StandInWorld w;
+    Random random(4);
+    DialogSignIn signIn(w.replies, random);
+    int asked = 0;
+    const auto sub = signIn.SubscribeAsked([&asked](const SignInAsked&) { ++asked; });
+    std::vector<SignInResult> got;
+    const auto keep = [&got](const SignInResult& r) { got.push_back(r); };
+
+    EXPECT_FALSE(signIn.Accept("amy@example.com"));  // nothing asked yet
+    signIn.SignInWithAccount(keep);
+    EXPECT_TRUE(signIn.Waiting());
+    EXPECT_EQ(asked, 0);
+    w.replies.Deliver();
+    EXPECT_EQ(asked, 1);
+    signIn.SignInWithAccount(keep);  // a second while the first waits
+    for (const char* notAnAddress : {"", "amy", "@example.com", "amy@", "a b@c.d", "a@b@c"})
+        EXPECT_FALSE(signIn.Accept(notAnAddress)) << notAnAddress;
+    EXPECT_TRUE(signIn.Waiting());
+    EXPECT_TRUE(signIn.Accept("amy.lee@example.com"));
+    EXPECT_FALSE(signIn.Waiting());
+    w.replies.Deliver();
+    ASSERT_EQ(got.size(), 2u);
+    EXPECT_EQ(got[0].status, ServiceStatus::Failed);  // the second, turned down at once
+    EXPECT_TRUE(got[1].Ok());
+    EXPECT_EQ(got[1].email, "amy.lee@example.com");
+    EXPECT_EQ(got[1].displayName, "amy.lee");
+    EXPECT_FALSE(got[1].userId.empty());
+
+    signIn.SignInWithAccount(keep);
+    signIn.Cancel();
+    signIn.Cancel();  // nothing waits any more
+    w.replies.Deliver();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[2].status, ServiceStatus::Cancelled);
+    EXPECT_TRUE(got[2].email.empty());
+    EXPECT_EQ(asked, 2);
 }
 
 // A service's events go to whoever subscribes by the time they are delivered; a channel gone

@@ -94,6 +94,8 @@ SdlClient::SdlClient(SceneManager& scenes, ClientOptions options)
         [this](const std::string& name, int w, int h) { return pictures_->Draw(name, w, h); },
         [this](const TextKeyView& key) { return PaintText(key); });
     effects_ = std::make_unique<EffectPainter>(*canvas_, *textures_);
+    // Typed text only while a field has the keyboard (a phone shows its keyboard then).
+    SDL_StopTextInput();
     Resized();
 }
 
@@ -180,6 +182,13 @@ void SdlClient::PushTap(Vec2 design) {
 
 bool SdlClient::PumpEvents() {
     if (!Ok()) return false;
+    const bool typing = scenes_.KeyboardField() != nullptr;
+    if (typing != (SDL_IsTextInputActive() == SDL_TRUE)) {
+        if (typing)
+            SDL_StartTextInput();
+        else
+            SDL_StopTextInput();
+    }
     SDL_Event e;
     while (SDL_PollEvent(&e)) {
         switch (e.type) {
@@ -213,9 +222,10 @@ bool SdlClient::PumpEvents() {
                 break;
             }
             case SDL_KEYDOWN:
-                if (!e.key.repeat &&
-                    (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK))
-                    scenes_.PressBack();
+                Key(e.key);
+                break;
+            case SDL_TEXTINPUT:
+                scenes_.TypeText(e.text.text);
                 break;
             case SDL_WINDOWEVENT:
                 switch (e.window.event) {
@@ -245,11 +255,21 @@ bool SdlClient::PumpEvents() {
     return !scenes_.QuitRequested();
 }
 
+void SdlClient::Key(const SDL_KeyboardEvent& key) {
+    const SDL_Keycode sym = key.keysym.sym;
+    if (sym == SDLK_BACKSPACE) return scenes_.TypeKey(SceneManager::TypedKey::Backspace);
+    if (key.repeat) return;
+    if (sym == SDLK_RETURN || sym == SDLK_KP_ENTER)
+        scenes_.TypeKey(SceneManager::TypedKey::Enter);
+    else if (sym == SDLK_ESCAPE || sym == SDLK_AC_BACK)
+        scenes_.PressBack();
+}
+
 void SdlClient::Collect(Node& node, const Transform2D& parent) {
     if (!node.active()) return;
     const Transform2D world = parent * Transform2D::Of(node.position, node.rotation, node.scale);
-    const bool shows =
-        !node.picture.empty() || (node.text && !node.text->value.empty()) || node.effect.playing;
+    const bool shows = !node.picture.empty() || (node.text && !node.text->value.empty()) ||
+                       node.effect.playing || node.textField;
     if (shows) (node.layer == Layer::World ? world_ : controls_).push_back({&node, world, order_});
     ++order_;
     for (const auto& child : node.Children())
@@ -266,6 +286,7 @@ void SdlClient::CollectFrame() {
     world_.clear();
     controls_.clear();
     order_ = 0;
+    keyboardField_ = scenes_.KeyboardField();
     if (Scene* scene = scenes_.Active()) Collect(scene->Root(), Transform2D{});
     Collect(scenes_.PersistentRoot(), Transform2D{});
     // Far to near; equal depths keep their tree order.
@@ -284,6 +305,7 @@ std::uint64_t SdlClient::Signature() const {
         mix(bits);
     };
     const auto text = [&mix](const std::string& s) { mix(std::hash<std::string>{}(s)); };
+    mix(reinterpret_cast<std::uintptr_t>(keyboardField_));  // its caret
     for (const auto* list : {&world_, &controls_}) {
         mix(list->size());
         for (const Item& item : *list) {
@@ -347,22 +369,33 @@ void SdlClient::DrawNode(const Item& item) {
     NodeLook look{item.world, SizeOf(node), node.color};
     const bool animated = node.effect.playing && !node.effect.name.empty();
     if (animated) effects_->Adjust(node, look);
-    Color shown = look.Shown();
-    if (look.drawPicture && !node.picture.empty() && shown.a > 0) {
-        std::uint32_t tint = kUntinted;
-        if (bakeTints_) {
-            tint = CoarseTint(shown);
-            shown = kWhite;
-        }
-        const CachedTexture& picture =
-            textures_->PictureFor(node.picture, look.size, canvas_->PixelsPerUnit(), tint);
-        canvas_->Texture(picture, look.world, {0, 0}, look.size, shown, node.fillAmount);
-    }
-    if (node.text && !node.text->value.empty()) DrawText(node, look);
+    if (look.drawPicture && !node.picture.empty())
+        DrawPicture(node.picture, look.world, {0, 0}, look.size, look.Shown(), node.fillAmount);
+    float textEnd = -look.size.x / 2;
+    if (node.text && !node.text->value.empty()) textEnd = DrawText(node, look);
+    if (&node == keyboardField_) DrawCaret(node, look, textEnd);
     if (animated) effects_->Overlay(node, look);
 }
 
-void SdlClient::DrawText(const Node& node, const NodeLook& look) {
+void SdlClient::DrawPicture(std::string_view name, const Transform2D& world, Vec2 centre, Vec2 size,
+                            Color shown, float fill) {
+    if (shown.a <= 0) return;
+    std::uint32_t tint = kUntinted;
+    if (bakeTints_) {
+        tint = CoarseTint(shown);
+        shown = kWhite;
+    }
+    const CachedTexture& picture =
+        textures_->PictureFor(name, size, canvas_->PixelsPerUnit(), tint);
+    canvas_->Texture(picture, world, centre, size, shown, fill);
+}
+
+void SdlClient::DrawCaret(const Node& node, const NodeLook& look, float x) {
+    const float height = (node.text ? node.text->fontSize : 24) * 1.1f;
+    DrawPicture("ui/white", look.world, {x + 3, 0}, {2, height}, look.Shown(), 1);
+}
+
+float SdlClient::DrawText(const Node& node, const NodeLook& look) {
     const TextContent& text = *node.text;
     const float k = canvas_->PixelsPerUnit();
     const TextKeyView key{
@@ -370,7 +403,7 @@ void SdlClient::DrawText(const Node& node, const NodeLook& look) {
         text.bold,       text.align,
         Rgb(node.color), std::max(0, static_cast<int>(std::lround(look.size.x * k)))};
     const CachedTexture& painted = textures_->Text(key);
-    if (!painted.texture) return;
+    if (!painted.texture) return -look.size.x / 2;
     // The colour is in the pixels already; the effect's change and the alpha are applied here.
     const Vec2 size{static_cast<float>(painted.w) / k, static_cast<float>(painted.h) / k};
     float x = 0;
@@ -380,6 +413,7 @@ void SdlClient::DrawText(const Node& node, const NodeLook& look) {
     Color mod = look.mod;
     mod.a *= node.color.a;
     canvas_->Texture(painted, look.world, {x, 0}, size, mod);
+    return x + size.x / 2;
 }
 
 void SdlClient::Present() {

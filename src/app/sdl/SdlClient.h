@@ -79,7 +79,14 @@ class SdlClient {
     std::uint64_t Signature() const;
     void DrawCollected();
     void DrawNode(const Item& item);
-    void DrawText(const Node& node, const NodeLook& look);
+    // Returns the right edge of the painted text, in the node's units.
+    float DrawText(const Node& node, const NodeLook& look);
+    // A picture of `size` centred at `centre` in the local units of `world`, in `shown`.
+    void DrawPicture(std::string_view name, const Transform2D& world, Vec2 centre, Vec2 size,
+                     Color shown, float fill);
+    // The text field's caret, just right of `x`.
+    void DrawCaret(const Node& node, const NodeLook& look, float x);
+    void Key(const SDL_KeyboardEvent& key);
     Vec2 SizeOf(const Node& node) const;
     void Resized();
     void Pointer(bool down, int windowX, int windowY);
@@ -103,7 +110,8 @@ class SdlClient {
     std::unique_ptr<EffectPainter> effects_;
     std::vector<Item> world_, controls_;
     std::uint32_t order_ = 0;
-    std::optional<SDL_FingerID> finger_;  // the first finger down; others are ignored
+    const Node* keyboardField_ = nullptr;  // drawn with a caret
+    std::optional<SDL_FingerID> finger_;   // the first finger down; others are ignored
     std::vector<std::string> prewarmed_;
 };
 

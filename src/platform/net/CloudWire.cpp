@@ -34,8 +34,10 @@ std::string PercentEncode(std::string_view text) {
 std::string DbTarget(const CloudPath& path) {
     std::string target(kDbPrefix);
     if (path.empty()) return target + "/";
-    for (const std::string& key : path)
-        target += "/" + PercentEncode(key);
+    for (const std::string& key : path) {
+        target += '/';
+        target += PercentEncode(key);
+    }
     return target;
 }
 

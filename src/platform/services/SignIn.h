@@ -21,6 +21,10 @@ struct SignInResult : ServiceResult {
 // aside). A generated player identifier never is; an empty domain marks nothing.
 bool IsSignedInAccount(std::string_view accountKey, std::string_view webmailDomain);
 
+// What an account's e-mail address must look like to become an account key: 3 to 254
+// printable characters without spaces, one '@' with something on either side.
+bool IsEmailAddress(std::string_view email);
+
 using SignInReply = std::function<void(const SignInResult&)>;
 
 class SignIn {
