@@ -54,7 +54,7 @@ TEST(Screenshot, ATableFrameIsWrittenAsAFullSizeNonBlankPicture) {
         const std::string command =
             "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" SPADES_GAME_BINARY
             "' --data-dir '" +
-            dir.path.string() +
+            dir.path.string() + "' --cloud-dir '" + (dir.path / "cloud").string() +
             "' --match ClassicSolo --bots Lv3,Lv3,Lv3 --seed 5 --autoplay --screenshot '" +
             png.string() + "' --at 16 --window " + c.window;
         ASSERT_EQ(std::system(command.c_str()), 0);
@@ -93,8 +93,8 @@ TEST(Screenshot, TheCampaignMapOpensAtStartInAWindowOfTheAskedSize) {
     const fs::path png = dir.path / "map.png";
     const std::string command =
         "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" SPADES_GAME_BINARY "' --data-dir '" +
-        dir.path.string() + "' --open map --window 1080x2340 --screenshot '" + png.string() +
-        "' --at 0.5";
+        dir.path.string() + "' --cloud-dir '" + (dir.path / "cloud").string() +
+        "' --open map --window 1080x2340 --screenshot '" + png.string() + "' --at 0.5";
     ASSERT_EQ(std::system(command.c_str()), 0);
     SDL_Surface* raw = IMG_Load(png.string().c_str());
     ASSERT_NE(raw, nullptr) << IMG_GetError();
@@ -129,8 +129,9 @@ TEST(Screenshot, AtResultShowsTheResultPanelOfTheMatch) {
     const fs::path png = dir.path / "result.png";
     const std::string command =
         "SDL_VIDEODRIVER=offscreen SDL_AUDIODRIVER=dummy '" SPADES_GAME_BINARY "' --data-dir '" +
-        dir.path.string() + "' --autoplay --campaign 1 --speed 300 --seed 6 --screenshot '" +
-        png.string() + "' --at result";
+        dir.path.string() + "' --cloud-dir '" + (dir.path / "cloud").string() +
+        "' --autoplay --campaign 1 --speed 300 --seed 6 --screenshot '" + png.string() +
+        "' --at result";
     ASSERT_EQ(std::system(command.c_str()), 0);
     SDL_Surface* raw = IMG_Load(png.string().c_str());
     ASSERT_NE(raw, nullptr) << IMG_GetError();
