@@ -5,17 +5,15 @@
 #include <algorithm>
 #include <limits>
 
+#include "platform/cloud/TreeRows.h"
 #include "server/Pool.h"
 
 namespace spades {
 
 namespace {
 
-// Kinds in the order of values; a null is never stored.
-enum NodeKind : int { kFalse = 1, kTrue = 2, kNumber = 3, kText = 4, kObject = 5 };
+using namespace tree_rows;
 
-constexpr char kJoin = '\x01';
-constexpr char kPast = '\x02';
 constexpr int kAttempts = 4;  // a write that met a deadlock or a race is tried again
 
 constexpr const char* kPostgresSchema = R"sql(
@@ -192,26 +190,6 @@ std::vector<Statement> Statements() {
          "AND NOT EXISTS (SELECT 1 FROM player_name WHERE account = $2)"},
         {"ping", "SELECT 1"},
     };
-}
-
-std::string StoredPath(const CloudPath& path, std::size_t depth) {
-    std::string key;
-    for (std::size_t i = 0; i < depth; ++i) {
-        if (i > 0) key += kJoin;
-        key += path[i];
-    }
-    return key;
-}
-
-std::string Child(const std::string& parent, const std::string& key) {
-    return parent.empty() ? key : parent + kJoin + key;
-}
-
-int KindOf(const Json& v) {
-    if (v.is_boolean()) return v.get<bool>() ? kTrue : kFalse;
-    if (v.is_number()) return kNumber;
-    if (v.is_string()) return kText;
-    return kObject;
 }
 
 // The value of a row (kind, num, txt at `at`); an object reads as an empty object.

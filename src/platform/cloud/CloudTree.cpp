@@ -1,4 +1,5 @@
 #include "platform/cloud/CloudTree.h"
+#include "platform/cloud/TreeRows.h"
 
 #include <sqlite3.h>
 
@@ -13,11 +14,7 @@ namespace spades {
 
 namespace {
 
-// Kinds in the order of values; a null is never stored.
-enum Kind : int { kFalse = 1, kTrue = 2, kNumber = 3, kText = 4, kObject = 5 };
-
-constexpr char kJoin = '\x01';  // between the keys of a stored path
-constexpr char kPast = '\x02';  // a path followed by this sorts after its whole subtree
+using namespace tree_rows;
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS node(
@@ -76,26 +73,6 @@ constexpr std::array<const char*, kSqlCount> kSql = {
     "SELECT value FROM meta WHERE name = 'seeded'",
     "INSERT INTO meta(name, value) VALUES ('seeded', ?1)",
 };
-
-std::string StoredPath(const CloudPath& path, std::size_t depth) {
-    std::string key;
-    for (std::size_t i = 0; i < depth; ++i) {
-        if (i > 0) key += kJoin;
-        key += path[i];
-    }
-    return key;
-}
-
-std::string Child(const std::string& parent, const std::string& key) {
-    return parent.empty() ? key : parent + kJoin + key;
-}
-
-int KindOf(const Json& v) {
-    if (v.is_boolean()) return v.get<bool>() ? kTrue : kFalse;
-    if (v.is_number()) return kNumber;
-    if (v.is_string()) return kText;
-    return kObject;
-}
 
 }  // namespace
 
