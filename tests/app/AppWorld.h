@@ -9,23 +9,15 @@
 
 #include "app/Application.h"
 #include "match/MatchRecord.h"
+#include "platform/TempDir.h"
 
 namespace spades::test {
 
 // A whole application on a virtual clock in a fresh data folder.
 struct AppWorld {
     explicit AppWorld(AppOptions o = {}) : app(clock, audio, Prepare(std::move(o))) {}
-    ~AppWorld() {
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
 
     AppOptions Prepare(AppOptions o) {
-        dir = std::filesystem::temp_directory_path() /
-              ("spades-app-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) +
-               "-" + ::testing::UnitTest::GetInstance()->current_test_info()->name());
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
         o.dataDir = dir;
         if (!o.seed) o.seed = 11;
         return o;
@@ -76,7 +68,8 @@ struct AppWorld {
         audio.effects.clear();
     }
 
-    std::filesystem::path dir;
+    TempDir temp;
+    std::filesystem::path dir = temp.path;
     std::vector<std::string> lines;
     VirtualClock clock;
     RecordingAudio audio;

@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "app/Application.h"
+#include "platform/TempDir.h"
 #include "profile/CampaignData.h"
 #include "profile/StateKeys.h"
 
@@ -14,18 +15,6 @@ namespace {
 
 // Applications one after the other on one data folder, on a virtual clock.
 struct CampaignAppWorld {
-    CampaignAppWorld() {
-        dir = std::filesystem::temp_directory_path() /
-              ("spades-campaign-app-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    ~CampaignAppWorld() {
-        app.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
     Application& Start() {
         app.reset();
         AppOptions o;
@@ -52,7 +41,8 @@ struct CampaignAppWorld {
     }
     bool Shown(std::string_view name) { return Find(name).ActiveInHierarchy(); }
 
-    std::filesystem::path dir;
+    test::TempDir temp;
+    std::filesystem::path dir = temp.path;
     VirtualClock clock;
     RecordingAudio audio;
     std::optional<Application> app;

@@ -13,6 +13,7 @@
 #include "match/TableHooks.h"
 #include "menus/DeadPanel.h"
 #include "platform/Storage.h"
+#include "platform/TempDir.h"
 #include "profile/StateKeys.h"
 
 namespace spades {
@@ -20,18 +21,6 @@ namespace {
 
 // Applications one after the other on one data folder, on a virtual clock.
 struct ResultAppWorld {
-    ResultAppWorld() {
-        dir = std::filesystem::temp_directory_path() /
-              ("spades-result-app-" +
-               std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
-    }
-    ~ResultAppWorld() {
-        app.reset();
-        std::error_code ec;
-        std::filesystem::remove_all(dir, ec);
-    }
     Application& Start(AppOptions o = {}) {
         app.reset();
         o.dataDir = dir;
@@ -95,7 +84,8 @@ struct ResultAppWorld {
         return lines;
     }
 
-    std::filesystem::path dir;
+    test::TempDir temp;
+    std::filesystem::path dir = temp.path;
     VirtualClock clock;
     RecordingAudio audio;
     std::optional<Application> app;

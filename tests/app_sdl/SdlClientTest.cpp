@@ -11,6 +11,7 @@
 #include <set>
 
 #include "app_sdl/SdlTestSupport.h"
+#include "platform/TempDir.h"
 
 // Counts the program's heap allocations while a test asks, so a steady frame can show it makes
 // none. SDL allocates through malloc and is not counted.
@@ -164,12 +165,8 @@ TEST(SdlClient, ScreenshotIsAWindowSizedPngWithManyColours) {
     SdlWorld w;
     ASSERT_TRUE(w.client.Ok());
     w.Show(TableScene);
-    const auto dir =
-        std::filesystem::temp_directory_path() /
-        ("spades-shot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-    std::filesystem::create_directories(dir);
-    const auto file = dir / "table.png";
-    std::filesystem::remove(file);
+    const test::TempDir dir;
+    const auto file = dir.path / "table.png";
     ASSERT_TRUE(w.client.SaveScreenshot(file));
     SDL_Surface* png = IMG_Load(file.string().c_str());
     ASSERT_NE(png, nullptr) << IMG_GetError();
@@ -184,8 +181,7 @@ TEST(SdlClient, ScreenshotIsAWindowSizedPngWithManyColours) {
     EXPECT_GT(colours.size(), 200u);
     SDL_FreeSurface(argb);
     SDL_FreeSurface(png);
-    EXPECT_FALSE(w.client.SaveScreenshot(dir / "no-such-folder" / "x.png"));
-    std::filesystem::remove_all(dir);
+    EXPECT_FALSE(w.client.SaveScreenshot(dir.path / "no-such-folder" / "x.png"));
 }
 
 TEST(SdlClient, TextSpansKeepTheirColourAndNodeColourTints) {

@@ -11,23 +11,13 @@
 #include <set>
 #include <string>
 
+#include "platform/TempDir.h"
+
 namespace {
 
 namespace fs = std::filesystem;
 
-struct TempDir {
-    TempDir() {
-        path = fs::temp_directory_path() /
-               ("spades-shot-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-        fs::remove_all(path);
-        fs::create_directories(path);
-    }
-    ~TempDir() {
-        std::error_code ec;
-        fs::remove_all(path, ec);
-    }
-    fs::path path;
-};
+using spades::test::TempDir;
 
 // A returning player who accepted the terms, so no panel lies over the first menu.
 void AgreeToTheTerms(const fs::path& dataDir) {
