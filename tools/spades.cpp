@@ -243,25 +243,31 @@ int main(int argc, char** argv) {
         if (const auto* wrong = std::get_if<std::string>(&b)) return Usage(*wrong);
         options.match = MatchRequest{*m, std::get<std::array<AILevel, 3>>(b)};
     }
-    if (options.match && tutorial) return Usage("--match and --tutorial exclude each other");
-    if (menuTour && !options.autoplay) return Usage("--menu-tour needs --autoplay");
-    if (event && !options.autoplay) return Usage("--event needs --autoplay");
-    if (event &&
-        (menuTour || weekly || options.match || tutorial || !open.empty() || !campaign.empty()))
-        return Usage(
-            "--event starts on the menu: no --menu-tour, --weekly, --campaign, --match, "
-            "--tutorial or --open");
-    if (menuTour && (options.match || tutorial || !open.empty()))
-        return Usage("--menu-tour starts on the menu: no --match, --tutorial or --open");
-    if (hints && !options.autoplay) return Usage("--hints needs --autoplay or --autoplay-fast");
-    if (weekly && !options.autoplay) return Usage("--weekly needs --autoplay");
-    if (weekly && (menuTour || options.match || tutorial || !open.empty() || !campaign.empty()))
-        return Usage(
-            "--weekly starts on the menu: no --menu-tour, --match, --tutorial, --open or "
-            "--campaign");
+    // A run starts one way at most; the autoplayer's ways and its hints need --autoplay.
+    struct Choice {
+        const char* option;
+        bool given, needsAutoplay, startsTheRun;
+    };
+    const Choice choices[] = {{"--match", !mode.empty(), false, true},
+                              {"--tutorial", tutorial, false, true},
+                              {"--menu-tour", menuTour, true, true},
+                              {"--event", event, true, true},
+                              {"--weekly", weekly, true, true},
+                              {"--open", !open.empty(), false, true},
+                              {"--campaign", !campaign.empty(), true, true},
+                              {"--hints", hints, true, false}};
+    const Choice* start = nullptr;
+    for (const Choice& c : choices) {
+        if (!c.given) continue;
+        if (c.needsAutoplay && !options.autoplay)
+            return Usage(std::string(c.option) + " needs --autoplay or --autoplay-fast");
+        if (!c.startsTheRun) continue;
+        if (start)
+            return Usage(std::string(start->option) + " and " + c.option +
+                         " exclude each other: a run starts one way");
+        start = &c;
+    }
     if (!open.empty()) {
-        if (options.match || tutorial)
-            return Usage("--open shows the menu: no --match or --tutorial");
         const auto level = ParseOpenLevel(open);
         if (!level && std::ranges::find(kOpenablePopups, open) == kOpenablePopups.end())
             return Usage("--open '" + open +
@@ -275,10 +281,6 @@ int main(int argc, char** argv) {
     if (!campaign.empty()) {
         const auto level = ParseLevelNumber(campaign);
         if (!level) return Usage("--campaign '" + campaign + "' must be a level number");
-        if (!options.autoplay) return Usage("--campaign needs --autoplay");
-        if (options.match || tutorial || !open.empty() || menuTour)
-            return Usage(
-                "--campaign plays from the map: no --match, --tutorial, --open or --menu-tour");
         options.campaignLevel = *level;
         options.openPopup = std::string(kCampaignMapPopup);
     }

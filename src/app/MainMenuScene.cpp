@@ -18,16 +18,13 @@ namespace spades {
 
 namespace {
 
-constexpr Color kIdle{0.16f, 0.32f, 0.52f, 1};
-constexpr Color kPicked{0.95f, 0.62f, 0.12f, 1};
-constexpr Color kPlayGreen{0.18f, 0.62f, 0.30f, 1};
 constexpr int kModes = 12;
 constexpr int kBots = 3;
 
 // A blue menu button with a white caption, all in one size.
 Node& MenuButton(Node& parent, std::string name, std::string caption, Vec2 at, Vec2 size,
                  std::function<void()> onClick) {
-    return AddTintedButton(parent, std::move(name), std::move(caption), at, size, kIdle, 19,
+    return AddTintedButton(parent, std::move(name), std::move(caption), at, size, kIdleTab, 19,
                            std::move(onClick));
 }
 
@@ -62,7 +59,7 @@ class FreeMatchPopup final : public PopupController {
                 &MenuButton(root, "Bot" + std::to_string(i + 1) + "Button", "",
                             {-156.0f + 156.0f * static_cast<float>(i), -140}, {148, 54},
                             [this, i] { Cycle(i); });
-        AddTintedButton(root, "PlayButton", "PLAY", {0, -235}, {260, 74}, kPlayGreen, 32,
+        AddTintedButton(root, "PlayButton", "PLAY", {0, -235}, {260, 74}, kGoGreen, 32,
                         [this] { app_.PlayMatch(request_); });
         AddButton(root, "FreeMatchClose", "CLOSE", {0, -330}, {200, 52}, [&host] { host.Close(); });
     }
@@ -78,7 +75,7 @@ class FreeMatchPopup final : public PopupController {
     void Show() {
         for (int m = 0; m < kModes; ++m)
             modes_[static_cast<std::size_t>(m)]->color =
-                m == static_cast<int>(request_.mode) ? kPicked : kIdle;
+                m == static_cast<int>(request_.mode) ? kAmber : kIdleTab;
         for (int i = 0; i < kBots; ++i) {
             const auto k = static_cast<std::size_t>(i);
             bots_[k]->Find("label")->SetText(BotCaption(i, request_.bots[k]));

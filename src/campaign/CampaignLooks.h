@@ -7,6 +7,7 @@
 
 #include "platform/Color.h"
 #include "platform/Scene.h"
+#include "ui/Palette.h"
 
 namespace spades {
 
@@ -22,8 +23,6 @@ struct Look {
     bool On(const Node& node) const { return node.picture == picture && node.color == color; }
 };
 
-inline constexpr Color kGold{0.98f, 0.78f, 0.2f, 1};
-inline constexpr Color kDim{0.3f, 0.33f, 0.38f, 1};
 inline constexpr Color kRequireMet = kWhite;
 inline constexpr Color kRequireUnmet{0.95f, 0.25f, 0.22f, 1};  // red
 inline constexpr Color kCountdown{1, 0.86f, 0.2f, 1};          // yellow

@@ -16,7 +16,6 @@ constexpr Color kEventGround{0.05f, 0.1f, 0.18f, 1};
 constexpr Color kBoardRowTint{0.1f, 0.17f, 0.28f, 1};
 constexpr Color kOwnBoardRowTint{0.2f, 0.3f, 0.16f, 1};
 constexpr Color kCountdownTrack{0.02f, 0.04f, 0.08f, 1};
-constexpr Color kEventPlayTint{0.18f, 0.62f, 0.3f, 1};
 constexpr Color kEventClaimedTint{0.42f, 0.44f, 0.48f, 1};
 constexpr float kBoardRowHeight = 38;
 constexpr std::string_view kNoEntryName = "---------";
@@ -141,8 +140,8 @@ void EventPanelController::BuildEventTab(Node& root) {
     Node& players = EventGroup(*playPart, "players", {0, -262});
     players.scale = {0.8f, 0.8f};
     AddOpponentFrames(players, 0, bot, botDifficultBar);
-    playButton = &AddTintedButton(*playPart, "EventPlayButton", "", {0, -402}, {300, 72},
-                                  kEventPlayTint, 28, [this] { PlayEvent(); });
+    playButton = &AddTintedButton(*playPart, "EventPlayButton", "", {0, -402}, {300, 72}, kGoGreen,
+                                  28, [this] { PlayEvent(); });
     playButton->Find("label")->SetText("PLAY  " + GroupedNumber(event_.tables.profile.cost) +
                                        " COINS");
     playButton->Find("label")->text->fontSize = 24;
@@ -154,7 +153,7 @@ void EventPanelController::BuildEventTab(Node& root) {
     finalRankText = &Bold(AddText(*claimPart, "finalRankText", "", {0, -250}, {160, 48}, 34));
     claimContents = AddPrizeSlots(*claimPart, -304, 44, 72);
     claimButton = &AddTintedButton(*claimPart, "EventClaimButton", "CLAIM", {0, -402}, {260, 72},
-                                   kEventPlayTint, 28, [this] { ClaimReward(); });
+                                   kGoGreen, 28, [this] { ClaimReward(); });
 }
 
 void EventPanelController::BuildExchangeTab(Node& root) {
@@ -240,7 +239,7 @@ void EventPanelController::ShowEvent() {
         ShowPrize(claimContents, event_.PlayerPrize());
     }
     const bool claimed = event_.Claimed();
-    claimButton->color = claimed ? kEventClaimedTint : kEventPlayTint;
+    claimButton->color = claimed ? kEventClaimedTint : kGoGreen;
     claimButton->button->interactable = !claimed;
     claimButton->Find("label")->SetText(claimed ? "CLAIMED" : "CLAIM");
 
@@ -379,7 +378,7 @@ void EventPanelController::ShowTooltip(bool shown) {
 
 void EventPanelController::ShowEventTab() {
     exchangeBack_.Release();
-    tabButtons_[0]->color = kPickedTab;
+    tabButtons_[0]->color = kAmber;
     tabButtons_[1]->color = kIdleTab;
     exchangeTab->SetActive(false);
     mainContent->SetActive(!noData_);
@@ -388,7 +387,7 @@ void EventPanelController::ShowEventTab() {
 
 void EventPanelController::ShowExchangeTab() {
     tabButtons_[0]->color = kIdleTab;
-    tabButtons_[1]->color = kPickedTab;
+    tabButtons_[1]->color = kAmber;
     mainContent->SetActive(false);
     connectionProblem->SetActive(false);
     exchangeTab->SetActive(true);

@@ -7,7 +7,6 @@ namespace spades {
 namespace {
 
 constexpr Color kExchangeCellTint{0.12f, 0.2f, 0.32f, 1};
-constexpr Color kExchangeTint{0.18f, 0.62f, 0.3f, 1};
 constexpr Color kExchangeUseTint{0.16f, 0.42f, 0.72f, 1};
 constexpr float kPriceTagWidth = 52;
 
@@ -43,8 +42,8 @@ ExchangeItemCell::ExchangeItemCell(Node& parent, std::string name, Vec2 at, Noel
     redChip = &PriceTag(*root, "redChip", looks.redChip);
     blueChip = &PriceTag(*root, "blueChip", looks.blueChip);
     greenChip = &PriceTag(*root, "greenChip", looks.greenChip);
-    buyButton = &ExchangeCellButton(*root, "buyButton", "EXCHANGE", kExchangeTint,
-                                    [this] { ExchangeItem(); });
+    buyButton =
+        &ExchangeCellButton(*root, "buyButton", "EXCHANGE", kGoGreen, [this] { ExchangeItem(); });
     useButton =
         &ExchangeCellButton(*root, "useButton", "USE", kExchangeUseTint, [this] { UseItem(); });
 }

@@ -10,8 +10,6 @@ namespace {
 constexpr int kSnowManLeftMost = -251, kSnowManRightMost = 114, kSnowManLowest = -390,
               kSnowManHighest = 249;
 constexpr Color kSnowManBarTrack{0.05f, 0.07f, 0.1f, 0.8f};
-constexpr Color kSnowManTakeTint{0.18f, 0.62f, 0.3f, 1};
-constexpr Color kSnowManDoubleTint{0.95f, 0.62f, 0.12f, 1};
 
 }  // namespace
 
@@ -55,10 +53,10 @@ SnowManController::SnowManController(Node& node, Node& panels, const EventTables
     Node& snowBall = AddPicture(*rewardPanel, "snowBall", "ui/circle", {0, 76}, {96, 96});
     rewardIcon = &AddPicture(*rewardPanel, "rewardIcon", "", {0, 76}, {72, 72});
     rewardText = &Bold(AddText(*rewardPanel, "rewardText", "", {0, -10}, {380, 56}, 36));
-    AddTintedButton(*rewardPanel, "SnowManTake", "TAKE", {-95, -110}, {170, 64}, kSnowManTakeTint,
-                    28, [this] { AddReward(); });
+    AddTintedButton(*rewardPanel, "SnowManTake", "TAKE", {-95, -110}, {170, 64}, kGoGreen, 28,
+                    [this] { AddReward(); });
     x2RewardButton = &AddTintedButton(*rewardPanel, "SnowManDouble", "x2 VIDEO", {95, -110},
-                                      {170, 64}, kSnowManDoubleTint, 24, [this] { WatchAds(); });
+                                      {170, 64}, kAmber, 24, [this] { WatchAds(); });
     opening = std::make_unique<RewardNoelController>(context_.loop, snowBall, *rewardIcon);
     context_.loop.Add(this);
 }

@@ -16,7 +16,6 @@ namespace {
 
 constexpr float kTrackWidth = 320;
 constexpr float kPrizeSpacing = 150;
-constexpr Color kClaimTint{0.95f, 0.62f, 0.12f, 1};
 
 Node& BigButton(Node& parent, std::string name, std::string caption, Vec2 at,
                 std::function<void()> onClick, Color tint) {
@@ -95,7 +94,7 @@ void DailyCoursePopupController::Build(Node& root) {
         root, "CoursePlayButton", "PLAY", {0, -255}, [this] { Play(); },
         looks.panel.avaiableButton.color);
     claimButton = &BigButton(
-        root, "CourseClaimButton", "CLAIM", {0, -255}, [this] { ClaimReward(); }, kClaimTint);
+        root, "CourseClaimButton", "CLAIM", {0, -255}, [this] { ClaimReward(); }, kAmber);
     claimButton->SetActive(false);
 
     AddButton(root, "CourseClose", "CLOSE", {0, -385}, {180, 52}, [this] { host_.Close(); });

@@ -19,8 +19,6 @@ constexpr float kBarY = -252;
 constexpr float kBarWidth = 360;
 constexpr float kPi = 3.14159265358979f;
 constexpr Color kDark{0.12f, 0.1f, 0.1f, 1};
-constexpr Color kUnlit{0.3f, 0.33f, 0.38f, 1};
-constexpr Color kSpinTint{0.18f, 0.62f, 0.3f, 1};
 constexpr Color kWaitTint{0.45f, 0.47f, 0.5f, 1};
 constexpr Color kCheckTint{0.4f, 0.9f, 0.5f, 1};
 
@@ -50,7 +48,7 @@ Node& InvitationPanel(Node& root, std::string name, std::string text, std::strin
                       std::function<void()> onAct, std::function<void()> close) {
     Node& panel = AddModalPanel(root, name, 0.7f, {0, 0}, {420, 300});
     AddText(panel, "text", std::move(text), {0, 50}, {380, 110}, 26);
-    PanelButton(panel, name + "Act", std::move(act), {-95, -80}, kSpinTint,
+    PanelButton(panel, name + "Act", std::move(act), {-95, -80}, kGoGreen,
                 [onAct = std::move(onAct), close] {
                     onAct();
                     close();
@@ -154,7 +152,7 @@ void DailyGiftPopup::Build(Node& root, const DailyGiftTables& tables) {
     Bold(AddText(*rewardPanel, "caption", "YOU WON", {0, 190}, {360, 44}, 32)).color = kGold;
     rewardIcon = &AddPicture(*rewardPanel, "rewardIcon", "", {0, 100}, {96, 96});
     rewardText = &Bold(AddText(*rewardPanel, "rewardText", "", {0, 20}, {360, 60}, 48));
-    PanelButton(*rewardPanel, "GiftTake", "TAKE", {-95, -90}, kSpinTint, [this] { AddReward(); });
+    PanelButton(*rewardPanel, "GiftTake", "TAKE", {-95, -90}, kGoGreen, [this] { AddReward(); });
     x2RewardButton = &PanelButton(*rewardPanel, "GiftDouble", "x2 VIDEO", {95, -90},
                                   {0.95f, 0.62f, 0.12f, 1}, [this] { WatchAds(); });
 
@@ -212,7 +210,7 @@ void DailyGiftPopup::SetDailyGiftPanel() {
     middleRewardText->SetText(std::to_string(gift_.MiddleMilestone()));
     const std::array<bool, 3> lit{fill > 0, fill >= 0.5f, fill >= 1};
     for (std::size_t i = 0; i < 3; ++i)
-        completePointer[i]->color = lit[i] ? kGold : kUnlit;
+        completePointer[i]->color = lit[i] ? kGold : kDim;
     const MilestoneReward& first = gift_.state.firstMilestoneReward;
     const MilestoneReward& second = gift_.state.secondMilestoneReward;
     LookOf(first.type).ApplyTo(*firstMilestoneIcon);
@@ -227,7 +225,7 @@ void DailyGiftPopup::SetTimeText() {
     const bool ready = left.count() == 0;
     timeText->SetText(ready ? "START" : TimeLeftText(left));
     const bool usable = gift_.state.canSpin && !spinner->spin;
-    spinButton->color = usable ? kSpinTint : kWaitTint;
+    spinButton->color = usable ? kGoGreen : kWaitTint;
     spinButton->button->interactable = usable;
     closeButton->button->interactable = !spinner->spin;
 }

@@ -19,8 +19,6 @@ namespace {
 constexpr Vec2 kWeeklyWindow{520, 920};
 constexpr Color kRowTint{1, 1, 1, 0.06f};
 constexpr Color kPlayerRowTint{0.98f, 0.78f, 0.2f, 0.22f};
-constexpr Color kPlayGreen{0.18f, 0.62f, 0.30f, 1};
-constexpr Color kClaimTint{0.95f, 0.62f, 0.12f, 1};
 constexpr Color kVideoTint{0.2f, 0.45f, 0.85f, 1};
 const Look kChestLook{"ui/chest", kGold};
 const Look kMarkLook{"ui/circle", {0.35f, 0.4f, 0.5f, 1}};
@@ -198,7 +196,7 @@ void WeeklyChallengePopupController::BuildParts(Node& main) {
         &Bold(AddText(*playPanel, "ticketText", "", {-130, -292}, {120, 34}, 22, TextAlign::Left));
     AddTintedButton(*playPanel, "WeeklyTicketVideoButton", "VIDEO: +1 TICKET", {95, -292},
                     {270, 46}, kVideoTint, 19, [this] { WatchAdsForTicket(1); });
-    AddTintedButton(*playPanel, "WeeklyPlayButton", "PLAY", {0, -362}, {260, 64}, kPlayGreen, 30,
+    AddTintedButton(*playPanel, "WeeklyPlayButton", "PLAY", {0, -362}, {260, 64}, kGoGreen, 30,
                     [this] { Challenge(); });
 
     claimPanel = &main.AddChild("claimPanel");
@@ -215,7 +213,7 @@ void WeeklyChallengePopupController::BuildParts(Node& main) {
     claimText = &AddText(*claimPanel, "claimText", "", {77, -292}, {330, 46}, 17);
     rewardPanel = &AddPrizeParts(*claimPanel, "rewardPanel", {77, -292});
     claimButton = &AddTintedButton(*claimPanel, "WeeklyClaimButton", "CLAIM", {0, -362}, {260, 64},
-                                   kClaimTint, 30, [this] { ClaimReward(); });
+                                   kAmber, 30, [this] { ClaimReward(); });
     claimPanel->SetActive(false);
 }
 

@@ -25,13 +25,8 @@ constexpr float kButtonX = 120;  // the double-prize button on the left, home on
 constexpr Vec2 kButtonSize{220, 60};
 constexpr float kPrizeGap = 150;  // between the centres of the prize lines shown
 
-constexpr Color kWinHeading{0.98f, 0.78f, 0.2f, 1};
 constexpr Color kLoseHeading{0.95f, 0.4f, 0.36f, 1};
-constexpr Color kHolderShade{0.05f, 0.07f, 0.1f, 1};
-constexpr Color kCoinTint{0.98f, 0.78f, 0.2f, 1};
-constexpr Color kCrystalTint{0.45f, 0.85f, 1, 1};
 constexpr Color kChestTint{0.9f, 0.62f, 0.3f, 1};
-constexpr Color kPrizeButton{0.18f, 0.62f, 0.3f, 1};
 
 bool HasPrizes(ResultPanel p) {
     return p == ResultPanel::WinSolo || p == ResultPanel::WinTeam || p == ResultPanel::SecretWin ||
@@ -104,7 +99,7 @@ DeadPanelNodes BuildDeadPanel(Node& parent, ResultPanel kind) {
         AddModalPanel(parent, std::string(ResultPanelName(kind)), 0.6f, {0, 0}, {kWidth, height});
     n.panel = &panel;
     n.heading = &Bold(AddText(panel, "heading", Heading(kind), {0, at(kHeadingY)}, {460, 60}, 44));
-    n.heading->color = prizes ? kWinHeading : kLoseHeading;
+    n.heading->color = prizes ? kGold : kLoseHeading;
     if (kind == ResultPanel::Draw) n.heading->color = kWhite;
     n.levelText = &Bold(AddText(panel, "levelText", "", {0, at(kTitleY)}, {440, 38}, 28));
     n.targetCaption = &AddText(panel, "targetCaption", "TARGET", {0, at(kCaptionY)}, {220, 16}, 12);
@@ -133,8 +128,8 @@ DeadPanelNodes BuildDeadPanel(Node& parent, ResultPanel kind) {
         Node& lines = panel.AddChild("prizes");
         lines.layer = Layer::Control;
         lines.position = {0, at(kPrizeY)};
-        n.rewardGoldText = &PrizeLine(lines, "rewardGoldText", "ui/coin", kCoinTint);
-        n.rewardCrystalText = &PrizeLine(lines, "rewardCrystalText", "ui/crystal", kCrystalTint);
+        n.rewardGoldText = &PrizeLine(lines, "rewardGoldText", "ui/coin", kGold);
+        n.rewardCrystalText = &PrizeLine(lines, "rewardCrystalText", "ui/crystal", kCrystalBlue);
         n.rewardChestText = &PrizeLine(lines, "rewardChestText", "ui/chest", kChestTint);
         n.redChip = &PrizeLine(lines, "redChip", "ui/chip", kRedChip);
         n.blueChip = &PrizeLine(lines, "blueChip", "ui/chip", kBlueChip);
@@ -142,14 +137,14 @@ DeadPanelNodes BuildDeadPanel(Node& parent, ResultPanel kind) {
         for (int i = 1; i <= 2; ++i) {
             Node& holder = AddPicture(panel, "itemHolder" + std::to_string(i), "ui/circle",
                                       {i == 1 ? -48.0f : 48.0f, at(kItemsY)}, {84, 84});
-            holder.color = kHolderShade;
+            holder.color = kFrameShade;
             holder.SetActive(false);
             (i == 1 ? n.itemicon_1 : n.itemicon_2) =
                 &AddPicture(holder, "itemicon_" + std::to_string(i), "", {0, 0}, {70, 70});
         }
         n.x2RewardButton =
             &AddTintedButton(panel, "x2RewardButton", "x2 PRIZE", {-kButtonX, buttonsY},
-                             kButtonSize, kPrizeButton, 27, nullptr);
+                             kButtonSize, kGoGreen, 27, nullptr);
         n.x2RewardButton->Find("label")->position.x = 20;
         AddPicture(*n.x2RewardButton, "video", "ui/play", {-76, 0}, {36, 36});
         n.x2RewardButton->SetActive(false);

@@ -1,11 +1,11 @@
 #include "menus/MainUIHandler.h"
 
 #include <algorithm>
-#include <chrono>
 
 #include <spdlog/spdlog.h>
 
 #include "campaign/CampaignMenu.h"
+#include "online/ChallengeClock.h"
 #include "profile/StateKeys.h"
 #include "ui/NodeKit.h"
 #include "ui/NumberText.h"
@@ -18,16 +18,12 @@ namespace {
 
 constexpr Color kBarTint{0.04f, 0.08f, 0.12f, 0.92f};
 constexpr Color kShade{0, 0, 0, 0.35f};
-constexpr Color kTile{0.13f, 0.27f, 0.45f, 1};
-constexpr Color kPlayGreen{0.18f, 0.62f, 0.30f, 1};
 constexpr Color kCampaignOrange{0.80f, 0.50f, 0.12f, 1};
 constexpr Color kBadgeRed{0.86f, 0.16f, 0.16f, 1};
 constexpr Color kPillTint{0.02f, 0.05f, 0.08f, 0.85f};
-constexpr Color kCrystalBlue{0.45f, 0.80f, 1.0f, 1};
 constexpr Color kTicketTint{0.98f, 0.70f, 0.25f, 1};
 
 constexpr int kSnowManVisitsADay = 5;
-constexpr auto kEventClockBehindUtc = std::chrono::hours(5);
 constexpr double kTutorialDoneSeconds = 6;
 
 constexpr std::string_view kTutorialInvitation = "Your first match teaches you the game: tap PLAY!";
@@ -53,7 +49,7 @@ Node& Badge(Node& button, std::string name) {
 Node& Tile(Node& parent, std::string name, std::string caption, std::string icon, Vec2 at,
            std::function<void()> onClick) {
     Node& tile = AddPicture(parent, std::move(name), "ui/panel", at, {150, 116});
-    tile.color = kTile;
+    tile.color = kCellBlue;
     tile.button = ButtonState{true, std::move(onClick)};
     AddPicture(tile, "icon", std::move(icon), {0, 16}, {52, 52});
     Bold(AddText(tile, "label", std::move(caption), {0, -36}, {140, 30}, 20));
@@ -129,7 +125,7 @@ void MainUIHandler::BuildTopBar(Node& hub) {
 void MainUIHandler::BuildButtons(Node& hub) {
     AddPicture(hub, "Shade", "ui/panel", {0, -40}, {510, 730}).color = kShade;
     Bold(AddText(hub, "Title", "SPADES", {0, 292}, {420, 80}, 60));
-    AddTintedButton(hub, "QuickPlayButton", "PLAY", {0, 140}, {300, 86}, kPlayGreen, 36,
+    AddTintedButton(hub, "QuickPlayButton", "PLAY", {0, 140}, {300, 86}, kGoGreen, 36,
                     [this] { Open(kFreeMatchPopup); });
     AddTintedButton(hub, "CampaignButton", "CAMPAIGN", {0, 35}, {300, 76}, kCampaignOrange, 28,
                     [this] { Open(kCampaignMapPopup); });
@@ -200,12 +196,12 @@ void MainUIHandler::BuildConsentPanel(Node& panels) {
     Node& box = AddPicture(*termOfServiceToggle_, "box", "ui/white", {-180, 0}, {36, 36});
     box.color = {0.92f, 0.94f, 0.97f, 1};
     Node& check = AddPicture(box, "check", "ui/check", {0, 0}, {30, 30});
-    check.color = kPlayGreen;
+    check.color = kGoGreen;
     check.SetActive(false);
     AddText(*termOfServiceToggle_, "label", "I accept the terms of service", {25, 0}, {350, 36}, 20,
             TextAlign::Left);
     termOfServiceToggle_->toggle = ToggleState{false, [&check](bool on) { check.SetActive(on); }};
-    AddTintedButton(p, "AcceptTermsButton", "CONTINUE", {0, -175}, {240, 60}, kPlayGreen, 26,
+    AddTintedButton(p, "AcceptTermsButton", "CONTINUE", {0, -175}, {240, 60}, kGoGreen, 26,
                     [this] { AgreedTermOfSerVice(); });
 }
 
@@ -215,7 +211,7 @@ void MainUIHandler::BuildUpdatePanel(Node& panels) {
     Bold(AddText(p, "UpdateTitle", "Update Spades", {0, 115}, {400, 44}, 30));
     AddText(p, "UpdateText", "A new version of Spades is out. Update it to keep playing.", {0, 40},
             {400, 64}, 20);
-    AddTintedButton(p, "UpdateButton", "UPDATE", {0, -75}, {240, 64}, kPlayGreen, 28,
+    AddTintedButton(p, "UpdateButton", "UPDATE", {0, -75}, {240, 64}, kGoGreen, 28,
                     [this] { GoToStore(); });
 }
 
@@ -230,7 +226,7 @@ void MainUIHandler::BuildQuitPanel(Node& panels) {
     AddText(p, "QuitText", "Your progress is saved.", {0, 65}, {400, 32}, 20);
     AddTintedButton(p, "QuitYesButton", "QUIT", {-95, -10}, {170, 60}, kBadgeRed, 26,
                     [this] { QuitGame(); });
-    AddTintedButton(p, "QuitNoButton", "STAY", {95, -10}, {170, 60}, kPlayGreen, 26,
+    AddTintedButton(p, "QuitNoButton", "STAY", {95, -10}, {170, 60}, kGoGreen, 26,
                     [this] { quitGamePanel_->SetActive(false); });
     AddButton(p, "RateButton", "RATE SPADES", {0, -105}, {260, 52}, [this] { RateMe(); });
 }
@@ -368,7 +364,7 @@ void MainUIHandler::EnableSnowMan() {
         Write(ctx_.store, StateKeys::TodayCount, 0);
     }
     count = Read(ctx_.store, StateKeys::TodayCount);
-    const DateTime eventClock = ctx_.clock.UtcNow() - kEventClockBehindUtc;
+    const DateTime eventClock = ChallengeNow(ctx_.clock);
     if (endEventDate && eventClock <= *endEventDate && count < kSnowManVisitsADay) {
         Write(ctx_.store, StateKeys::TodayCount, count);
         startTime = ctx_.loop.TimeSeconds();

@@ -14,7 +14,6 @@ namespace spades {
 
 namespace {
 
-constexpr Color kCell{0.13f, 0.27f, 0.45f, 1};
 constexpr Color kOnGreen{0.45f, 0.90f, 0.50f, 1};
 constexpr Color kOffGrey{0.70f, 0.72f, 0.75f, 1};
 constexpr Color kCaption{0.75f, 0.82f, 0.92f, 1};
@@ -116,7 +115,7 @@ void PlayerInfoPopupController::BuildCells(Node& root) {
         const ItemType kind = kKinds[i];
         Node& cell = AddPicture(root, std::string(cells[i]), "ui/panel",
                                 {-160.0f + 160.0f * static_cast<float>(i), 200}, {150, 140});
-        cell.color = kCell;
+        cell.color = kCellBlue;
         cell.button = ButtonState{true, [this, kind] { ShowSelection(kind); }};
         AddText(cell, "caption", std::string(captions[i]), {0, 52}, {140, 26}, 16).color = kCaption;
         icons[i] = &AddPicture(cell, std::string(iconNames[i]), "", {0, 4}, {64, 64});

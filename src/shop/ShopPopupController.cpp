@@ -67,7 +67,7 @@ void ShopPopupController::OnOpen() {
 void ShopPopupController::ShowTab(ItemType kind) {
     tab_ = kind;
     for (std::size_t i = 0; i < kTabs.size(); ++i)
-        tabButtons_[i]->color = i == TabIndex(kind) ? kPickedTab : kIdleTab;
+        tabButtons_[i]->color = i == TabIndex(kind) ? kAmber : kIdleTab;
     avatarTab.root->SetActive(kind == ItemType::Avatar);
     cardTab.root->SetActive(kind == ItemType::Card);
     boardTab.root->SetActive(kind == ItemType::Board);

@@ -8,21 +8,12 @@
 #include <string>
 
 #include "platform/Scene.h"
+#include "ui/Palette.h"
 
 namespace spades {
 
-// White pictures are tinted by their node: light buttons with dark labels, dark windows.
-inline constexpr Color kButtonText{0.09f, 0.15f, 0.27f, 1};
-inline constexpr Color kWindowTint{0.07f, 0.11f, 0.17f, 0.9f};
-// What the menu's popups share: their window's size, the shade behind a portrait or a bar,
-// the colour of a caption.
+// The size of the menu's popups' window.
 inline constexpr Vec2 kPopupWindow{500, 860};
-inline constexpr Color kFrameShade{0.05f, 0.07f, 0.1f, 1};
-inline constexpr Color kCaptionTint{0.75f, 0.8f, 0.88f, 1};
-// The seasonal event's three chips, wherever they show.
-inline constexpr Color kRedChip{0.92f, 0.26f, 0.24f, 1};
-inline constexpr Color kBlueChip{0.3f, 0.5f, 0.98f, 1};
-inline constexpr Color kGreenChip{0.25f, 0.78f, 0.38f, 1};
 
 Node& AddPicture(Node& parent, std::string name, std::string picture, Vec2 at, Vec2 size,
                  Layer layer = Layer::Control);
@@ -40,11 +31,9 @@ Node& AddPrizeLine(Node& parent, std::string name, std::string icon, Color tint)
 // The text node made bold, for chaining on an AddText.
 Node& Bold(Node& text);
 // A full-screen popup's title bar at the top and its row of tabs under it (the shop, the
-// seasonal event), and its tab buttons' tints.
+// seasonal event).
 inline constexpr float kPopupBarY = 416, kPopupBarHeight = 128;
 inline constexpr float kPopupTabRowY = 323, kPopupTabRowHeight = 58;
-inline constexpr Color kIdleTab{0.16f, 0.32f, 0.52f, 1};
-inline constexpr Color kPickedTab{0.95f, 0.62f, 0.12f, 1};
 // A dark bar across the screen that takes the presses landing on it.
 Node& AddBar(Node& parent, std::string name, float y, float height);
 // A dark, slightly see-through "ui/panel" window, so white texts read on it.

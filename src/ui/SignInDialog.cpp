@@ -6,7 +6,6 @@ namespace spades {
 
 namespace {
 constexpr Color kFieldTint{0.93f, 0.95f, 0.98f, 1};
-constexpr Color kOkGreen{0.18f, 0.62f, 0.30f, 1};
 constexpr Color kErrorRed{1, 0.45f, 0.4f, 1};
 constexpr std::size_t kLongestAddress = 254;
 }  // namespace
@@ -29,7 +28,7 @@ SignInDialog::SignInDialog(SceneManager& scenes, BackKeyStack& backKeys, DialogS
     errorText =
         &AddText(window, "SignInError", "That is not an e-mail address.", {0, -48}, {420, 30}, 18);
     errorText->color = kErrorRed;
-    AddTintedButton(window, "SignInOkButton", "OK", {-105, -140}, {190, 64}, kOkGreen, 28,
+    AddTintedButton(window, "SignInOkButton", "OK", {-105, -140}, {190, 64}, kGoGreen, 28,
                     [this] { Accept(); });
     AddButton(window, "SignInCancelButton", "CANCEL", {105, -140}, {190, 64}, [this] { Cancel(); });
     asked_ = signIn_.SubscribeAsked([this](const SignInAsked&) { Open(); });

@@ -11,7 +11,6 @@ namespace {
 constexpr Color kScreenTint{0.04f, 0.06f, 0.1f, 1};
 constexpr Color kVideoTint{0.11f, 0.3f, 0.22f, 1};
 constexpr Color kBarTrack{0.2f, 0.22f, 0.26f, 1};
-constexpr Color kBarFill{0.98f, 0.78f, 0.2f, 1};
 constexpr Color kEarned{0.45f, 0.95f, 0.55f, 1};
 }  // namespace
 
@@ -37,7 +36,7 @@ SponsoredVideoPanel::SponsoredVideoPanel(SceneManager& scenes, FrameLoop& loop,
 
     AddPicture(root, "progressTrack", "ui/white", {0, -270}, {440, 16}).color = kBarTrack;
     progressBar = &AddPicture(root, "progressBar", "ui/white", {0, -270}, {440, 16});
-    progressBar->color = kBarFill;
+    progressBar->color = kGold;
     countdownText = &AddText(root, "countdownText", "", {0, -340}, {460, 84}, 30);
     countdownText->text->bold = true;
 
