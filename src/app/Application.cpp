@@ -178,7 +178,7 @@ void Application::SeatComputerPlayers(LevelProfile& p) {
 void Application::PlayMatch(const MatchRequest& request, bool allowTutorial) {
     allowTutorial_ = allowTutorial;
     LevelProfile p;
-    p.level = 1;
+    p.level = 0;  // no campaign level
     p.mode = request.mode;
     p.targetPoint = 250;
     p.bot1 = request.bots[0];

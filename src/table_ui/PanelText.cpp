@@ -44,7 +44,10 @@ std::array<std::string, 3> BotShortNames(const GameController& game) {
 
 std::string MatchTitle(const GameController& game) {
     const LevelProfile& p = game.CurrentProfile();
-    std::string title = p.isSecret ? "SECRET" : "LEVEL " + std::to_string(p.level);
+    // Level 0: a match of the menu's own, no campaign level.
+    std::string title = p.isSecret    ? "SECRET"
+                        : p.level > 0 ? "LEVEL " + std::to_string(p.level)
+                                      : "QUICK MATCH";
     if (game.kind.isWeeklyChallenge) title = "WEEKLY CHALLENGE";
     if (game.kind.isPlayDailyCourse) title = "COURSE " + std::to_string(game.kind.courseLevel);
     if (game.kind.isEvent) title = "SPECIAL EVENT";

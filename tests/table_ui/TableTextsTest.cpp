@@ -182,15 +182,18 @@ TEST(PanelText, ShortNamesTitlesAndChanges) {
 
     TableWorld w;
     struct TitleCase {
+        int level;
         bool secret, weekly, daily, event;
         const char* title;
         bool restart;
     };
-    for (const TitleCase c : {TitleCase{false, false, false, false, "LEVEL 7", true},
-                              {true, false, false, false, "SECRET", false},
-                              {false, true, false, false, "WEEKLY CHALLENGE", false},
-                              {false, true, true, false, "COURSE 2", false},
-                              {true, true, true, true, "SPECIAL EVENT", false}}) {
+    for (const TitleCase c : {TitleCase{7, false, false, false, false, "LEVEL 7", true},
+                              {0, false, false, false, false, "QUICK MATCH", true},
+                              {7, true, false, false, false, "SECRET", false},
+                              {7, false, true, false, false, "WEEKLY CHALLENGE", false},
+                              {0, false, true, true, false, "COURSE 2", false},
+                              {7, true, true, true, true, "SPECIAL EVENT", false}}) {
+        w.profile.level = c.level;
         w.profile.isSecret = c.secret;
         w.game.kind.isWeeklyChallenge = c.weekly;
         w.game.kind.isPlayDailyCourse = c.daily;
