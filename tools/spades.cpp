@@ -194,7 +194,7 @@ int main(int argc, char** argv) {
                    "Write a PNG (FILE.png) of the frame at the --at moment and exit");
     cli.add_option("--at", at,
                    "Moment of the screenshot: game seconds, or result (one second after the "
-                   "result panel opens)");
+                   "result panel opens; not with --autoplay-fast)");
     cli.add_option("--window", window, "Window size in pixels, e.g. 1080x2340");
     cli.add_option("--record", record,
                    "Append each match that ends to FILE as one JSON line, in the format of "
@@ -231,6 +231,9 @@ int main(int argc, char** argv) {
     if (!screenshot.empty() && !shotAt)
         return Usage("--screenshot needs --at SECONDS (0 or more) or --at result");
     if (screenshot.empty() && shotAt) return Usage("--at needs --screenshot FILE");
+    // The fast autoplayer leaves the result panel on the frame it opens.
+    if (shotAt && shotAt->afterResult && autoplayFast)
+        return Usage("--at result needs --autoplay, not --autoplay-fast");
     if (!screenshot.empty() && !IsPngName(screenshot))
         return Usage("--screenshot '" + screenshot + "' must be a .png file");
     if (!mode.empty()) {
