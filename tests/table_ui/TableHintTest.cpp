@@ -346,15 +346,19 @@ TEST(TableHint, AnOldAnswerNeverShowsForTheNextDecision) {
     EXPECT_EQ(w.hintTimes.size(), 1u);
 }
 
+// The answer is held until the table is left, however fast the coach is.
 TEST(TableHint, LeavingTheTableWhileTheCoachThinksDropsTheAnswer) {
     TableWorld w(5);
     w.Open(GameMode::WhizSolo);
     w.Deal();
     ASSERT_TRUE(w.Shown("BidPanel"));
+    w.replies.SetDisorder(ReplyDisorder{5, 1.0, 0.0});
     w.scenes.Tap(w.N("HintButton").WorldPosition());
     w.loop.Frame();
     ASSERT_TRUE(Hints(w).Thinking());
+    ASSERT_TRUE(WaitFor([&] { return w.replies.Pending() == 1; }));
     w.scenes.LoadScene(SceneNames::MainMenu);
+    w.replies.SetDisorder(std::nullopt);
     w.Advance(0);
     EXPECT_EQ(w.scenes.ActiveName(), "MainMenu");
     EXPECT_EQ(w.replies.Pending(), 0u);

@@ -8,6 +8,7 @@
 #include <utility>
 #include <vector>
 
+#include <fmt/format.h>
 #include <spdlog/spdlog.h>
 
 #include "platform/Random.h"
@@ -280,7 +281,7 @@ LocalCloud::LocalCloud(ReplyQueue& replies, FrameLoop& loop, const Clock& clock,
         std::error_code ec;
         fs::create_directories(dir / kFilesFolder, ec);
         if (ec) {
-            impl->problem = "'" + dir.string() + "': " + ec.message();
+            impl->problem = fmt::format("'{}': {}", dir.string(), ec.message());
         } else {
             impl->tree = CloudTree::Open(dir / kDatabaseFile, impl->problem);
         }
