@@ -252,32 +252,10 @@ struct TreeAnswer : CloudSnapshot {
 
 // The rows of one subtree, parents first, as a value (null when there are none).
 Json BuildTree(const pqxx::result& rows, bool whole) {
-    Json top;
-    struct Open {
-        std::size_t length;
-        Json* node;
-    };
-    std::vector<Open> open;
-    for (const pqxx::row& row : rows) {
-        const std::string path = row[0].as<std::string>();
-        Json value = RowValue(row, 1);
-        while (!open.empty() &&
-               !(path.size() > open.back().length && path[open.back().length] == kJoin))
-            open.pop_back();
-        Json* node = nullptr;
-        if (!open.empty()) {
-            node = &AppendNewMember(*open.back().node, path.substr(open.back().length + 1),
-                                    std::move(value));
-        } else if (whole) {
-            if (top.is_null()) top = Json::object();
-            node = &AppendNewMember(top, path, std::move(value));
-        } else {
-            top = std::move(value);
-            node = &top;
-        }
-        if (node->is_object()) open.push_back({path.size(), node});
-    }
-    return top;
+    TreeAssembler tree(whole);
+    for (const pqxx::row& row : rows)
+        tree.Add(row[0].as<std::string>(), RowValue(row, 1));
+    return tree.Take();
 }
 
 Json ReadSubtree(pqxx::transaction_base& t, const std::string& key) {

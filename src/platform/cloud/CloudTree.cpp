@@ -235,36 +235,12 @@ std::optional<Json> CloudTree::ReadSubtree(const std::string& key) {
         BindText(s, 1, key);
         BindText(s, 2, past);
     }
-    // Rows come parents first, each subtree whole before the next sibling: the open objects
-    // from the top down to the last row's parent are a stack.
-    Json top;
-    struct Open {
-        std::size_t length;  // of the stored path
-        Json* node;
-    };
-    std::vector<Open> open;
+    TreeAssembler tree(key.empty());
     int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        std::string path = ColumnText(s, 0);
-        Json value = ColumnValue(s, 1);
-        while (!open.empty() &&
-               !(path.size() > open.back().length && path[open.back().length] == kJoin))
-            open.pop_back();
-        Json* node = nullptr;
-        if (!open.empty()) {
-            node = &AppendNewMember(*open.back().node, path.substr(open.back().length + 1),
-                                    std::move(value));
-        } else if (key.empty()) {
-            if (top.is_null()) top = Json::object();
-            node = &AppendNewMember(top, path, std::move(value));
-        } else {
-            top = std::move(value);
-            node = &top;
-        }
-        if (node->is_object()) open.push_back({path.size(), node});
-    }
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW)
+        tree.Add(ColumnText(s, 0), ColumnValue(s, 1));
     if (rc != SQLITE_DONE) return std::nullopt;
-    return top;
+    return tree.Take();
 }
 
 CloudSnapshot CloudTree::Get(const CloudPath& path) {

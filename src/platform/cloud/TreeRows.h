@@ -5,6 +5,7 @@
 // < object. A null is never stored.
 #include <cstddef>
 #include <string>
+#include <vector>
 
 #include "platform/services/CloudDatabase.h"
 
@@ -35,5 +36,43 @@ inline int KindOf(const Json& v) {
     if (v.is_string()) return kText;
     return kObject;
 }
+
+// A subtree put back together from its rows, read parents first and each subtree whole before
+// the next sibling: the open objects from the top down to the last row's parent are a stack.
+// `whole`: the rows are the whole tree (its top keys are members of one object), else the
+// first row is the subtree's own top.
+class TreeAssembler {
+  public:
+    explicit TreeAssembler(bool whole) : whole_(whole) {}
+
+    void Add(const std::string& path, Json value) {
+        while (!open_.empty() &&
+               !(path.size() > open_.back().length && path[open_.back().length] == kJoin))
+            open_.pop_back();
+        Json* node = nullptr;
+        if (!open_.empty()) {
+            node = &AppendNewMember(*open_.back().node, path.substr(open_.back().length + 1),
+                                    std::move(value));
+        } else if (whole_) {
+            if (top_.is_null()) top_ = Json::object();
+            node = &AppendNewMember(top_, path, std::move(value));
+        } else {
+            top_ = std::move(value);
+            node = &top_;
+        }
+        if (node->is_object()) open_.push_back({path.size(), node});
+    }
+    // Null when no row came.
+    Json Take() { return std::move(top_); }
+
+  private:
+    struct Open {
+        std::size_t length;  // of the stored path
+        Json* node;
+    };
+    bool whole_;
+    Json top_;
+    std::vector<Open> open_;
+};
 
 }  // namespace spades::tree_rows
