@@ -6,6 +6,7 @@
 //
 // Every stored date-time uses one text form, "YYYY-MM-DD hh:mm:ss" in local time: to the
 // second, sortable, and read back unchanged by ParseDateTime.
+#include <atomic>
 #include <chrono>
 #include <optional>
 #include <string>
@@ -58,21 +59,22 @@ class SystemWallClock final : public WallClock {
     std::chrono::seconds UtcOffset() const override;
 };
 
-// A set moment; local time is `utcOffset` ahead of universal time (none unless told).
+// A set moment; local time is `utcOffset` ahead of universal time (none unless told). Set on
+// one thread and read on others (a server's request threads) without a lock.
 class FixedWallClock final : public WallClock {
   public:
     explicit FixedWallClock(DateTime t = MakeDateTime(2024, 1, 1),
                             std::chrono::seconds utcOffset = {})
         : now_(t), utcOffset_(utcOffset) {}
-    DateTime Now() const override { return now_; }
-    std::chrono::seconds UtcOffset() const override { return utcOffset_; }
+    DateTime Now() const override { return now_.load(); }
+    std::chrono::seconds UtcOffset() const override { return utcOffset_.load(); }
     void Set(DateTime t) { now_ = t; }
     void SetUtcOffset(std::chrono::seconds offset) { utcOffset_ = offset; }
-    void Advance(std::chrono::milliseconds dt) { now_ += dt; }
+    void Advance(std::chrono::milliseconds dt) { now_ = now_.load() + dt; }
 
   private:
-    DateTime now_;
-    std::chrono::seconds utcOffset_;
+    std::atomic<DateTime> now_;
+    std::atomic<std::chrono::seconds> utcOffset_;
 };
 
 }  // namespace spades

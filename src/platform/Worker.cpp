@@ -8,9 +8,9 @@ Worker::~Worker() {
     {
         const std::lock_guard lock(mutex_);
         stop_ = true;
-        jobs_.clear();
+        if (atExit_ == AtExit::DropWaiting) jobs_.clear();
     }
-    queued_.notify_one();
+    queued_.notify_all();
     if (thread_.joinable()) thread_.join();
 }
 
@@ -20,7 +20,7 @@ void Worker::Run(Job job) {
         jobs_.push_back(std::move(job));
     }
     if (!thread_.joinable()) thread_ = std::thread([this] { Loop(); });
-    queued_.notify_one();
+    queued_.notify_all();
 }
 
 bool Worker::Idle() const {
@@ -28,11 +28,21 @@ bool Worker::Idle() const {
     return jobs_.empty() && !running_;
 }
 
+void Worker::Drain() {
+    std::unique_lock lock(mutex_);
+    idle_.wait(lock, [this] { return jobs_.empty() && !running_; });
+}
+
+bool Worker::Pause(Micros us) {
+    std::unique_lock lock(mutex_);
+    return !queued_.wait_for(lock, std::chrono::microseconds(us), [this] { return stop_; });
+}
+
 void Worker::Loop() {
     std::unique_lock lock(mutex_);
     for (;;) {
         queued_.wait(lock, [this] { return stop_ || !jobs_.empty(); });
-        if (stop_) return;
+        if (jobs_.empty()) return;  // going, and nothing left to finish
         Job job = std::move(jobs_.front());
         jobs_.pop_front();
         running_ = true;
@@ -40,6 +50,7 @@ void Worker::Loop() {
         job();
         lock.lock();
         running_ = false;
+        if (jobs_.empty()) idle_.notify_all();
     }
 }
 

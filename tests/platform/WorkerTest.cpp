@@ -37,24 +37,67 @@ TEST(Worker, RunsJobsInOrderOffTheCallingThreadAndIsIdleOnlyWhenDone) {
     EXPECT_NE(ran, std::this_thread::get_id());
 }
 
-// Going, it lets the running job end and drops those still waiting.
-TEST(Worker, DestroyedItFinishesTheRunningJobAndDropsTheRest) {
-    std::atomic<int> started{0}, finished{0};
-    {
-        Worker w;
-        w.Run([&] {
-            ++started;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-            ++finished;
-        });
-        while (started == 0)
-            std::this_thread::yield();
-        for (int i = 0; i < 5; ++i)
-            w.Run([&] { ++started; });
+// Going, it lets the running job end, then drops the jobs still waiting or runs them first,
+// as it was told.
+TEST(Worker, DestroyedItFinishesTheRunningJobThenDropsOrRunsTheRest) {
+    struct Case {
+        Worker::AtExit atExit;
+        int started;
+    };
+    for (const Case c :
+         {Case{Worker::AtExit::DropWaiting, 1}, {Worker::AtExit::FinishWaiting, 6}}) {
+        std::atomic<int> started{0}, finished{0};
+        {
+            Worker w(c.atExit);
+            w.Run([&] {
+                ++started;
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+                ++finished;
+            });
+            while (started == 0)
+                std::this_thread::yield();
+            for (int i = 0; i < 5; ++i)
+                w.Run([&] { ++started; });
+        }
+        EXPECT_EQ(started, c.started);
+        EXPECT_EQ(finished, 1);
     }
-    EXPECT_EQ(started, 1);
-    EXPECT_EQ(finished, 1);
     Worker unused;  // never started a thread: nothing to join
+}
+
+TEST(Worker, DrainWaitsForEveryJobGiven) {
+    Worker w;
+    w.Drain();  // nothing given: at once
+    std::atomic<int> done{0};
+    for (int i = 0; i < 3; ++i)
+        w.Run([&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+            ++done;
+        });
+    w.Drain();
+    EXPECT_EQ(done, 3);
+    EXPECT_TRUE(w.Idle());
+}
+
+// A job's pause runs its time while the worker stays, and ends at once when it goes.
+TEST(Worker, APauseIsCutShortWhenTheWorkerGoes) {
+    std::atomic<int> pauses{0};
+    std::atomic<bool> whole{false}, cut{true};
+    const auto start = std::chrono::steady_clock::now();
+    {
+        Worker w(Worker::AtExit::FinishWaiting);
+        w.Run([&] { whole = w.Pause(1000); });
+        w.Drain();
+        w.Run([&] {
+            ++pauses;
+            cut = !w.Pause(SecondsToMicros(60));
+        });
+        while (pauses == 0)
+            std::this_thread::yield();
+    }
+    EXPECT_TRUE(whole);
+    EXPECT_TRUE(cut);
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(30));
 }
 
 }  // namespace

@@ -1,10 +1,7 @@
 #include "platform/cloud/LocalCloud.h"
 
 #include <algorithm>
-#include <condition_variable>
-#include <deque>
 #include <mutex>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -13,6 +10,7 @@
 
 #include "platform/Random.h"
 #include "platform/Storage.h"
+#include "platform/Worker.h"
 #include "platform/cloud/CloudTree.h"
 #include "platform/cloud/ObjectFolder.h"
 
@@ -54,28 +52,14 @@ struct LocalCloud::Impl {
           random(f.seed),
           objects(owner.dir_ / kFilesFolder),
           database(q, *this),
-          files(q, *this),
-          thread([this] { Run(); }) {}
-
-    ~Impl() {
-        {
-            const std::lock_guard lock(mutex);
-            stop = true;
-        }
-        wake.notify_all();
-        thread.join();
-    }
+          files(q, *this) {}
 
     // The reply of a request, made on the worker; empty when nobody waits for one.
     using MakeReply = std::function<ReplyQueue::Reply()>;
 
     void Push(std::function<void()> job) {
         if (atOnce) return job();
-        {
-            const std::lock_guard lock(mutex);
-            jobs.push_back(std::move(job));
-        }
-        wake.notify_one();
+        worker.Run(std::move(job));
     }
 
     bool Chance(double share) {
@@ -104,31 +88,6 @@ struct LocalCloud::Impl {
             const std::lock_guard lock(mutex);
             done.push_back({fate, std::move(reply)});
         });
-    }
-
-    void Run() {
-        for (;;) {
-            std::function<void()> job;
-            {
-                std::unique_lock lock(mutex);
-                wake.wait(lock, [this] { return stop || !jobs.empty(); });
-                if (jobs.empty()) return;
-                job = std::move(jobs.front());
-                jobs.pop_front();
-                busy = true;
-            }
-            job();
-            {
-                const std::lock_guard lock(mutex);
-                busy = false;
-            }
-            idle.notify_all();
-        }
-    }
-
-    void Drain() {
-        std::unique_lock lock(mutex);
-        idle.wait(lock, [this] { return jobs.empty() && !busy; });
     }
 
     void Deliver() {
@@ -262,13 +221,10 @@ struct LocalCloud::Impl {
     Folder files;
 
     std::mutex mutex;
-    std::condition_variable wake;
-    std::condition_variable idle;
-    std::deque<std::function<void()>> jobs;  // guarded by mutex
-    std::vector<Waiting> done;               // guarded by mutex
-    bool busy = false;                       // guarded by mutex
-    bool stop = false;                       // guarded by mutex
-    std::thread thread;                      // last: it starts once the rest is in place
+    std::vector<Waiting> done;  // guarded by mutex
+    // Last: destroyed first, it finishes what was asked (a save on its way) while the rest
+    // is still there.
+    Worker worker{Worker::AtExit::FinishWaiting};
 };
 
 LocalCloud::LocalCloud(ReplyQueue& replies, FrameLoop& loop, const Clock& clock, fs::path dir,
@@ -317,7 +273,7 @@ void LocalCloud::SeedOnce(Json tree, std::string moment) {
 }
 
 void LocalCloud::Drain() {
-    impl_->Drain();
+    impl_->worker.Drain();
 }
 
 void LocalCloud::Update() {

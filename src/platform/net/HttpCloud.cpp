@@ -1,13 +1,10 @@
 #include "platform/net/HttpCloud.h"
 
-#include <condition_variable>
-#include <deque>
 #include <functional>
-#include <mutex>
-#include <thread>
 #include <utility>
 
 #include "platform/Storage.h"
+#include "platform/Worker.h"
 
 namespace spades {
 
@@ -16,59 +13,17 @@ namespace fs = std::filesystem;
 struct HttpCloud::Impl {
     Impl(ReplyQueue& q, CloudClientSettings settings)
         : replies(q),
-          client(std::move(settings), clock, [this](Micros us) { return Pause(us); }),
+          // A wait between rounds, cut short when the cloud goes.
+          client(std::move(settings), clock, [this](Micros us) { return worker.Pause(us); }),
           database(q, *this),
           files(q, *this),
-          accounts(*this),
-          thread([this] { Run(); }) {}
-
-    ~Impl() {
-        {
-            const std::lock_guard lock(mutex);
-            stop = true;
-        }
-        wake.notify_all();
-        thread.join();
-    }
-
-    // Worker: a wait between rounds, cut short when the cloud goes.
-    bool Pause(Micros us) {
-        std::unique_lock lock(mutex);
-        return !wake.wait_for(lock, std::chrono::microseconds(us), [this] { return stop; });
-    }
+          accounts(*this) {}
 
     // The work of a request; it returns the reply to post, empty when nobody waits for one.
     void Push(std::function<ReplyQueue::Reply()> job) {
-        {
-            const std::lock_guard lock(mutex);
-            jobs.push_back(std::move(job));
-        }
-        wake.notify_all();
-    }
-
-    void Run() {
-        for (;;) {
-            std::function<ReplyQueue::Reply()> job;
-            {
-                std::unique_lock lock(mutex);
-                wake.wait(lock, [this] { return stop || !jobs.empty(); });
-                if (jobs.empty()) return;
-                job = std::move(jobs.front());
-                jobs.pop_front();
-                busy = true;
-            }
+        worker.Run([this, job = std::move(job)] {
             if (ReplyQueue::Reply reply = job()) replies.Post(std::move(reply));
-            {
-                const std::lock_guard lock(mutex);
-                busy = false;
-            }
-            idle.notify_all();
-        }
-    }
-
-    void Drain() {
-        std::unique_lock lock(mutex);
-        idle.wait(lock, [this] { return jobs.empty() && !busy; });
+        });
     }
 
     template <class Reply, class Work>
@@ -158,13 +113,8 @@ struct HttpCloud::Impl {
     Files files;
     Accounts accounts;
 
-    std::mutex mutex;
-    std::condition_variable wake;
-    std::condition_variable idle;
-    std::deque<std::function<ReplyQueue::Reply()>> jobs;  // guarded by mutex
-    bool busy = false;                                    // guarded by mutex
-    bool stop = false;                                    // guarded by mutex
-    std::thread thread;  // last: it starts once the rest is in place
+    // Last: destroyed first, it finishes what was asked while the rest is still there.
+    Worker worker{Worker::AtExit::FinishWaiting};
 };
 
 HttpCloud::HttpCloud(ReplyQueue& replies, CloudClientSettings settings)
@@ -185,7 +135,7 @@ SignIn& HttpCloud::Accounts() {
 }
 
 void HttpCloud::Drain() {
-    impl_->Drain();
+    impl_->worker.Drain();
 }
 
 }  // namespace spades
