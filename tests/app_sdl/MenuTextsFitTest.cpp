@@ -6,7 +6,6 @@
 #include <limits>
 
 #include "app/AppWorld.h"
-#include "app_sdl/SdlTestSupport.h"
 #include "app_sdl/TextsFit.h"
 #include "menus/MenuWorld.h"
 
@@ -15,18 +14,7 @@ namespace {
 
 using test::MenuWorld;
 
-class MenuTextsFit : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { testing::StartSdlOnce(); }
-    void SetUp() override { ASSERT_TRUE(painter.HasFonts()); }
-
-    void Expect(const Node& root) {
-        testing::ExpectTextsFit(painter, root);
-        testing::ExpectNoTextsOverlap(painter, root);
-    }
-
-    TextPainter painter;
-};
+class MenuTextsFit : public testing::TextsFitTest {};
 
 void Widest(PlayerData& p) {
     p.playerName = "ID888888888";
