@@ -182,29 +182,25 @@ TEST(Application, TheBackKeyOnTheTableGoesToTheTableNeverToTheMenu) {
     AppWorld w;
     w.Start(o);
     w.RunUntil([&] { return w.app->game._scene == "MainScene"; }, 5);
-    w.app->scenes.PressBack();  // during the deal: nothing
-    w.app->Frame();
+    w.Back();  // during the deal: nothing
     EXPECT_FALSE(w.app->Finished());
     EXPECT_FALSE(w.Find("soloPausePanel").ActiveInHierarchy());
     w.RunUntil([&] { return w.Find("BidPanel").ActiveInHierarchy(); }, 20);
     w.Tap("Bid3");
     w.app->Frame();
     ASSERT_EQ(w.app->game.state, GameState::Play);
-    w.app->scenes.PressBack();
-    w.app->Frame();
+    w.Back();
     EXPECT_TRUE(w.Find("soloPausePanel").ActiveInHierarchy());
     EXPECT_EQ(w.app->loop.timeScale, 0.0f);
     EXPECT_FALSE(w.app->Finished());
     // The open panel takes the key and keeps the game paused; resuming hands it back.
     EXPECT_EQ(w.app->backKeys.Depth(), 1u);
-    w.app->scenes.PressBack();
-    w.app->Frame();
+    w.Back();
     EXPECT_TRUE(w.Find("soloPausePanel").ActiveInHierarchy());
     w.Tap("ResumeButton");
     EXPECT_FALSE(w.Find("soloPausePanel").ActiveInHierarchy());
     EXPECT_EQ(w.app->backKeys.Depth(), 0u);
-    w.app->scenes.PressBack();
-    w.app->Frame();
+    w.Back();
     EXPECT_TRUE(w.Find("soloPausePanel").ActiveInHierarchy());
 }
 
@@ -229,14 +225,12 @@ TEST(Application, TheShopBuysAndDressesTheTableWhichThePausePanelChangesAgain) {
     w.Tap("ShopButton");
     w.Tap("BoardTabButton");
     Node& cell = *w.Find("BoardTab").Find("Cell1");
-    w.app->scenes.Tap(cell.Find("buyButton")->WorldPosition());
-    w.app->Frame();
+    w.Tap(*cell.Find("buyButton"));
     EXPECT_EQ(w.app->data.data.coin, 100);
     EXPECT_TRUE(logged("\"BuyItem\""));
     // The purchase lights the profile's badge at once (its flag is taken with it).
     EXPECT_TRUE(w.Shown("profileNofti"));
-    w.app->scenes.Tap(cell.Find("useButton")->WorldPosition());
-    w.app->Frame();
+    w.Tap(*cell.Find("useButton"));
     const BoardItem& bought = w.app->data.BoardItemData[1];
     EXPECT_EQ(w.app->data.data.currentBoard.id, bought.id);
 
@@ -246,14 +240,12 @@ TEST(Application, TheShopBuysAndDressesTheTableWhichThePausePanelChangesAgain) {
     w.RunUntil([&] { return w.Find("BidPanel").ActiveInHierarchy(); }, 20);
     EXPECT_EQ(w.Find("board").picture, bought.Board);
     w.Tap("Bid3");
-    w.app->scenes.PressBack();
-    w.app->Frame();
+    w.Back();
     ASSERT_TRUE(w.Find("soloPausePanel").ActiveInHierarchy());
     w.Tap("boardIcon");
     // The one in use first, the starter next.
     Node& starter = *w.Find("SelectItemPanelBoard").Find("Cell1");
-    w.app->scenes.Tap(starter.Find("useButton")->WorldPosition());
-    w.app->Frame();
+    w.Tap(*starter.Find("useButton"));
     EXPECT_EQ(w.Find("board").picture, w.app->data.BoardItemData[0].Board);
     EXPECT_EQ(w.Find("boardIcon").picture, w.app->data.BoardItemData[0].BoardIcon);
 }
@@ -448,8 +440,7 @@ TEST(Application, OnlyMatchesPlayedToTheirEndAreWritten) {
     w.Recorded();
     w.app->Start();
     ASSERT_EQ(w.RunUntil([&] { return w.app->recorder.record.roundCount == 1; }), RunResult::Done);
-    w.app->scenes.PressBack();
-    w.app->Frame();
+    w.Back();
     w.Tap("QuitButton");
     ASSERT_EQ(w.RunUntil([&] { return w.app->scenes.ActiveName() == "MainMenu"; }, 20),
               RunResult::Done);

@@ -20,11 +20,7 @@ void Widest(PlayerData& p) {
     p.playerName = "ID888888888";
     p.coin = p.crystal = std::numeric_limits<std::int32_t>::max();
     p.star = 99999;
-    for (std::int32_t* f :
-         {&p.classicSoloCount, &p.classicTeamCount, &p.blindBidSoloCount, &p.blindBidTeamCount,
-          &p.noFaceSoloCount, &p.noFaceTeamCount, &p.mirrorSoloCount, &p.mirrorTeamCount,
-          &p.whizSoloCount, &p.whizTeamCount, &p.suicideSoloCount, &p.suicideTeamCount,
-          &p.weeklyTop1Count, &p.weeklyTop5Count, &p.dailyCourseCount})
+    for (std::int32_t* f : test::StatisticsCounters(p))
         *f = 999999;
     p.totalMatch = 9999999;
     p.winMatch = 6666666;

@@ -102,6 +102,7 @@ struct WeeklyPopupWorld : PopupSceneWorld {
     // The popup's own nodes.
     Node& In(std::string_view name) { return PopupSceneWorld::In(kWeeklyChallengePopup, name); }
     bool Shown(std::string_view name) { return In(name).ActiveInHierarchy(); }
+    using PopupSceneWorld::Tap;
     void Tap(std::string_view name) { PopupSceneWorld::Tap(In(name)); }
     WeeklyChallengePopupController& Popup() {
         return *host->Controller<WeeklyChallengePopupController>(kWeeklyChallengePopup);
