@@ -21,13 +21,13 @@ using test::AppWorld;
 
 TEST(Application, StartsOnTheMenuWithItsMusic) {
     AppWorld w;
-    w.app.Start();
-    w.app.Frame();
-    EXPECT_EQ(w.app.scenes.ActiveName(), "Start");
+    w.Start();
+    w.app->Frame();
+    EXPECT_EQ(w.app->scenes.ActiveName(), "Start");
     EXPECT_TRUE(w.Find("Loading").ActiveInHierarchy());
-    ASSERT_EQ(w.RunUntil([&] { return w.app.scenes.ActiveName() == "MainMenu"; }, 5),
+    ASSERT_EQ(w.RunUntil([&] { return w.app->scenes.ActiveName() == "MainMenu"; }, 5),
               RunResult::Done);
-    EXPECT_EQ(w.app.game._scene, "MainMenu");
+    EXPECT_EQ(w.app->game._scene, "MainMenu");
     EXPECT_TRUE(w.audio.IsPlaying(MusicTrack::Menu));
     EXPECT_FALSE(w.audio.IsPlaying(MusicTrack::Match));
     // A first run: the terms, and the invitation to the tutorial pointing at PLAY.
@@ -37,15 +37,15 @@ TEST(Application, StartsOnTheMenuWithItsMusic) {
     // The back key on the menu asks first, then closes the game.
     w.Back();
     EXPECT_TRUE(w.Shown("quitGamePanel"));
-    EXPECT_FALSE(w.app.Finished());
+    EXPECT_FALSE(w.app->Finished());
     w.Back();
-    EXPECT_TRUE(w.app.Finished());
+    EXPECT_TRUE(w.app->Finished());
 }
 
 TEST(Application, TheMenuOpensTheTutorialFirstAndThenThePickedMatch) {
     AppWorld w;
-    w.app.Start();
-    w.RunUntil([&] { return w.app.scenes.ActiveName() == "MainMenu"; }, 5);
+    w.Start();
+    w.RunUntil([&] { return w.app->scenes.ActiveName() == "MainMenu"; }, 5);
     w.AcceptTerms();
     w.Tap("QuickPlayButton");
     EXPECT_EQ(w.audio.effects, std::vector<SoundEffect>{SoundEffect::Click});  // every button
@@ -58,25 +58,25 @@ TEST(Application, TheMenuOpensTheTutorialFirstAndThenThePickedMatch) {
     EXPECT_EQ(w.Find("Bot2Button").Find("label")->Text(), "Bot 2: Lv4");
     EXPECT_EQ(w.Find("Bot1Button").Find("label")->Text(), "Bot 1: Lv3");
     w.Tap("PlayButton");
-    w.RunUntil([&] { return w.app.game._scene == "MainScene"; }, 5);
-    EXPECT_TRUE(w.app.game.TutorialMatch());
+    w.RunUntil([&] { return w.app->game._scene == "MainScene"; }, 5);
+    EXPECT_TRUE(w.app->game.TutorialMatch());
     EXPECT_TRUE(w.audio.IsPlaying(MusicTrack::Match));
     EXPECT_FALSE(w.audio.IsPlaying(MusicTrack::Menu));
 
     // Once the tutorial is done the same pick plays for real.
-    SetFlag(w.app.store, StateKeys::Tutorial, true);
-    w.app.scenes.LoadScene("MainMenu");
-    w.RunUntil([&] { return w.app.game._scene == "MainMenu"; }, 5);
+    SetFlag(w.app->store, StateKeys::Tutorial, true);
+    w.app->scenes.LoadScene("MainMenu");
+    w.RunUntil([&] { return w.app->game._scene == "MainMenu"; }, 5);
     EXPECT_FALSE(w.Shown("termOfSerVicePanel"));  // asked once only
     EXPECT_FALSE(w.Shown("tutorialPanel"));
     w.Tap("QuickPlayButton");
     w.Tap("Mode_WhizTeam");
     w.Tap("PlayButton");
-    w.RunUntil([&] { return w.app.game._scene == "MainScene"; }, 5);
-    EXPECT_FALSE(w.app.game.TutorialMatch());
-    EXPECT_EQ(w.app.game.gameMode, GameMode::WhizTeam);
-    EXPECT_EQ(w.app.game.Player(3).aiLevel, AILevel::Lv3);
-    const LevelProfile& p = w.app.freeMatch;
+    w.RunUntil([&] { return w.app->game._scene == "MainScene"; }, 5);
+    EXPECT_FALSE(w.app->game.TutorialMatch());
+    EXPECT_EQ(w.app->game.gameMode, GameMode::WhizTeam);
+    EXPECT_EQ(w.app->game.Player(3).aiLevel, AILevel::Lv3);
+    const LevelProfile& p = w.app->freeMatch;
     EXPECT_NE(p.bot1Avatar, p.bot2Avatar);
     EXPECT_NE(p.bot2Avatar, p.bot3Avatar);
     EXPECT_FALSE(p.bot1ID.empty());
@@ -84,8 +84,8 @@ TEST(Application, TheMenuOpensTheTutorialFirstAndThenThePickedMatch) {
 
 TEST(Application, TheBackKeyOnTheMenuClosesTheOpenPopupThenAsksThenQuits) {
     AppWorld w;
-    w.app.Start();
-    w.RunUntil([&] { return w.app.scenes.ActiveName() == "MainMenu"; }, 5);
+    w.Start();
+    w.RunUntil([&] { return w.app->scenes.ActiveName() == "MainMenu"; }, 5);
     w.AcceptTerms();
     w.Tap("QuickPlayButton");
     w.Tap("FreeMatchClose");
@@ -100,31 +100,31 @@ TEST(Application, TheBackKeyOnTheMenuClosesTheOpenPopupThenAsksThenQuits) {
     ASSERT_TRUE(w.Shown("quitGamePanel"));
     w.Tap("QuitNoButton");
     EXPECT_FALSE(w.Shown("quitGamePanel"));
-    EXPECT_FALSE(w.app.Finished());
+    EXPECT_FALSE(w.app->Finished());
     w.Back();
     w.Tap("QuitYesButton");
-    EXPECT_TRUE(w.app.Finished());
+    EXPECT_TRUE(w.app->Finished());
 }
 
 TEST(Application, ServiceAnswersArriveInALaterFrame) {
     AppWorld w;
-    w.app.Start();
+    w.Start();
     std::vector<std::string> got;
-    w.app.services.cloud.Set("CurrentEvent", "Winter", [&](const ServiceResult& r) {
+    w.app->services.cloud.Set("CurrentEvent", "Winter", [&](const ServiceResult& r) {
         got.push_back(r.Ok() ? "set" : "set failed");
         // Asked from inside an answer: answered in a later frame still.
-        w.app.services.cloud.Get("CurrentEvent", [&](const CloudSnapshot& s) {
+        w.app->services.cloud.Get("CurrentEvent", [&](const CloudSnapshot& s) {
             got.push_back(s.value.is_string() ? s.value.get<std::string>() : "?");
         });
     });
     // A notification due at once is raised by the frame's check and heard a frame later.
-    const auto heard = w.app.services.notifications.SubscribeDue(
+    const auto heard = w.app->services.notifications.SubscribeDue(
         [&](const DueNotification& d) { got.push_back(d.notification.title); });
-    w.app.services.notifications.Schedule({"due", "now", "bell", kWhite, 0});
+    w.app->services.notifications.Schedule({"due", "now", "bell", kWhite, 0});
     EXPECT_TRUE(got.empty());
-    w.app.Frame();
+    w.app->Frame();
     EXPECT_EQ(got, std::vector<std::string>{"set"});
-    w.app.Frame();
+    w.app->Frame();
     EXPECT_EQ(got, (std::vector<std::string>{"set", "Winter", "due"}));
 }
 
@@ -143,10 +143,11 @@ TEST(Application, TakesItsNumbersFromTheShippedSettings) {
     ::setenv("SPADES_ASSETS", assets.path.c_str(), 1);
     test::LogCapture log;
     AppWorld w;
+    w.Open();
     ::unsetenv("SPADES_ASSETS");
-    EXPECT_EQ(w.app.game.nilBonus, 150);
-    EXPECT_EQ(w.app.data.secretCampaignLockTime, 3.5f);
-    EXPECT_EQ(w.app.data.secretCampaignWinLockTime, 24.0f);  // its default
+    EXPECT_EQ(w.app->game.nilBonus, 150);
+    EXPECT_EQ(w.app->data.secretCampaignLockTime, 3.5f);
+    EXPECT_EQ(w.app->data.secretCampaignWinLockTime, 24.0f);  // its default
     const auto lines = log.Lines();
     EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                             [](const std::string& l) {
@@ -157,15 +158,15 @@ TEST(Application, TakesItsNumbersFromTheShippedSettings) {
 
 TEST(Application, AReminderDueWhileItRunsShowsAsAToastOverTheScene) {
     AppWorld w;
-    w.app.Start();
-    w.RunUntil([&] { return w.app.scenes.ActiveName() == "MainMenu"; }, 5);
+    w.Start();
+    w.RunUntil([&] { return w.app->scenes.ActiveName() == "MainMenu"; }, 5);
     const Node& toast = w.Find("ToastPanel");
     EXPECT_FALSE(toast.ActiveInHierarchy());
-    w.app.notifications.SendSecretCampaignNotification(0);
+    w.app->notifications.SendSecretCampaignNotification(0);
     const auto frames = [&](double seconds) {
         for (int i = 0; i < static_cast<int>(seconds * 60); ++i) {
             w.clock.Advance(SecondsToMicros(1.0 / 60));
-            w.app.Frame();
+            w.app->Frame();
         }
     };
     frames(1);
@@ -178,32 +179,28 @@ TEST(Application, AReminderDueWhileItRunsShowsAsAToastOverTheScene) {
 TEST(Application, TheBackKeyOnTheTableGoesToTheTableNeverToTheMenu) {
     AppOptions o;
     o.match = MatchRequest{GameMode::ClassicSolo, {}};
-    AppWorld w(o);
-    w.app.Start();
-    w.RunUntil([&] { return w.app.game._scene == "MainScene"; }, 5);
-    w.app.scenes.PressBack();  // during the deal: nothing
-    w.app.Frame();
-    EXPECT_FALSE(w.app.Finished());
+    AppWorld w;
+    w.Start(o);
+    w.RunUntil([&] { return w.app->game._scene == "MainScene"; }, 5);
+    w.Back();  // during the deal: nothing
+    EXPECT_FALSE(w.app->Finished());
     EXPECT_FALSE(w.Find("soloPausePanel").ActiveInHierarchy());
     w.RunUntil([&] { return w.Find("BidPanel").ActiveInHierarchy(); }, 20);
     w.Tap("Bid3");
-    w.app.Frame();
-    ASSERT_EQ(w.app.game.state, GameState::Play);
-    w.app.scenes.PressBack();
-    w.app.Frame();
+    w.app->Frame();
+    ASSERT_EQ(w.app->game.state, GameState::Play);
+    w.Back();
     EXPECT_TRUE(w.Find("soloPausePanel").ActiveInHierarchy());
-    EXPECT_EQ(w.app.loop.timeScale, 0.0f);
-    EXPECT_FALSE(w.app.Finished());
+    EXPECT_EQ(w.app->loop.timeScale, 0.0f);
+    EXPECT_FALSE(w.app->Finished());
     // The open panel takes the key and keeps the game paused; resuming hands it back.
-    EXPECT_EQ(w.app.backKeys.Depth(), 1u);
-    w.app.scenes.PressBack();
-    w.app.Frame();
+    EXPECT_EQ(w.app->backKeys.Depth(), 1u);
+    w.Back();
     EXPECT_TRUE(w.Find("soloPausePanel").ActiveInHierarchy());
     w.Tap("ResumeButton");
     EXPECT_FALSE(w.Find("soloPausePanel").ActiveInHierarchy());
-    EXPECT_EQ(w.app.backKeys.Depth(), 0u);
-    w.app.scenes.PressBack();
-    w.app.Frame();
+    EXPECT_EQ(w.app->backKeys.Depth(), 0u);
+    w.Back();
     EXPECT_TRUE(w.Find("soloPausePanel").ActiveInHierarchy());
 }
 
@@ -212,36 +209,30 @@ TEST(Application, TheBackKeyOnTheTableGoesToTheTableNeverToTheMenu) {
 TEST(Application, TheShopBuysAndDressesTheTableWhichThePausePanelChangesAgain) {
     AppOptions o;
     o.openPopup = "shop";
-    AppWorld w(o);
-    SetFlag(w.app.store, StateKeys::Tutorial, true);
-    SetFlag(w.app.store, StateKeys::AgreedTermOfService, true);
-    w.app.Start();
-    w.RunUntil([&] { return w.app.scenes.ActiveName() == "MainMenu"; }, 5);
+    AppWorld w;
+    w.StartReturning(o);
     ASSERT_TRUE(w.Find("AvatarTab").ActiveInHierarchy());
     const auto logged = [&](const char* name) {
-        w.app.writer.Flush();
-        return ReadTextFile(w.dir / "analytics.jsonl").text.find(name) != std::string::npos;
+        return w.Analytics().find(name) != std::string::npos;
     };
     EXPECT_TRUE(logged("\"OpenShop\""));
     w.Tap("ShopClose");
     EXPECT_FALSE(w.Find("AvatarTab").ActiveInHierarchy());
 
     // The second table of the shipped catalogue opens with 15 stars and costs 1500 coins.
-    w.app.data.data.star = 15;
-    w.app.data.AddGold(1600);
+    w.app->data.data.star = 15;
+    w.app->data.AddGold(1600);
     w.Tap("ShopButton");
     w.Tap("BoardTabButton");
     Node& cell = *w.Find("BoardTab").Find("Cell1");
-    w.app.scenes.Tap(cell.Find("buyButton")->WorldPosition());
-    w.app.Frame();
-    EXPECT_EQ(w.app.data.data.coin, 100);
+    w.Tap(*cell.Find("buyButton"));
+    EXPECT_EQ(w.app->data.data.coin, 100);
     EXPECT_TRUE(logged("\"BuyItem\""));
     // The purchase lights the profile's badge at once (its flag is taken with it).
     EXPECT_TRUE(w.Shown("profileNofti"));
-    w.app.scenes.Tap(cell.Find("useButton")->WorldPosition());
-    w.app.Frame();
-    const BoardItem& bought = w.app.data.BoardItemData[1];
-    EXPECT_EQ(w.app.data.data.currentBoard.id, bought.id);
+    w.Tap(*cell.Find("useButton"));
+    const BoardItem& bought = w.app->data.BoardItemData[1];
+    EXPECT_EQ(w.app->data.data.currentBoard.id, bought.id);
 
     w.Tap("ShopClose");
     w.Tap("QuickPlayButton");
@@ -249,35 +240,33 @@ TEST(Application, TheShopBuysAndDressesTheTableWhichThePausePanelChangesAgain) {
     w.RunUntil([&] { return w.Find("BidPanel").ActiveInHierarchy(); }, 20);
     EXPECT_EQ(w.Find("board").picture, bought.Board);
     w.Tap("Bid3");
-    w.app.scenes.PressBack();
-    w.app.Frame();
+    w.Back();
     ASSERT_TRUE(w.Find("soloPausePanel").ActiveInHierarchy());
     w.Tap("boardIcon");
     // The one in use first, the starter next.
     Node& starter = *w.Find("SelectItemPanelBoard").Find("Cell1");
-    w.app.scenes.Tap(starter.Find("useButton")->WorldPosition());
-    w.app.Frame();
-    EXPECT_EQ(w.Find("board").picture, w.app.data.BoardItemData[0].Board);
-    EXPECT_EQ(w.Find("boardIcon").picture, w.app.data.BoardItemData[0].BoardIcon);
+    w.Tap(*starter.Find("useButton"));
+    EXPECT_EQ(w.Find("board").picture, w.app->data.BoardItemData[0].Board);
+    EXPECT_EQ(w.Find("boardIcon").picture, w.app->data.BoardItemData[0].BoardIcon);
 }
 
 TEST(Application, TheTutorialPlaysItselfToTheEndAndIsMarkedDone) {
     AppOptions o;
     o.tutorial = true;
     o.autoplay = true;
-    AppWorld w(o);
-    w.app.Start();
-    ASSERT_EQ(w.RunUntil([&] { return w.app.Finished(); }), RunResult::Done);
-    EXPECT_TRUE(IsSet(w.app.store, StateKeys::Tutorial));
+    AppWorld w;
+    w.Start(o);
+    ASSERT_EQ(w.RunUntil([&] { return w.app->Finished(); }), RunResult::Done);
+    EXPECT_TRUE(IsSet(w.app->store, StateKeys::Tutorial));
     // Back on the menu, the hub hands over: the completion shows without the pointer at PLAY,
     // and is gone 6 seconds later.
-    EXPECT_FALSE(w.app.game.kind.isCompleteTutorial);
+    EXPECT_FALSE(w.app->game.kind.isCompleteTutorial);
     EXPECT_TRUE(w.Shown("tutorialPanel"));
     EXPECT_FALSE(w.Shown("TutorialPointer"));
     EXPECT_EQ(w.Find("TutorialText").Text(), "Tutorial complete! Every game is yours to play.");
-    AdvanceVirtual(w.app.loop, w.clock, SecondsToMicros(5.9));
+    AdvanceVirtual(w.app->loop, w.clock, SecondsToMicros(5.9));
     EXPECT_TRUE(w.Shown("tutorialPanel"));
-    AdvanceVirtual(w.app.loop, w.clock, SecondsToMicros(0.2));
+    AdvanceVirtual(w.app->loop, w.clock, SecondsToMicros(0.2));
     EXPECT_FALSE(w.Shown("tutorialPanel"));
 }
 
@@ -291,47 +280,48 @@ TEST(Application, TheMenuTourWalksTheHubSpinsBuysPlaysAndClaimsACourseStageThenQ
     o.autoplayFast = true;
     o.menuTour = true;
     o.seed = 12;
-    AppWorld w(o);
+    AppWorld w;
+    w.Open(o);
     std::vector<std::string> opened;
     // Each menu that loads has a hub of its own.
-    w.app.scenes.AddSceneLoaded([&](std::string_view scene) {
+    w.app->scenes.AddSceneLoaded([&](std::string_view scene) {
         if (scene == "MainMenu")
             MainUIHandler::_instance->Popups().AddListener([&](std::string_view name, bool open) {
                 if (open) opened.emplace_back(name);
             });
     });
-    w.app.Start();
+    w.app->Start();
     bool askedFirst = false;
     bool badgeLit = false;
     ASSERT_EQ(w.RunUntil([&] {
-        askedFirst = askedFirst || (w.app.scenes.Find("quitGamePanel") && w.Shown("quitGamePanel"));
-        badgeLit = badgeLit || (w.app.scenes.Find("profileNofti") && w.Shown("profileNofti"));
-        return w.app.Finished();
+        askedFirst =
+            askedFirst || (w.app->scenes.Find("quitGamePanel") && w.Shown("quitGamePanel"));
+        badgeLit = badgeLit || (w.app->scenes.Find("profileNofti") && w.Shown("profileNofti"));
+        return w.app->Finished();
     }),
               RunResult::Done);
-    EXPECT_TRUE(w.app.scenes.QuitRequested());
+    EXPECT_TRUE(w.app->scenes.QuitRequested());
     EXPECT_TRUE(askedFirst);
-    EXPECT_TRUE(IsSet(w.app.store, StateKeys::AgreedTermOfService));
-    EXPECT_TRUE(IsSet(w.app.store, StateKeys::Tutorial));
+    EXPECT_TRUE(IsSet(w.app->store, StateKeys::AgreedTermOfService));
+    EXPECT_TRUE(IsSet(w.app->store, StateKeys::Tutorial));
     EXPECT_EQ(opened, (std::vector<std::string>{"play", "map", "daily", "gift", "weekly", "shop",
                                                 "event", "map", "CampaignPopup", "map", "gift",
                                                 "shop", "play", "daily", "daily", "stats"}));
     // The purchase: the starter card design, in use, and the profile's badge lit for it.
-    const PlayerData& p = w.app.data.data;
+    const PlayerData& p = w.app->data.data;
     ASSERT_FALSE(p.itemList.empty());
     EXPECT_EQ(p.itemList.back().id, 107);
     EXPECT_EQ(p.currentCard.id, 107);
     EXPECT_TRUE(badgeLit);
-    EXPECT_EQ(w.app.store.GetInt("DailyGiftRollCount"), 1);
-    EXPECT_TRUE(w.app.dailyCourse.Claimed());
+    EXPECT_EQ(w.app->store.GetInt("DailyGiftRollCount"), 1);
+    EXPECT_TRUE(w.app->dailyCourse.Claimed());
     EXPECT_EQ(p.dailyCourseCount, 1);
-    w.app.writer.Flush();
-    const std::string events = ReadTextFile(w.dir / "analytics.jsonl").text;
+    const std::string events = w.Analytics();
     for (const char* name : {"\"OpenShop\"", "\"BuyItem\"", "\"RollLuckyWheel\"", "\"DailyCourse\"",
                              "\"DailyCourseWin\""})
         EXPECT_NE(events.find(name), std::string::npos) << name;
-    EXPECT_TRUE(w.app.audio.isMusicOn());
-    EXPECT_TRUE(w.app.audio.isSfxOn());
+    EXPECT_TRUE(w.app->audio.isMusicOn());
+    EXPECT_TRUE(w.app->audio.isSfxOn());
 }
 
 // A returning player whose wheel waits, whose course prize is taken and who cannot afford
@@ -341,21 +331,22 @@ TEST(Application, TheMenuTourOfAReturningPlayerSkipsWhatCannotBeDoneNow) {
     o.autoplay = true;
     o.autoplayFast = true;
     o.menuTour = true;
-    AppWorld w(o);
-    KeyValueStore& store = w.app.store;
+    AppWorld w;
+    w.Open(o);
+    KeyValueStore& store = w.app->store;
     SetFlag(store, StateKeys::AgreedTermOfService, true);
     SetFlag(store, StateKeys::Tutorial, true);
-    const DateTime now = w.app.wallClock.Now();
+    const DateTime now = w.app->wallClock.Now();
     Write(store, StateKeys::DailyGiftTimeLock, now + std::chrono::hours(7));
     SetFlag(store, StateKeys::claimed, true);
     Write(store, StateKeys::DailyCourseLockTime, NextLocalMidnight(now));
-    w.app.Start();
+    w.app->Start();
     // A step waiting for a press that cannot come would hold the tour for good.
-    ASSERT_EQ(w.RunUntil([&] { return w.app.Finished(); }, 600), RunResult::Done);
-    EXPECT_TRUE(w.app.scenes.QuitRequested());
-    EXPECT_EQ(w.app.TablesOpened(), 0);
+    ASSERT_EQ(w.RunUntil([&] { return w.app->Finished(); }, 600), RunResult::Done);
+    EXPECT_TRUE(w.app->scenes.QuitRequested());
+    EXPECT_EQ(w.app->TablesOpened(), 0);
     EXPECT_EQ(store.GetInt("DailyGiftRollCount"), 0);
-    EXPECT_EQ(w.app.data.data.itemList.size(), 3u);  // the three starters it was given
+    EXPECT_EQ(w.app->data.data.itemList.size(), 3u);  // the three starters it was given
 }
 
 AppOptions AutoplayMatch(GameMode mode, std::uint64_t seed, bool fast = true) {
@@ -387,10 +378,11 @@ TEST(Application, AMatchIsTheSameAtAnyFrameStep) {
               Case{200 * hz60, true}, Case{400 * hz60, true}, Case{400 * hz60, false}}) {
             SCOPED_TRACE(std::string(ModeName(mode)) + " step " + std::to_string(c.step) +
                          (c.fast ? " fast" : " reading"));
-            AppWorld w(AutoplayMatch(mode, static_cast<std::uint64_t>(seed), c.fast));
+            AppWorld w;
+            w.Open(AutoplayMatch(mode, static_cast<std::uint64_t>(seed), c.fast));
             const auto& lines = w.Recorded();
-            w.app.Start();
-            ASSERT_EQ(c.step ? w.RunInSteps(c.step) : w.RunUntil([&] { return w.app.Finished(); }),
+            w.app->Start();
+            ASSERT_EQ(c.step ? w.RunInSteps(c.step) : w.RunUntil([&] { return w.app->Finished(); }),
                       RunResult::Done);
             ASSERT_EQ(lines.size(), 1u);
             if (first.empty()) first = lines[0];
@@ -409,11 +401,12 @@ TEST(Application, AMatchIsTheSameAtAnyFrameStep) {
 TEST(Application, TheFirstTableIsDealtWhatTheSimulatorDealsItsFirstMatch) {
     for (const GameMode mode : {GameMode::ClassicSolo, GameMode::NoFaceTeam}) {
         SCOPED_TRACE(std::string(ModeName(mode)));
-        AppWorld w(AutoplayMatch(mode, 5));
+        AppWorld w;
+        w.Open(AutoplayMatch(mode, 5));
         w.Recorded();
-        w.app.Start();
-        ASSERT_EQ(w.RunUntil([&] { return w.app.Finished(); }), RunResult::Done);
-        const MatchRecord& r = w.app.recorder.record;
+        w.app->Start();
+        ASSERT_EQ(w.RunUntil([&] { return w.app->Finished(); }), RunResult::Done);
+        const MatchRecord& r = w.app->recorder.record;
         SimOptions o;
         o.mode = mode;
         o.seed = 5;
@@ -435,20 +428,21 @@ TEST(Application, OnlyMatchesPlayedToTheirEndAreWritten) {
     AppOptions tutorial;
     tutorial.tutorial = true;
     tutorial.autoplay = true;
-    AppWorld t(tutorial);
+    AppWorld t;
+    t.Open(tutorial);
     t.Recorded();
-    t.app.Start();
-    ASSERT_EQ(t.RunUntil([&] { return t.app.Finished(); }), RunResult::Done);
+    t.app->Start();
+    ASSERT_EQ(t.RunUntil([&] { return t.app->Finished(); }), RunResult::Done);
     EXPECT_TRUE(t.lines.empty());
 
-    AppWorld w(AutoplayMatch(GameMode::ClassicSolo, 4));
+    AppWorld w;
+    w.Open(AutoplayMatch(GameMode::ClassicSolo, 4));
     w.Recorded();
-    w.app.Start();
-    ASSERT_EQ(w.RunUntil([&] { return w.app.recorder.record.roundCount == 1; }), RunResult::Done);
-    w.app.scenes.PressBack();
-    w.app.Frame();
+    w.app->Start();
+    ASSERT_EQ(w.RunUntil([&] { return w.app->recorder.record.roundCount == 1; }), RunResult::Done);
+    w.Back();
     w.Tap("QuitButton");
-    ASSERT_EQ(w.RunUntil([&] { return w.app.scenes.ActiveName() == "MainMenu"; }, 20),
+    ASSERT_EQ(w.RunUntil([&] { return w.app->scenes.ActiveName() == "MainMenu"; }, 20),
               RunResult::Done);
     EXPECT_TRUE(w.lines.empty());
 }
@@ -521,17 +515,18 @@ TEST(Application, PressingHintChangesNothingInTheMatch) {
         std::vector<int> bids[2];
         std::array<std::int32_t, 4> points[2];
         for (const bool press : {false, true}) {
-            AppWorld w(HintedMatch(41, mode));
-            MatchWatch watch(w.app, press);
-            w.app.Start();
-            ASSERT_EQ(w.RunUntil([&] { return w.app.Finished(); }), RunResult::Done);
+            AppWorld w;
+            w.Open(HintedMatch(41, mode));
+            MatchWatch watch(*w.app, press);
+            w.app->Start();
+            ASSERT_EQ(w.RunUntil([&] { return w.app->Finished(); }), RunResult::Done);
             cards[press] = watch.cards;
             bids[press] = watch.bids;
             points[press] = watch.finalPoint;
             // The autoplayer does not wait for the hints: most come after their card is played.
             EXPECT_EQ(watch.presses > 50, press);
             if (!press) {
-                EXPECT_EQ(w.app.hintLatency.Count(), 0u);
+                EXPECT_EQ(w.app->hintLatency.Count(), 0u);
             }
         }
         EXPECT_GT(cards[0].size(), 100u);
@@ -549,10 +544,11 @@ TEST(Application, AutoplayWithHintsPlaysTheHintsAndASeedRepeatsThem) {
     for (const int run : {0, 1}) {
         AppOptions o = HintedMatch(57, GameMode::ClassicTeam);
         o.hints = true;
-        AppWorld w(o);
-        MatchWatch watch(w.app, false);
-        w.app.Start();
-        ASSERT_EQ(w.RunUntil([&] { return w.app.Finished(); }), RunResult::Done);
+        AppWorld w;
+        w.Open(o);
+        MatchWatch watch(*w.app, false);
+        w.app->Start();
+        ASSERT_EQ(w.RunUntil([&] { return w.app->Finished(); }), RunResult::Done);
         std::size_t mine = 0;
         for (std::size_t k = 0; k < watch.cards.size(); ++k)
             if (watch.cards[k].seat == 0) {
@@ -562,8 +558,8 @@ TEST(Application, AutoplayWithHintsPlaysTheHintsAndASeedRepeatsThem) {
         for (std::size_t r = 0; r < watch.hintedBids.size(); ++r)
             EXPECT_EQ(watch.bids[4 * r], watch.hintedBids[r]) << "round " << r;
         EXPECT_GT(mine, 50u);
-        EXPECT_EQ(w.app.hintLatency.Count(), mine + watch.hintedBids.size());
-        EXPECT_LT(w.app.hintLatency.MedianMicros(), 100000);
+        EXPECT_EQ(w.app->hintLatency.Count(), mine + watch.hintedBids.size());
+        EXPECT_LT(w.app->hintLatency.MedianMicros(), 100000);
         cards[run] = watch.cards;
         hinted[run] = watch.hintedCards;
     }
@@ -581,16 +577,16 @@ TEST_P(EveryMode, AutoplayEndsTheMatchThroughPresses) {
     o.seed = 100 + static_cast<std::uint64_t>(GetParam());
     o.match =
         MatchRequest{static_cast<GameMode>(GetParam()), {AILevel::Lv3, AILevel::Lv4, AILevel::Lv5}};
-    AppWorld w(o);
-    w.app.Start();
-    ASSERT_EQ(w.RunUntil([&] { return w.app.Finished(); }), RunResult::Done)
-        << "scene " << w.app.game._scene << " state " << static_cast<int>(w.app.game.state)
-        << " turn " << w.app.game.currentPlayer << " hand "
-        << w.app.game.Player(0).playerDeck.size() << " dealing " << w.app.game.dealing << " t "
-        << w.app.loop.TimeSeconds();
-    EXPECT_TRUE(w.app.game.gameOver);
-    EXPECT_EQ(w.app.game._scene, "MainMenu");
-    EXPECT_FALSE(IsSet(w.app.store, StateKeys::Tutorial));
+    AppWorld w;
+    w.Start(o);
+    ASSERT_EQ(w.RunUntil([&] { return w.app->Finished(); }), RunResult::Done)
+        << "scene " << w.app->game._scene << " state " << static_cast<int>(w.app->game.state)
+        << " turn " << w.app->game.currentPlayer << " hand "
+        << w.app->game.Player(0).playerDeck.size() << " dealing " << w.app->game.dealing << " t "
+        << w.app->loop.TimeSeconds();
+    EXPECT_TRUE(w.app->game.gameOver);
+    EXPECT_EQ(w.app->game._scene, "MainMenu");
+    EXPECT_FALSE(IsSet(w.app->store, StateKeys::Tutorial));
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, EveryMode, ::testing::Range(0, 12), [](const auto& info) {

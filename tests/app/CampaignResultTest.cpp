@@ -4,68 +4,39 @@
 // secret level whose match is cut short by the app closing.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <optional>
+#include <sstream>
 
-#include "app/Application.h"
+#include "app/AppWorld.h"
 #include "campaign/CampaignMenu.h"
 #include "match/TableHooks.h"
 #include "menus/DeadPanel.h"
 #include "platform/Storage.h"
-#include "platform/TempDir.h"
 #include "profile/StateKeys.h"
 
 namespace spades {
 namespace {
 
-// Applications one after the other on one data folder, on a virtual clock.
-struct ResultAppWorld {
-    Application& Start(AppOptions o = {}) {
-        app.reset();
-        o.dataDir = dir;
-        if (!o.seed) o.seed = 5;
-        app.emplace(clock, audio, o);
-        app->Start();
-        return *app;
-    }
-    // A first start: the terms accepted and the tutorial taken as done.
-    Application& StartOnTheMenu() {
-        Start();
-        RunUntil([&] { return app->scenes.ActiveName() == "MainMenu"; });
-        SetFlag(app->store, StateKeys::Tutorial, true);
-        Tap("termOfServiceToggle");
-        Tap("AcceptTermsButton");
-        return *app;
-    }
-    template <class Pred>
-    RunResult RunUntil(Pred&& done, double seconds = 60) {
-        return RunVirtual(app->loop, clock, done, app->loop.Time() + SecondsToMicros(seconds));
-    }
+// A campaign player's launches on one data folder.
+struct ResultApp : test::AppWorld {
+    ResultApp() { seed = 5; }
     void Run(double seconds) {
         const Micros until = app->loop.Time() + SecondsToMicros(seconds);
         RunVirtual(
             app->loop, clock, [&] { return app->loop.Time() >= until; }, until + 1);
     }
-    Node& Find(std::string_view name) {
-        Node* n = app->scenes.Find(name);
-        EXPECT_NE(n, nullptr) << name;
-        return n ? *n : fallback;
-    }
-    void Tap(Node& node) {
-        app->scenes.Tap(node.WorldPosition());
+    // A tap and a frame more for what it started (a video's panel comes through the replies).
+    void Press(Node& node) {
+        Tap(node);
         app->Frame();
-        app->Frame();  // what the press started (a video's panel comes through the replies)
     }
-    void Tap(std::string_view name) { Tap(Find(name)); }
-    bool Shown(std::string_view name) { return Find(name).ActiveInHierarchy(); }
+    void Press(std::string_view name) { Press(Find(name)); }
 
     // From the map, level 1's popup and its Play, to the table.
     void PlayLevelOne() {
-        Tap("CampaignButton");
-        Tap("Level_1");
-        Tap("CampaignPlayButton");
-        ASSERT_EQ(RunUntil([&] { return app->game._scene == "MainScene"; }), RunResult::Done);
+        Press("CampaignButton");
+        Press("Level_1");
+        Press("CampaignPlayButton");
+        ToScene("MainScene");
     }
     // The match ends on these scores as after its last round; the panel shown.
     Node& EndMatch(std::array<std::int32_t, 4> points) {
@@ -75,28 +46,20 @@ struct ResultAppWorld {
         g.table->SetDeadPanel();
         return Find(ResultPanelName(app->result.Panel()));
     }
-
-    std::vector<Json> AnalyticsLines() const {
+    std::vector<Json> AnalyticsLines() {
         std::vector<Json> lines;
-        std::ifstream in(dir / std::string(JsonLinesAnalytics::kFileName));
+        std::istringstream in(Analytics());
         for (std::string line; std::getline(in, line);)
             lines.push_back(ParseJson(line));
         return lines;
     }
-
-    test::TempDir temp;
-    std::filesystem::path dir = temp.path;
-    VirtualClock clock;
-    RecordingAudio audio;
-    std::optional<Application> app;
-    Node fallback{"missing"};
 };
 
 TEST(CampaignResult, AWinClaimedAfterTheVideoIsDoubledAndAfterAClosedEarlyOneIsNot) {
     for (const bool watched : {true, false}) {
         SCOPED_TRACE(watched ? "watched to its end" : "closed early");
-        ResultAppWorld w;
-        Application& app = w.StartOnTheMenu();
+        ResultApp w;
+        Application& app = w.StartNewPlayer();
         LevelProfile& entry = app.data.data.profileList[0];
         entry.goldReward = 120;
         entry.crystalReward = 3;
@@ -108,20 +71,20 @@ TEST(CampaignResult, AWinClaimedAfterTheVideoIsDoubledAndAfterAClosedEarlyOneIsN
         ASSERT_EQ(panel.name, "winSoloPanel");
         Node& x2 = *panel.Find("x2RewardButton");
         EXPECT_EQ(x2.color.a, 1.0f);
-        w.Tap(x2);
+        w.Press(x2);
         ASSERT_TRUE(app.videoPanel.Shown());
         EXPECT_EQ(app.videoPanel.countdownText->Text(), "Reward in 15");
         w.Run(watched ? 15 : 9);
         EXPECT_EQ(app.localServices.video.SecondsLeft(), watched ? 0 : 6);
-        w.Tap("VideoCloseButton");
+        w.Press("VideoCloseButton");
         EXPECT_FALSE(app.videoPanel.Shown());
         const int times = watched ? 2 : 1;
         EXPECT_EQ(panel.Find("rewardGoldText")->Text(), std::to_string(times * 120));
         EXPECT_EQ(panel.Find("rewardCrystalText")->Text(), std::to_string(times * 3));
         EXPECT_EQ(panel.Find("rewardChestText")->Text(), std::to_string(times));
         EXPECT_EQ(x2.button->interactable, !watched);
-        w.Tap(*panel.Find("homeButton"));
-        ASSERT_EQ(w.RunUntil([&] { return app.game._scene == "MainMenu"; }), RunResult::Done);
+        w.Press(*panel.Find("homeButton"));
+        w.ToScene("MainMenu");
         EXPECT_TRUE(w.Shown("MapView"));  // back on the map
         const PlayerData& after = app.data.data;
         EXPECT_EQ(after.coin, before.coin + times * 120);
@@ -133,8 +96,7 @@ TEST(CampaignResult, AWinClaimedAfterTheVideoIsDoubledAndAfterAClosedEarlyOneIsN
 
         // The next start reads it all back from the save.
         const PlayerData claimed = after;
-        Application& again = w.Start();
-        w.RunUntil([&] { return again.scenes.ActiveName() == "MainMenu"; });
+        Application& again = w.StartOnTheMenu();
         EXPECT_EQ(again.data.data.coin, claimed.coin);
         EXPECT_EQ(again.data.data.crystal, claimed.crystal);
         EXPECT_EQ(again.data.data.chest, claimed.chest);
@@ -142,7 +104,7 @@ TEST(CampaignResult, AWinClaimedAfterTheVideoIsDoubledAndAfterAClosedEarlyOneIsN
         EXPECT_EQ(again.data.data.totalMatch, before.totalMatch + 1);
         EXPECT_EQ(again.data.data.winMatch, before.winMatch + 1);
         EXPECT_TRUE(again.data.data.profileList[0].isPlayed);
-        w.app.reset();  // every line written
+        w.Close();  // every line written
 
         const auto lines = w.AnalyticsLines();
         const auto win = std::find_if(lines.begin(), lines.end(), [](const Json& j) {
@@ -155,7 +117,7 @@ TEST(CampaignResult, AWinClaimedAfterTheVideoIsDoubledAndAfterAClosedEarlyOneIsN
 }
 
 TEST(CampaignResult, AutoplayPlaysALevelFromTheMapClaimsItsPrizeAndEndsOnTheMap) {
-    ResultAppWorld w;
+    ResultApp w;
     AppOptions o;
     o.autoplay = o.autoplayFast = true;
     o.campaignLevel = 1;
@@ -175,13 +137,13 @@ TEST(CampaignResult, AutoplayPlaysALevelFromTheMapClaimsItsPrizeAndEndsOnTheMap)
 }
 
 TEST(CampaignResult, AutoplayStopsOnALevelThatMayNotBePlayedYet) {
-    ResultAppWorld w;
+    ResultApp w;
     AppOptions o;
     o.autoplay = o.autoplayFast = true;
     o.campaignLevel = 5;  // its requirement is level 4, not yet won
     o.openPopup = std::string(kCampaignMapPopup);
     Application& app = w.Start(o);
-    ASSERT_EQ(w.RunUntil([&] { return app.Finished(); }), RunResult::Done);
+    ASSERT_EQ(w.RunUntil([&] { return app.Finished(); }, 60), RunResult::Done);
     EXPECT_NE(app.AutoplayProblem().find("campaign level 5 may not be played now"),
               std::string::npos);
     EXPECT_EQ(app.game._scene, "MainMenu");
@@ -189,26 +151,25 @@ TEST(CampaignResult, AutoplayStopsOnALevelThatMayNotBePlayedYet) {
 }
 
 TEST(CampaignResult, ASecretLevelCutShortByTheAppClosingIsLockedWithItsReminder) {
-    ResultAppWorld w;
-    Application& first = w.StartOnTheMenu();
+    ResultApp w;
+    Application& first = w.StartNewPlayer();
     first.data.data.star = 36;  // level 62 asks for 36 stars
     first.data.Save();
     AppOptions o;
     o.openLevel = 62;
     Application& app = w.Start(o);
-    ASSERT_EQ(w.RunUntil([&] { return w.app->scenes.Find("SecretPlayButton") != nullptr; }),
+    ASSERT_EQ(w.RunUntil([&] { return w.app->scenes.Find("SecretPlayButton") != nullptr; }, 60),
               RunResult::Done);
-    w.Tap("SecretPlayButton");
-    ASSERT_EQ(w.RunUntil([&] { return app.game._scene == "MainScene"; }), RunResult::Done);
+    w.Press("SecretPlayButton");
+    w.ToScene("MainScene");
     ASSERT_TRUE(app.game.CurrentProfile().isSecret);
     w.Run(10);
-    w.app.reset();  // closed during the match
+    w.Close();  // closed during the match
 
     const std::string schedule =
         ReadTextFile(w.dir / std::string(DesktopNotifications::kFileName)).text;
     EXPECT_NE(schedule.find("Secret campaign is ready"), std::string::npos);
-    Application& later = w.Start();
-    w.RunUntil([&] { return later.scenes.ActiveName() == "MainMenu"; });
+    Application& later = w.StartOnTheMenu();
     const auto& list = later.data.data.profileList;
     const auto secret =
         std::find_if(list.begin(), list.end(), [](const LevelProfile& p) { return p.level == 62; });

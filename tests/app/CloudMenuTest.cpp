@@ -6,7 +6,6 @@
 
 #include "app/AppWorld.h"
 #include "menus/MainUIHandler.h"
-#include "platform/Storage.h"
 #include "profile/StateKeys.h"
 
 namespace spades {
@@ -15,21 +14,15 @@ namespace {
 using test::AppWorld;
 
 struct CloudApp : AppWorld {
-    CloudApp() {
-        // A returning player: the tutorial played and the terms agreed.
-        SetFlag(app.store, StateKeys::Tutorial, true);
-        SetFlag(app.store, StateKeys::AgreedTermOfService, true);
-        app.Start();
-        EXPECT_EQ(RunUntil([&] { return app.game._scene == "MainMenu"; }, 10), RunResult::Done);
-    }
+    CloudApp() { StartReturning(); }
     // A few frames, time enough for the cloud's answers.
     void Settle() {
         for (int i = 0; i < 4; ++i)
-            app.Frame();
+            app->Frame();
     }
     Json CloudValue(std::string_view path) {
         Json got;
-        app.services.cloud.Get(path, [&got](const CloudSnapshot& s) { got = s.value; });
+        app->services.cloud.Get(path, [&got](const CloudSnapshot& s) { got = s.value; });
         Settle();
         return got;
     }
@@ -37,17 +30,17 @@ struct CloudApp : AppWorld {
 
 TEST(CloudMenu, WeeklyOpensTheChallengeWhosePlayOpensTheWeeksMatchWithATicket) {
     CloudApp w;
-    const std::int32_t tickets = w.app.data.data.ticket;
+    const std::int32_t tickets = w.app->data.data.ticket;
     w.Tap("WeeklyButton");
     w.Settle();
-    ASSERT_TRUE(w.app.scenes.Find("mainPanel")->ActiveInHierarchy());
+    ASSERT_TRUE(w.app->scenes.Find("mainPanel")->ActiveInHierarchy());
     // The seeded challenge: a partnership match to 300.
     EXPECT_EQ(w.Find("targetText").Text(), "Target: Highest Point (300)");
     w.Tap("WeeklyPlayButton");
-    ASSERT_EQ(w.RunUntil([&] { return w.app.game._scene == "MainScene"; }, 10), RunResult::Done);
-    EXPECT_TRUE(w.app.game.kind.isWeeklyChallenge);
-    EXPECT_EQ(w.app.game.CurrentProfile().targetPoint, 300);
-    EXPECT_EQ(w.app.data.data.ticket, tickets - 1);
+    ASSERT_EQ(w.RunUntil([&] { return w.app->game._scene == "MainScene"; }, 10), RunResult::Done);
+    EXPECT_TRUE(w.app->game.kind.isWeeklyChallenge);
+    EXPECT_EQ(w.app->game.CurrentProfile().targetPoint, 300);
+    EXPECT_EQ(w.app->data.data.ticket, tickets - 1);
 }
 
 TEST(CloudMenu, AutoplayPlaysOneWeeklyMatchFromTheMenuOnAFirstRun) {
@@ -55,14 +48,12 @@ TEST(CloudMenu, AutoplayPlaysOneWeeklyMatchFromTheMenuOnAFirstRun) {
     o.autoplay = true;
     o.autoplayFast = true;
     o.weekly = true;
-    AppWorld w(o);
-    w.app.Start();
-    ASSERT_EQ(w.RunUntil([&] { return w.app.Finished(); }), RunResult::Done);
-    EXPECT_TRUE(IsSet(w.app.store, StateKeys::Tutorial));
-    EXPECT_EQ(w.app.data.data.ticket, 4);  // a new profile's five, one taken
-    w.app.writer.Flush();
-    const std::string analytics =
-        ReadTextFile(w.dir / std::string(JsonLinesAnalytics::kFileName)).text;
+    AppWorld w;
+    w.Start(o);
+    ASSERT_EQ(w.RunUntil([&] { return w.app->Finished(); }), RunResult::Done);
+    EXPECT_TRUE(IsSet(w.app->store, StateKeys::Tutorial));
+    EXPECT_EQ(w.app->data.data.ticket, 4);  // a new profile's five, one taken
+    const std::string analytics = w.Analytics();
     EXPECT_NE(analytics.find("\"WeeklyChallenge\""), std::string::npos);
     EXPECT_TRUE(analytics.find("\"WeeklyChallengeWin\"") != std::string::npos ||
                 analytics.find("\"WeeklyChallengeLose\"") != std::string::npos)
@@ -71,30 +62,30 @@ TEST(CloudMenu, AutoplayPlaysOneWeeklyMatchFromTheMenuOnAFirstRun) {
 
 TEST(CloudMenu, TheStatisticsPopupsSignInAsksForTheAddressInTheDialog) {
     CloudApp w;
-    const std::string guest = w.app.data.data.playerName;
+    const std::string guest = w.app->data.data.playerName;
     w.Tap("StatsButton");
     w.Tap("signInButton");
     w.Settle();
-    ASSERT_TRUE(w.app.signInDialog.Shown());
+    ASSERT_TRUE(w.app->signInDialog.Shown());
     w.Tap("SignInCancelButton");
     w.Settle();
-    EXPECT_FALSE(w.app.signInDialog.Shown());
-    EXPECT_EQ(w.app.store.GetText("Email"), guest);
+    EXPECT_FALSE(w.app->signInDialog.Shown());
+    EXPECT_EQ(w.app->store.GetText("Email"), guest);
     EXPECT_EQ(w.Find("signInButton").Find("label")->Text(), "Sign in");
 
     w.Tap("signInButton");
     w.Settle();
-    w.app.scenes.TypeText("lucy.grey@gmail.com");
+    w.app->scenes.TypeText("lucy.grey@gmail.com");
     w.Tap("SignInOkButton");
     w.Settle();
-    EXPECT_FALSE(w.app.signInDialog.Shown());
-    EXPECT_EQ(w.app.store.GetText("Email"), "lucy.grey@gmail.com");
-    EXPECT_EQ(w.app.backend.email, "lucy.grey@gmail.com");
+    EXPECT_FALSE(w.app->signInDialog.Shown());
+    EXPECT_EQ(w.app->store.GetText("Email"), "lucy.grey@gmail.com");
+    EXPECT_EQ(w.app->backend.email, "lucy.grey@gmail.com");
     Node& button = w.Find("signInButton");
     EXPECT_EQ(button.Find("label")->Text(), "You have signed in");
     EXPECT_FALSE(button.button->interactable);
     // The player keeps the name, now registered for the account.
-    EXPECT_EQ(w.app.data.data.playerName, guest);
+    EXPECT_EQ(w.app->data.data.playerName, guest);
     EXPECT_EQ(w.CloudValue("PlayerID/lucy,grey@gmail,com"), Json(guest));
 }
 
@@ -103,20 +94,20 @@ TEST(CloudMenu, TheMenuFollowsTheEventsEndAndAForcedUpdate) {
     MainUIHandler& hub = *MainUIHandler::_instance;
     // The seeded event ends 30 days after the cloud was seeded.
     ASSERT_TRUE(hub.endEventDate);
-    EXPECT_EQ(hub.endEventDate, w.app.remote.endEventDate);
+    EXPECT_EQ(hub.endEventDate, w.app->remote.endEventDate);
     EXPECT_FALSE(w.Shown("updatePanel"));
 
-    w.app.services.cloud.Set("CurrentVersion", "99.0.0");
-    w.app.services.cloud.Set("ForceUpdate", "True");
-    w.app.backend.CheckForceUpdate();
+    w.app->services.cloud.Set("CurrentVersion", "99.0.0");
+    w.app->services.cloud.Set("ForceUpdate", "True");
+    w.app->backend.CheckForceUpdate();
     w.Settle();
     EXPECT_TRUE(w.Shown("updatePanel"));
     // A new menu shows it too.
-    w.app.scenes.LoadScene("MainMenu");
+    w.app->scenes.LoadScene("MainMenu");
     w.Settle();
     EXPECT_TRUE(w.Shown("updatePanel"));
-    w.app.services.cloud.Set("CurrentVersion", SPADES_VERSION);
-    w.app.backend.CheckForceUpdate();
+    w.app->services.cloud.Set("CurrentVersion", SPADES_VERSION);
+    w.app->backend.CheckForceUpdate();
     w.Settle();
     EXPECT_FALSE(w.Shown("updatePanel"));
 }

@@ -9,9 +9,7 @@
 
 #include "app/AppWorld.h"
 #include "platform/LogCapture.h"
-#include "platform/Storage.h"
 #include "platform/TempDir.h"
-#include "profile/StateKeys.h"
 
 namespace spades {
 namespace {
@@ -19,65 +17,48 @@ namespace {
 using test::AppWorld;
 
 struct DailyApp : AppWorld {
-    explicit DailyApp(AppOptions o = {}) : AppWorld(std::move(o)) {
-        // A returning player: the tutorial played and the terms agreed.
-        SetFlag(app.store, StateKeys::Tutorial, true);
-        SetFlag(app.store, StateKeys::AgreedTermOfService, true);
-        app.Start();
-        ToScene("MainMenu");
-    }
-    void ToScene(std::string_view name) {
-        ASSERT_EQ(RunUntil([&] { return app.game._scene == name; }, 10), RunResult::Done);
-    }
-    bool Shown(std::string_view name) {
-        Node* n = app.scenes.Find(name);
-        return n && n->ActiveInHierarchy();
-    }
+    explicit DailyApp(AppOptions o = {}) { StartReturning(std::move(o)); }
     // The table's match ends with these scores; the result runs and a win is claimed.
     void EndMatch(std::array<std::int32_t, 4> points) {
-        app.game.teamPoint = points;
-        app.game.gameOver = true;
-        app.result.SetDeadPanel();
-        app.result.AddReward();
-        app.scenes.LoadScene("MainMenu");
+        app->game.teamPoint = points;
+        app->game.gameOver = true;
+        app->result.SetDeadPanel();
+        app->result.AddReward();
+        app->scenes.LoadScene("MainMenu");
         ToScene("MainMenu");
     }
     // Plays the stage the popup shows.
     const LevelProfile& PlayShownStage() {
         Tap("CoursePlayButton");
         ToScene("MainScene");
-        return app.dailyCourse.state
-            .dailyCourseDataList[static_cast<std::size_t>(app.game.kind.courseLevel - 1)];
-    }
-    std::string Analytics() {
-        app.writer.Flush();
-        return ReadTextFile(dir / std::string(JsonLinesAnalytics::kFileName)).text;
+        return app->dailyCourse.state
+            .dailyCourseDataList[static_cast<std::size_t>(app->game.kind.courseLevel - 1)];
     }
 };
 
 TEST(DailyMenu, AStagePlayedFromTheMenuIsAMatchOfItsKindWhoseWinIsClaimedFromTheCourse) {
     DailyApp w;
     w.Tap("DailyButton");
-    ASSERT_TRUE(w.Shown("CoursePlayButton"));
+    ASSERT_TRUE(w.Present("CoursePlayButton"));
     const LevelProfile& stage = w.PlayShownStage();
-    EXPECT_EQ(w.app.game.kind.courseLevel, 1);
-    EXPECT_TRUE(w.app.game.kind.isPlayDailyCourse);
-    EXPECT_EQ(w.app.game.gameMode, stage.mode);
-    EXPECT_EQ(w.app.game.CurrentProfile().targetPoint, stage.targetPoint);
-    EXPECT_EQ(w.app.game.CurrentProfile().bot2, stage.bot2);
+    EXPECT_EQ(w.app->game.kind.courseLevel, 1);
+    EXPECT_TRUE(w.app->game.kind.isPlayDailyCourse);
+    EXPECT_EQ(w.app->game.gameMode, stage.mode);
+    EXPECT_EQ(w.app->game.CurrentProfile().targetPoint, stage.targetPoint);
+    EXPECT_EQ(w.app->game.CurrentProfile().bot2, stage.bot2);
 
     w.EndMatch({500, 0, 0, 0});
-    EXPECT_EQ(w.app.store.GetText("Level0"), "True");
+    EXPECT_EQ(w.app->store.GetText("Level0"), "True");
     w.Tap("DailyButton");
-    EXPECT_TRUE(w.Shown("CoursePlayButton")) << "stage 2 is shown, to be played";
+    EXPECT_TRUE(w.Present("CoursePlayButton")) << "stage 2 is shown, to be played";
     w.Tap("CourseLast");
-    const PlayerData before = w.app.data.data;
+    const PlayerData before = w.app->data.data;
     w.Tap("CourseClaimButton");
-    const DailyCourseReward& prize = w.app.dailyCourse.state.dailyCourseReward;
-    EXPECT_EQ(w.app.data.data.coin, before.coin + prize.coinReward);
-    EXPECT_EQ(w.app.data.data.crystal, before.crystal + prize.cashReward);
-    EXPECT_EQ(w.app.data.data.ticket, before.ticket + prize.ticketReward);
-    EXPECT_TRUE(w.Shown("timePanel"));
+    const DailyCourseReward& prize = w.app->dailyCourse.state.dailyCourseReward;
+    EXPECT_EQ(w.app->data.data.coin, before.coin + prize.coinReward);
+    EXPECT_EQ(w.app->data.data.crystal, before.crystal + prize.cashReward);
+    EXPECT_EQ(w.app->data.data.ticket, before.ticket + prize.ticketReward);
+    EXPECT_TRUE(w.Present("timePanel"));
     const std::string events = w.Analytics();
     for (const char* name : {"\"DailyCourse\"", "\"DailyCourseWin\""})
         EXPECT_NE(events.find(name), std::string::npos) << name;
@@ -90,15 +71,15 @@ TEST(DailyMenu, AStageLostAfterAWonOneLeavesBothUnwonAndTheCourseLocked) {
     w.EndMatch({500, 0, 0, 0});
     w.Tap("DailyButton");
     EXPECT_EQ(w.PlayShownStage().isPlayed, false);
-    EXPECT_EQ(w.app.game.kind.courseLevel, 2);
+    EXPECT_EQ(w.app->game.kind.courseLevel, 2);
     w.EndMatch({0, 500, 0, 0});
-    EXPECT_FALSE(w.app.game.kind.hasLoseDailyCourse) << "the menu has reset the course";
-    EXPECT_EQ(w.app.store.GetText("Level0"), "False");
-    EXPECT_EQ(w.app.store.GetText("Level1"), "False");
+    EXPECT_FALSE(w.app->game.kind.hasLoseDailyCourse) << "the menu has reset the course";
+    EXPECT_EQ(w.app->store.GetText("Level0"), "False");
+    EXPECT_EQ(w.app->store.GetText("Level1"), "False");
     w.Tap("DailyButton");
-    EXPECT_TRUE(w.Shown("timePanel"));
-    EXPECT_FALSE(w.Shown("CoursePlayButton") || w.Shown("CourseClaimButton"));
-    const auto left = w.app.dailyCourse.LockLeft();
+    EXPECT_TRUE(w.Present("timePanel"));
+    EXPECT_FALSE(w.Present("CoursePlayButton") || w.Present("CourseClaimButton"));
+    const auto left = w.app->dailyCourse.LockLeft();
     EXPECT_GT(left, std::chrono::hours(5));
     EXPECT_LE(left, std::chrono::hours(6));
     EXPECT_NE(w.Analytics().find("\"DailyCourseLose\""), std::string::npos);
@@ -107,14 +88,14 @@ TEST(DailyMenu, AStageLostAfterAWonOneLeavesBothUnwonAndTheCourseLocked) {
 TEST(DailyMenu, TheGiftButtonOpensTheWheelWhoseSpinPaysItsPrize) {
     DailyApp w;
     w.Tap("GiftButton");
-    ASSERT_TRUE(w.Shown("GiftSpinButton"));
+    ASSERT_TRUE(w.Present("GiftSpinButton"));
     w.Tap("GiftSpinButton");
-    for (int frame = 0; frame < 5000 && !w.Shown("GiftTake"); ++frame)
-        w.app.Frame();
-    ASSERT_TRUE(w.Shown("GiftTake"));
-    const PlayerData before = w.app.data.data;
+    for (int frame = 0; frame < 5000 && !w.Present("GiftTake"); ++frame)
+        w.app->Frame();
+    ASSERT_TRUE(w.Present("GiftTake"));
+    const PlayerData before = w.app->data.data;
     w.Tap("GiftTake");
-    const PlayerData& after = w.app.data.data;
+    const PlayerData& after = w.app->data.data;
     EXPECT_GT((after.coin - before.coin) + (after.crystal - before.crystal) +
                   (after.ticket - before.ticket),
               0);
@@ -135,10 +116,10 @@ TEST(DailyMenu, ARefusedTableLeavesItsButtonGreyedAndTheGameRunning) {
     EXPECT_EQ(refusals, 1);
     EXPECT_FALSE(w.Find("DailyButton").button->interactable);
     w.Tap("DailyButton");
-    EXPECT_EQ(w.app.scenes.Find("CoursePlayButton"), nullptr);
+    EXPECT_EQ(w.app->scenes.Find("CoursePlayButton"), nullptr);
     EXPECT_TRUE(w.Find("GiftButton").button->interactable);
     w.Tap("GiftButton");
-    EXPECT_TRUE(w.Shown("GiftSpinButton"));
+    EXPECT_TRUE(w.Present("GiftSpinButton"));
 }
 
 TEST(DailyMenu, OpenShowsEitherPopupOnTheFirstMenu) {
@@ -147,7 +128,7 @@ TEST(DailyMenu, OpenShowsEitherPopupOnTheFirstMenu) {
         o.openPopup = popup;
         DailyApp w(o);
         EXPECT_TRUE(
-            w.Shown(std::string_view(popup) == "daily" ? "CoursePlayButton" : "GiftSpinButton"))
+            w.Present(std::string_view(popup) == "daily" ? "CoursePlayButton" : "GiftSpinButton"))
             << popup;
     }
 }

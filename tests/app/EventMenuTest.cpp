@@ -9,35 +9,23 @@
 #include "app/AppWorld.h"
 #include "platform/LogCapture.h"
 #include "platform/TempDir.h"
-#include "profile/StateKeys.h"
 
 namespace spades {
 namespace {
 
 struct EventApp : test::AppWorld {
-    explicit EventApp(const std::filesystem::path& cloud, AppOptions o = {})
-        : AppWorld(WithCloud(cloud, std::move(o))) {
-        SetFlag(app.store, StateKeys::Tutorial, true);
-        SetFlag(app.store, StateKeys::AgreedTermOfService, true);
-        app.Start();
-        Until([&] { return app.game._scene == "MainMenu"; });
-    }
-    static AppOptions WithCloud(const std::filesystem::path& cloud, AppOptions o) {
+    explicit EventApp(const std::filesystem::path& cloud, AppOptions o = {}) {
         o.cloud.dir = cloud;
-        return o;
+        StartReturning(std::move(o));
     }
     template <class Pred>
     void Until(Pred&& done) {
         ASSERT_EQ(RunUntil(done, 10), RunResult::Done);
     }
-    bool Shown(std::string_view name) {
-        Node* n = app.scenes.Find(name);
-        return n && n->ActiveInHierarchy();
-    }
     // The event popup, with the cloud's answers in.
     void OpenEvent() {
         Tap("EventButton");
-        Until([&] { return Shown("EventPlayButton") || Shown("EventClaimButton"); });
+        Until([&] { return Present("EventPlayButton") || Present("EventClaimButton"); });
     }
 };
 
@@ -46,30 +34,30 @@ TEST(EventMenu, AnEventMatchFromTheMenuPutsItsScoreOnTheBoardEveryDataFolderShar
     std::string winner;
     {
         EventApp a(cloud.path);
-        ASSERT_TRUE(a.app.remote.endEventDate) << "the cloud's starting values run an event";
-        EXPECT_EQ(a.app.remote.currentEvent, "Winter Festival");
-        a.app.data.AddGold(1000);
+        ASSERT_TRUE(a.app->remote.endEventDate) << "the cloud's starting values run an event";
+        EXPECT_EQ(a.app->remote.currentEvent, "Winter Festival");
+        a.app->data.AddGold(1000);
         a.OpenEvent();
         a.Tap("EventPlayButton");
-        a.Until([&] { return a.app.game._scene == "MainScene"; });
-        EXPECT_TRUE(a.app.game.kind.isEvent);
-        EXPECT_EQ(a.app.game.gameMode, GameMode::flashMode);
-        EXPECT_EQ(a.app.data.data.coin, 800);
-        a.app.game.teamPoint = {145, 100, 20, 10};
-        a.app.game.gameOver = true;
-        a.app.result.SetDeadPanel();
-        a.app.result.AddReward();
-        EXPECT_EQ(a.app.data.data.redChip, 2);
-        a.app.scenes.LoadScene("MainMenu");
-        a.Until([&] { return a.app.game._scene == "MainMenu"; });
-        winner = a.app.data.data.playerName;
+        a.ToScene("MainScene");
+        EXPECT_TRUE(a.app->game.kind.isEvent);
+        EXPECT_EQ(a.app->game.gameMode, GameMode::flashMode);
+        EXPECT_EQ(a.app->data.data.coin, 800);
+        a.app->game.teamPoint = {145, 100, 20, 10};
+        a.app->game.gameOver = true;
+        a.app->result.SetDeadPanel();
+        a.app->result.AddReward();
+        EXPECT_EQ(a.app->data.data.redChip, 2);
+        a.app->scenes.LoadScene("MainMenu");
+        a.ToScene("MainMenu");
+        winner = a.app->data.data.playerName;
         a.OpenEvent();
-        a.Until([&] { return a.app.leaderboards.playerHighScore == 3; });
-        EXPECT_EQ(a.app.leaderboards.playerIndex, 1);
+        a.Until([&] { return a.app->leaderboards.playerHighScore == 3; });
+        EXPECT_EQ(a.app->leaderboards.playerIndex, 1);
     }
     // Another data folder of the same machine: another player, the same board.
     EventApp b(cloud.path);
-    ASSERT_NE(b.app.data.data.playerName, winner);
+    ASSERT_NE(b.app->data.data.playerName, winner);
     b.OpenEvent();
     b.Until([&] { return b.Find("row1").Find("name")->Text() == winner; });
     EXPECT_EQ(b.Find("row1").Find("score")->Text(), "3");
@@ -82,7 +70,7 @@ TEST(EventMenu, OpenEventShowsThePopupAndARefusedTableKeepsTheEventClosed) {
         AppOptions o;
         o.openPopup = "event";
         EventApp w(cloud.path, o);
-        EXPECT_TRUE(w.Shown("EventTabButton"));
+        EXPECT_TRUE(w.Present("EventTabButton"));
     }
     test::TempDir assets;
     std::filesystem::copy(SPADES_ASSET_DIR, assets.path, std::filesystem::copy_options::recursive);
@@ -98,7 +86,7 @@ TEST(EventMenu, OpenEventShowsThePopupAndARefusedTableKeepsTheEventClosed) {
     EXPECT_EQ(refusals, 1);
     EXPECT_FALSE(w.Find("EventButton").button->interactable);
     w.Tap("EventButton");
-    EXPECT_EQ(w.app.scenes.Find("EventPlayButton"), nullptr);
+    EXPECT_EQ(w.app->scenes.Find("EventPlayButton"), nullptr);
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 // catalogue names, requirements and prizes, the longest countdown, and the three reminders.
 #include <gtest/gtest.h>
 
-#include "app/sdl/TextPainter.h"
-#include "app_sdl/SdlTestSupport.h"
 #include "app_sdl/TextsFit.h"
 #include "campaign/CampaignMenu.h"
 #include "campaign/CampaignRules.h"
@@ -12,6 +10,7 @@
 #include "profile/Catalogue.h"
 #include "profile/ProfileWorld.h"
 #include "services/NotifManager.h"
+#include "support/SceneWorld.h"
 #include "ui/NotificationToast.h"
 
 namespace spades {
@@ -19,16 +18,10 @@ namespace {
 
 const std::string kAssets = SPADES_ASSET_DIR;
 
-class CampaignTextsFit : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { testing::StartSdlOnce(); }
-    void SetUp() override { ASSERT_TRUE(painter.HasFonts()); }
-
-    TextPainter painter;
-};
+class CampaignTextsFit : public testing::TextsFitTest {};
 
 // The shipped campaign and catalogue on a menu scene with the campaign's popups.
-struct ShippedCampaign {
+struct ShippedCampaign : test::PopupSceneWorld {
     explicit ShippedCampaign(const std::function<void(std::vector<LevelProfile>&)>& progress) {
         const auto asset = LoadCampaignData(kAssets + "/campaign.json");
         if (!asset) ADD_FAILURE() << "the shipped campaign does not load";
@@ -41,14 +34,10 @@ struct ShippedCampaign {
         data->campaignData = kAssets + "/campaign.json";
         campaign = std::make_unique<Campaign>(*data);
         game.dataManager = data.get();
-        scenes.Register("MainMenu", [this](Scene& s) {
-            Node& ui = s.Root().AddChild("Canvas");
-            ui.layer = Layer::Control;
-            host = &s.Own<PopupHost>(ui, backKeys);
-            RegisterCampaignPopups(*host, {*campaign, game, scenes, loop, backKeys});
+        RegisterScenes([this](PopupHost& popups) {
+            RegisterCampaignPopups(popups, {*campaign, game, scenes, loop, backKeys});
         });
-        scenes.LoadScene("MainMenu");
-        loop.Frame();
+        LoadMenu();
     }
     ~ShippedCampaign() { scenes.UnloadActive(); }
 
@@ -68,14 +57,9 @@ struct ShippedCampaign {
     test::ProfileWorld profiles;
     std::unique_ptr<DataManager> data;
     std::unique_ptr<Campaign> campaign;
-    VirtualClock clock;
-    FrameLoop loop{clock};
-    SceneManager scenes{loop};
-    BackKeyStack backKeys{loop, scenes};
     Random random;
     MemoryKeyValueStore store;
     GameController game{loop, random, store, ComputerPlayers{}};
-    PopupHost* host = nullptr;
 };
 
 TEST_F(CampaignTextsFit, EveryLevelsPopupWithItsLongestCountdown) {

@@ -3,18 +3,17 @@
 // widest prizes and countdowns, the lock's view and every panel of the wheel.
 #include <gtest/gtest.h>
 
-#include "app_sdl/SdlTestSupport.h"
 #include "app_sdl/TextsFit.h"
 #include "features/MenuPopupWorld.h"
 
 namespace spades {
 namespace {
 
-class DailyTextsFit : public ::testing::Test {
+class DailyTextsFit : public testing::TextsFitTest {
   protected:
-    static void SetUpTestSuite() { testing::StartSdlOnce(); }
     void SetUp() override {
-        ASSERT_TRUE(painter.HasFonts());
+        TextsFitTest::SetUp();
+        if (HasFatalFailure()) return;
         w.courseTables =
             *LoadDailyCourseTables(std::string(SPADES_ASSET_DIR) + "/daily-course.json");
         w.giftTables = *LoadDailyGiftTables(std::string(SPADES_ASSET_DIR) + "/gift-wheel.json");

@@ -9,7 +9,6 @@
 #include <filesystem>
 
 #include "app/sdl/SdlClient.h"
-#include "app_sdl/SdlTestSupport.h"
 #include "app_sdl/TextsFit.h"
 #include "event/EventWorld.h"
 #include "event/NoelEvent.h"
@@ -31,15 +30,8 @@ EventTables ShippedTables() {
     return t ? *t : EventTables{};
 }
 
-class EventTextsFit : public ::testing::Test {
+class EventTextsFit : public testing::TextsFitTest {
   protected:
-    static void SetUpTestSuite() { testing::StartSdlOnce(); }
-    void SetUp() override { ASSERT_TRUE(painter.HasFonts()); }
-
-    void Expect(const Node& root) {
-        testing::ExpectTextsFit(painter, root);
-        testing::ExpectNoTextsOverlap(painter, root);
-    }
     // The screen as a player sees it, when asked for.
     static void Shot(SceneManager& scenes, const std::string& name) {
         const char* dir = std::getenv("SPADES_EVENT_SHOTS");
@@ -51,8 +43,6 @@ class EventTextsFit : public ::testing::Test {
             EXPECT_TRUE(client.SaveScreenshot(file)) << file;
         }
     }
-
-    TextPainter painter;
 };
 
 std::vector<PlayerWeeklyHighScore> WidestBoard() {

@@ -5,39 +5,22 @@
 #include <fstream>
 #include <limits>
 
-#include "app/Application.h"
-#include "app_sdl/SdlTestSupport.h"
+#include "app/AppWorld.h"
 #include "app_sdl/TextsFit.h"
 #include "menus/MenuWorld.h"
-#include "platform/TempDir.h"
 
 namespace spades {
 namespace {
 
 using test::MenuWorld;
 
-class MenuTextsFit : public ::testing::Test {
-  protected:
-    static void SetUpTestSuite() { testing::StartSdlOnce(); }
-    void SetUp() override { ASSERT_TRUE(painter.HasFonts()); }
-
-    void Expect(const Node& root) {
-        testing::ExpectTextsFit(painter, root);
-        testing::ExpectNoTextsOverlap(painter, root);
-    }
-
-    TextPainter painter;
-};
+class MenuTextsFit : public testing::TextsFitTest {};
 
 void Widest(PlayerData& p) {
     p.playerName = "ID888888888";
     p.coin = p.crystal = std::numeric_limits<std::int32_t>::max();
     p.star = 99999;
-    for (std::int32_t* f :
-         {&p.classicSoloCount, &p.classicTeamCount, &p.blindBidSoloCount, &p.blindBidTeamCount,
-          &p.noFaceSoloCount, &p.noFaceTeamCount, &p.mirrorSoloCount, &p.mirrorTeamCount,
-          &p.whizSoloCount, &p.whizTeamCount, &p.suicideSoloCount, &p.suicideTeamCount,
-          &p.weeklyTop1Count, &p.weeklyTop5Count, &p.dailyCourseCount})
+    for (std::int32_t* f : test::StatisticsCounters(p))
         *f = 999999;
     p.totalMatch = 9999999;
     p.winMatch = 6666666;
@@ -93,30 +76,20 @@ TEST_F(MenuTextsFit, TheStatisticsPopupSignedInAndNot) {
 
 // The quick match popup of the application's menu, with its widest captions.
 TEST_F(MenuTextsFit, TheQuickMatchPopup) {
-    test::TempDir dir;
-    std::ofstream(dir.path / "LocalState.json")
+    test::AppWorld w;
+    std::ofstream(w.dir / "LocalState.json")
         << R"({"texts": {"AgreedTermOfService": "true"}, "ints": {}})";
-    VirtualClock clock;
-    RecordingAudio audio;
     AppOptions o;
-    o.dataDir = dir.path;
     o.openPopup = "play";
-    Application app(clock, audio, o);
-    app.Start();
-    ASSERT_EQ(RunVirtual(
-                  app.loop, clock, [&] { return app.scenes.ActiveName() == "MainMenu"; },
-                  SecondsToMicros(5)),
-              RunResult::Done);
-    Node& popup = *app.scenes.Find("play");
+    w.StartOnTheMenu(o);
+    Node& popup = w.Find("play");
     ASSERT_TRUE(popup.ActiveInHierarchy());
     for (int i = 0; i < 2; ++i)  // every seat from Lv3 to Lv5
-        for (const char* bot : {"Bot1Button", "Bot2Button", "Bot3Button"}) {
-            app.scenes.Tap(app.scenes.Find(bot)->WorldPosition());
-            app.Frame();
-        }
-    ASSERT_EQ(app.scenes.Find("Bot3Button")->Find("label")->Text(), "Bot 3: Lv5");
+        for (const char* bot : {"Bot1Button", "Bot2Button", "Bot3Button"})
+            w.Tap(bot);
+    ASSERT_EQ(w.Find("Bot3Button").Find("label")->Text(), "Bot 3: Lv5");
     Expect(popup);
-    app.scenes.UnloadActive();
+    w.app->scenes.UnloadActive();
 }
 
 }  // namespace

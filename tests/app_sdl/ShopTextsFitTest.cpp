@@ -6,19 +6,15 @@
 #include <cmath>
 #include <limits>
 
-#include "app/sdl/TextPainter.h"
-#include "app_sdl/SdlTestSupport.h"
+#include "app_sdl/TextsFit.h"
 #include "platform/Assets.h"
 #include "shop/ShopWorld.h"
 
 namespace spades {
 namespace {
 
-class ShopTextsFit : public ::testing::Test {
+class ShopTextsFit : public testing::TextsFitTest {
   protected:
-    static void SetUpTestSuite() { testing::StartSdlOnce(); }
-    void SetUp() override { ASSERT_TRUE(painter.HasFonts()); }
-
     // Every text under `root`, shown or not: a hidden one shows in another state.
     void ExpectFits(const Node& root, int& checked) {
         if (root.text && !root.text->value.empty()) {
@@ -55,8 +51,6 @@ class ShopTextsFit : public ::testing::Test {
             shop.avatarTab.cells.size() + shop.cardTab.cells.size() + shop.boardTab.cells.size();
         EXPECT_GE(checked, static_cast<int>(2 * 3 * cells));  // name, price, caption, twice
     }
-
-    TextPainter painter;
 };
 
 ItemCatalogues Shipped() {

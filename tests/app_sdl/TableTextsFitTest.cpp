@@ -5,8 +5,6 @@
 
 #include <string>
 
-#include "app/sdl/TextPainter.h"
-#include "app_sdl/SdlTestSupport.h"
 #include "app_sdl/TextsFit.h"
 #include "platform/ReplyQueue.h"
 #include "support/ShippedTutorial.h"
@@ -19,16 +17,11 @@ namespace {
 
 using test::TableWorld;
 
-class TableTextsFit : public ::testing::Test {
+class TableTextsFit : public testing::TextsFitTest {
   protected:
-    static void SetUpTestSuite() { testing::StartSdlOnce(); }
-    void SetUp() override { ASSERT_TRUE(painter.HasFonts()); }
-
     // The shown texts under `root`, at 1 and 2 pixels a design unit (540 x 960 and a
     // 1080-pixel-wide phone).
     void ExpectFits(const Node& root) { testing::ExpectTextsFit(painter, root); }
-
-    TextPainter painter;
 };
 
 // The widest a seat's numbers get: three-digit losses, a full hand bid and taken, nine bags.

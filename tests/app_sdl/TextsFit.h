@@ -1,7 +1,7 @@
 #pragma once
 // Checks on the texts of a screen as the game's fonts paint them: every shown text inside its
 // own box at 1 and 2 pixels a design unit (540 x 960 and a 1080-pixel-wide phone), and no two
-// shown texts of a screen painted over each other.
+// shown texts of a screen painted over each other; and the fixture of the tests that make them.
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "app/sdl/TextPainter.h"
+#include "app_sdl/SdlTestSupport.h"
 #include "platform/Scene.h"
 
 namespace spades::testing {
@@ -63,5 +64,20 @@ inline void ExpectNoTextsOverlap(TextPainter& painter, const Node& root) {
                                << b.node->name << " '" << b.node->text->value << "'";
         }
 }
+
+// SDL started and the game's fonts loaded into `painter`.
+class TextsFitTest : public ::testing::Test {
+  protected:
+    static void SetUpTestSuite() { StartSdlOnce(); }
+    void SetUp() override { ASSERT_TRUE(painter.HasFonts()); }
+
+    // Every shown text under `root` fits its box, and no two meet.
+    void Expect(const Node& root) {
+        ExpectTextsFit(painter, root);
+        ExpectNoTextsOverlap(painter, root);
+    }
+
+    TextPainter painter;
+};
 
 }  // namespace spades::testing

@@ -4,7 +4,6 @@
 // longest countdown, and each part and panel of the popup.
 #include <gtest/gtest.h>
 
-#include "app_sdl/SdlTestSupport.h"
 #include "app_sdl/TextsFit.h"
 #include "features/WeeklyPopupWorld.h"
 #include "ui/SignInDialog.h"
@@ -14,15 +13,9 @@ namespace {
 
 using test::WeeklyPopupWorld;
 
-class WeeklyTextsFit : public ::testing::Test {
+class WeeklyTextsFit : public testing::TextsFitTest {
   protected:
-    static void SetUpTestSuite() { testing::StartSdlOnce(); }
-    void SetUp() override { ASSERT_TRUE(painter.HasFonts()); }
-    void ExpectFits() {
-        const Node& root = *w.host->Root(kWeeklyChallengePopup);
-        testing::ExpectTextsFit(painter, root);
-        testing::ExpectNoTextsOverlap(painter, root);
-    }
+    void ExpectFits() { Expect(*w.host->Root(kWeeklyChallengePopup)); }
     // A full board of the longest names and widest scores, the player below it.
     void FillBoard() {
         for (int i = 0; i < 6; ++i)

@@ -5,6 +5,7 @@
 #include "campaign/CampaignMenu.h"
 #include "campaign/CampaignRules.h"
 #include "campaign/CampaignWorld.h"
+#include "support/SceneWorld.h"
 
 namespace spades {
 namespace {
@@ -13,39 +14,19 @@ using namespace test::entry;
 
 // The test campaign on a menu scene with the campaign's popups, and a table scene that only
 // counts its openings.
-struct ScreenWorld : test::CampaignWorld {
+struct ScreenWorld : test::CampaignWorld, test::PopupSceneWorld {
     explicit ScreenWorld(const std::function<void(std::vector<LevelProfile>&)>& progress = {},
                          std::int32_t stars = 0, ItemCatalogues catalogues = test::TestCatalogues())
         : CampaignWorld(progress, stars, std::move(catalogues)) {
         game.dataManager = data.get();
-        scenes.Register("MainMenu", [this](Scene& s) {
-            Node& ui = s.Root().AddChild("Canvas");
-            ui.layer = Layer::Control;
-            s.Own<BackKeyHandle>(backKeys.SetDefault([this] { ++menuBacks; }));
-            host = &s.Own<PopupHost>(ui, backKeys);
-            RegisterCampaignPopups(*host, {*campaign, game, scenes, loop, backKeys});
+        RegisterScenes([this](PopupHost& popups) {
+            RegisterCampaignPopups(popups, {*campaign, game, scenes, loop, backKeys});
         });
-        scenes.Register("MainScene", [this](Scene&) { ++tables; });
-        scenes.LoadScene("MainMenu");
-        loop.Frame();
+        LoadMenu();
     }
     ~ScreenWorld() { scenes.UnloadActive(); }
 
-    void Frame() { loop.Frame(); }
-    void Tap(const Node& node) {
-        scenes.Tap(node.WorldPosition());
-        Frame();
-    }
-    void Back() {
-        scenes.PressBack();
-        Frame();
-    }
     Node& Popup(std::string_view name) { return *host->Root(name); }
-    Node& In(std::string_view popup, std::string_view node) {
-        Node* n = Popup(popup).Find(node);
-        EXPECT_NE(n, nullptr) << node;
-        return *n;
-    }
     MapController& Map() { return host->Controller<CampaignMapPopup>(kCampaignMapPopup)->Map(); }
     CampaignPanelController& Panel(bool secret) {
         return *host->Controller<CampaignPanelController>(secret ? kCampaignSecretPopup
@@ -65,16 +46,9 @@ struct ScreenWorld : test::CampaignWorld {
         Frame();  // the table opens at the next frame
     }
 
-    VirtualClock clock;
-    FrameLoop loop{clock};
-    SceneManager scenes{loop};
-    BackKeyStack backKeys{loop, scenes};
     Random random;
     MemoryKeyValueStore store;
     GameController game{loop, random, store, ComputerPlayers{}};
-    PopupHost* host = nullptr;
-    int tables = 0;
-    int menuBacks = 0;
 };
 
 // How the popup's three tier marks show: hidden, finished or still to play.

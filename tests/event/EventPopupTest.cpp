@@ -249,8 +249,7 @@ TEST(EventPopup, ARowsPrizePictureShowsItsPrizeAndTheBackKeyClosesIt) {
     PopupWorld w;
     w.OpenEvent();
     w.AnswerBoard(Rows({{"a", 2}}), 7, 1);
-    w.scenes.Tap(w.InEvent("row2").Find("prize")->WorldPosition());
-    w.Frame();
+    w.Tap(*w.InEvent("row2").Find("prize"));
     ASSERT_TRUE(w.ShownInEvent("tooltipPanel"));
     EXPECT_EQ(w.Slots(w.Panel().tooltip), (std::vector<std::string>{"ui/crystal", "ui/coin"}));
     EXPECT_EQ(w.Panel().tooltip.slot[3]->Find("amount")->Text(), "60");
@@ -259,8 +258,7 @@ TEST(EventPopup, ARowsPrizePictureShowsItsPrizeAndTheBackKeyClosesIt) {
     EXPECT_FALSE(w.ShownInEvent("tooltipPanel"));
     EXPECT_TRUE(w.Popups().IsOpen(kEventPopup)) << "the key closed the tooltip only";
     // The player's own prize: rank 7 takes the sixth.
-    w.scenes.Tap(w.Own("prize").WorldPosition());
-    w.Frame();
+    w.Tap(w.Own("prize"));
     EXPECT_EQ(w.Slots(w.Panel().tooltip), std::vector<std::string>{"ui/coin"});
     EXPECT_EQ(w.Panel().tooltipPanel->Find("title")->Text(), "RANK 6 AND BELOW");
 }
@@ -329,8 +327,7 @@ TEST(EventExchange, ACosmeticIsTakenOnceForItsExactPriceAndThenPutInUse) {
     EXPECT_FALSE(w.Panel().Event().ExchangeItem(w.Cell(0).item));
     EXPECT_EQ(w.data->data.itemList.size(), 1u);
     // Put in use: the portrait in use, the cell reads IN USE.
-    w.scenes.Tap(w.Cell(0).useButton->WorldPosition());
-    w.Frame();
+    w.Tap(*w.Cell(0).useButton);
     EXPECT_EQ(w.data->data.currentAvatar.id, 2);
     EXPECT_EQ(w.Cell(0).useButton->Find("label")->Text(), "IN USE");
     EXPECT_EQ(w.Cell(0).useButton->color.a, 0);

@@ -15,6 +15,7 @@
 
 #include "event/EventPanelController.h"
 #include "event/SnowManController.h"
+#include "features/RecordedHooks.h"
 #include "menus/MenuWorld.h"
 #include "online/ChallengeClock.h"
 #include "support/FakeServices.h"
@@ -74,20 +75,7 @@ struct EventWorld : MenuWorld {
                         std::optional<EventTables> eventTables = std::nullopt)
         : MenuWorld({}, std::move(catalogues)),
           tables(eventTables ? std::move(*eventTables) : SmallEventTables()) {
-        const auto record = [this](const char* name) {
-            return [this, name] { hooked.emplace_back(name); };
-        };
-        hooks.ClaimCoinRewardFx = record("ClaimCoinRewardFx");
-        hooks.ClaimCrystalRewardFx = record("ClaimCrystalRewardFx");
-        hooks.ClaimTicketRewardFx = record("ClaimTicketRewardFx");
-        hooks.PlayErrorAnim = record("PlayErrorAnim");
-        hooks.InitNoelButton = record("InitNoelButton");
-        hooks.ClaimItemFx = [this](std::int32_t id) {
-            hooked.push_back("ClaimItemFx " + std::to_string(id));
-        };
-        hooks.ClaimChipFx = [this](SnowManRwType type) {
-            hooked.push_back("ClaimChipFx " + std::to_string(static_cast<int>(type)));
-        };
+        RecordHooks(hooks, hooked);
         registerMore = [this](Scene& scene, MainUIHandler& menu) {
             RegisterEventPopups(menu.Popups(), &tables, Context());
             snow = BuildSnowMan(scene, menu.SnowManNode(), menu.Panels(), &tables, Context(),
@@ -151,12 +139,7 @@ struct EventWorld : MenuWorld {
         OpenMenu();
         Tap("EventButton");
     }
-    std::vector<std::string> Events() const {
-        std::vector<std::string> names;
-        for (const auto& e : analyticsSink.events)
-            names.push_back(e.name);
-        return names;
-    }
+    std::vector<std::string> Events() const { return analyticsSink.Names(); }
 
     EventTables tables;
     Leaderboards boards;

@@ -13,10 +13,11 @@
 #include "ai/ComputerSeats.h"
 #include "features/DailyCoursePopupController.h"
 #include "features/DailyGiftPopup.h"
-#include "platform/SceneManager.h"
+#include "features/RecordedHooks.h"
 #include "profile/ProfileWorld.h"
 #include "profile/StateKeys.h"
 #include "support/FakeServices.h"
+#include "support/SceneWorld.h"
 
 namespace spades::test {
 
@@ -65,60 +66,28 @@ inline std::uint64_t SeedDrawingFirst(int r) {
     }
 }
 
-struct MenuPopupWorld {
+struct MenuPopupWorld : PopupSceneWorld {
     explicit MenuPopupWorld(ItemCatalogues catalogues = ManyAvatars()) {
         profiles.clock.Set(MakeDateTime(2024, 3, 17, 10, 0, 0));
         profiles.StoreReturningPlayer(SampleProfile(0));
         data = profiles.Make(std::move(catalogues));
         game.dataManager = data.get();
         course.state.dailyCourseLockTime = courseTables.dailyCourseLockTime;
-        const auto record = [this](const char* name) {
-            return [this, name] { hooked.emplace_back(name); };
-        };
-        hooks.ClaimCoinRewardFx = record("ClaimCoinRewardFx");
-        hooks.ClaimCrystalRewardFx = record("ClaimCrystalRewardFx");
-        hooks.ClaimTicketRewardFx = record("ClaimTicketRewardFx");
-        hooks.SetNofti = record("SetNofti");
-        hooks.PlayErrorAnim = record("PlayErrorAnim");
-        hooks.RateMe = record("RateMe");
-        hooks.SignIn = record("SignIn");
+        RecordHooks(hooks, hooked);
     }
     ~MenuPopupWorld() { scenes.UnloadActive(); }
 
     void Start() {
-        scenes.Register("MainMenu", [this](Scene& s) {
-            Node& ui = s.Root().AddChild("Canvas");
-            ui.layer = Layer::Control;
-            s.Own<BackKeyHandle>(backKeys.SetDefault([this] { ++menuBacks; }));
-            host = &s.Own<PopupHost>(ui, backKeys);
-            RegisterDailyCoursePopup(*host, &courseTables,
+        RegisterScenes([this](PopupHost& popups) {
+            RegisterDailyCoursePopup(popups, &courseTables,
                                      {course, *data, game, scenes, loop, random, analytics, hooks});
-            RegisterDailyGiftPopup(*host, &giftTables,
+            RegisterDailyGiftPopup(popups, &giftTables,
                                    {*data, profiles.store, random, analytics, notifications, ads,
                                     audio, loop, backKeys, hooks});
         });
-        scenes.Register("MainScene", [this](Scene&) { ++tables; });
-        scenes.LoadScene("MainMenu");
-        Frame();
+        LoadMenu();
     }
 
-    void Frame() { loop.Frame(); }
-    void Tap(const Node& node) {
-        scenes.Tap(node.WorldPosition());
-        Frame();
-    }
-    void Back() {
-        scenes.PressBack();
-        Frame();
-    }
-    Node& In(std::string_view popup, std::string_view name) {
-        Node* n = host->Root(popup)->Find(name);
-        EXPECT_NE(n, nullptr) << name;
-        return *n;
-    }
-    bool Shown(std::string_view popup, std::string_view name) {
-        return In(popup, name).ActiveInHierarchy();
-    }
     void SetClock(int year, int month, int day, int hour, int minute, int second = 0) {
         profiles.clock.Set(MakeDateTime(year, month, day, hour, minute, second));
     }
@@ -127,19 +96,10 @@ struct MenuPopupWorld {
         return *host->Controller<DailyCoursePopupController>(kDailyCoursePopup);
     }
     DailyGiftPopup& Gift() { return *host->Controller<DailyGiftPopup>(kDailyGiftPopup); }
-    std::vector<std::string> Events() const {
-        std::vector<std::string> names;
-        for (const auto& e : fakes.analytics.events)
-            names.push_back(e.name);
-        return names;
-    }
+    std::vector<std::string> Events() const { return fakes.analytics.Names(); }
 
     ProfileWorld profiles;
     std::unique_ptr<DataManager> data;
-    VirtualClock clock;
-    FrameLoop loop{clock};
-    SceneManager scenes{loop};
-    BackKeyStack backKeys{loop, scenes};
     Random random{1};
     ComputerSeats computers{random};
     GameController game{loop, random, profiles.store, computers.Players()};
@@ -155,9 +115,6 @@ struct MenuPopupWorld {
     AudioManager audio{audioPlayer, profiles.store, loop, sceneName};
     MenuHooks hooks;
     std::vector<std::string> hooked;  // the hub's hooks, in the order they ran
-    PopupHost* host = nullptr;
-    int tables = 0;
-    int menuBacks = 0;
 };
 
 }  // namespace spades::test

@@ -226,8 +226,7 @@ TEST(WeeklyPopup, APrizeIconTellsWhatThePrizeHolds) {
     w.Start();
     w.Open();
     WeeklyChallengePopupController& p = w.Popup();
-    w.scenes.Tap(p.rewardIconList[0]->WorldPosition());
-    w.Frame();
+    w.Tap(*p.rewardIconList[0]);
     ASSERT_TRUE(w.Shown("tooltipReward"));
     const Node& window = *p.tooltipReward->Find("window");
     EXPECT_EQ(window.Child(0)->Text(), "PRIZE FOR PLACE 1");
@@ -238,8 +237,7 @@ TEST(WeeklyPopup, APrizeIconTellsWhatThePrizeHolds) {
     w.Back();
     EXPECT_FALSE(w.Shown("tooltipReward"));
     EXPECT_TRUE(w.host->IsOpen(kWeeklyChallengePopup));
-    w.scenes.Tap(p.rewardIconList[5]->WorldPosition());
-    w.Frame();
+    w.Tap(*p.rewardIconList[5]);
     EXPECT_EQ(window.Child(0)->Text(), "PRIZE FOR 6TH PLACE AND BELOW");
     EXPECT_FALSE(parts.Child(0)->active());
     EXPECT_EQ(parts.Child(1)->Find("amount")->Text(), "100");

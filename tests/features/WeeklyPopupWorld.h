@@ -46,7 +46,7 @@ inline LevelProfile WeekMatch() {
     return p;
 }
 
-struct WeeklyPopupWorld {
+struct WeeklyPopupWorld : PopupSceneWorld {
     explicit WeeklyPopupWorld(DateTime challengeNow = kWednesdayNoon, std::int32_t tickets = 3,
                               ItemCatalogues catalogues = ManyAvatars())
         : catalogues_(std::move(catalogues)) {
@@ -60,16 +60,7 @@ struct WeeklyPopupWorld {
         SetFlag(profiles.store, StateKeys::WeeklyClaimed, true);
         SetCloud("WeeklyChallenge", ToJson(WeekMatch()));
         SetCloud("WeeklyChallengeReward 24-03-2024", WeekPrizes());
-        const auto record = [this](const char* name) {
-            return [this, name] { hooked.emplace_back(name); };
-        };
-        hooks.ClaimCoinRewardFx = record("ClaimCoinRewardFx");
-        hooks.ClaimCrystalRewardFx = record("ClaimCrystalRewardFx");
-        hooks.SetNofti = record("SetNofti");
-        hooks.PlayErrorAnim = record("PlayErrorAnim");
-        hooks.ClaimItemFx = [this](std::int32_t item) {
-            hooked.push_back("ClaimItemFx " + std::to_string(item));
-        };
+        RecordHooks(hooks, hooked);
     }
     ~WeeklyPopupWorld() { scenes.UnloadActive(); }
 
@@ -86,17 +77,11 @@ struct WeeklyPopupWorld {
         ticketVideo = weekly->TicketVideo(ads);
         backend->Start();
         Settle();
-        scenes.Register("MainMenu", [this](Scene& s) {
-            Node& ui = s.Root().AddChild("Canvas");
-            ui.layer = Layer::Control;
-            s.Own<BackKeyHandle>(backKeys.SetDefault([this] { ++menuBacks; }));
-            host = &s.Own<PopupHost>(ui, backKeys);
-            RegisterWeeklyPopup(*host, {*weekly, boards, *backend, *data, game, scenes, loop,
-                                        backKeys, profiles.clock, analytics, ads, hooks});
+        RegisterScenes([this](PopupHost& popups) {
+            RegisterWeeklyPopup(popups, {*weekly, boards, *backend, *data, game, scenes, loop,
+                                         backKeys, profiles.clock, analytics, ads, hooks});
         });
-        scenes.Register("MainScene", [this](Scene&) { ++tables; });
-        scenes.LoadScene("MainMenu");
-        Frame();
+        LoadMenu();
     }
 
     // The challenge clock reads `challenge`.
@@ -110,26 +95,15 @@ struct WeeklyPopupWorld {
         for (int i = 0; i < 4; ++i)
             Frame();
     }
-    void Frame() { loop.Frame(); }
     void Open() {
         host->Open(kWeeklyChallengePopup);
         Frame();
     }
-    void Tap(std::string_view name) {
-        scenes.Tap(In(name).WorldPosition());
-        Frame();
-    }
-    void Back() {
-        scenes.PressBack();
-        Frame();
-    }
-    Node& In(std::string_view name) {
-        Node* n = host->Root(kWeeklyChallengePopup)->Find(name);
-        EXPECT_NE(n, nullptr) << name;
-        static Node missing("missing");
-        return n ? *n : missing;
-    }
+    // The popup's own nodes.
+    Node& In(std::string_view name) { return PopupSceneWorld::In(kWeeklyChallengePopup, name); }
     bool Shown(std::string_view name) { return In(name).ActiveInHierarchy(); }
+    using PopupSceneWorld::Tap;
+    void Tap(std::string_view name) { PopupSceneWorld::Tap(In(name)); }
     WeeklyChallengePopupController& Popup() {
         return *host->Controller<WeeklyChallengePopupController>(kWeeklyChallengePopup);
     }
@@ -138,17 +112,10 @@ struct WeeklyPopupWorld {
         const Node& r = *Popup().leaderBoardCells[i];
         return r.Child(0)->Text() + " " + r.Child(1)->Text();
     }
-    std::vector<std::string> Events() const {
-        std::vector<std::string> names;
-        for (const auto& e : analyticsSink.events)
-            names.push_back(e.name);
-        return names;
-    }
+    std::vector<std::string> Events() const { return analyticsSink.Names(); }
 
     TempDir cloudDir;
     ProfileWorld profiles;
-    VirtualClock clock;
-    FrameLoop loop{clock};
     ReplyQueue replies{loop};
     LocalCloud cloud{replies, loop, clock, cloudDir.path, CloudFaults{}, LocalCloud::Work::AtOnce};
     FakeSignIn signIn{replies};
@@ -157,8 +124,6 @@ struct WeeklyPopupWorld {
     AdsManager ads{video, "app", "unit"};
     FakeAnalytics analyticsSink;
     AnalyticsManager analytics{analyticsSink};
-    SceneManager scenes{loop};
-    BackKeyStack backKeys{loop, scenes};
     Random random{1};
     GameController game{loop, random, profiles.store, ComputerPlayers{}};
     std::unique_ptr<DataManager> data;
@@ -169,9 +134,6 @@ struct WeeklyPopupWorld {
     Subscription ticketVideo;
     MenuHooks hooks;
     std::vector<std::string> hooked;
-    PopupHost* host = nullptr;
-    int tables = 0;
-    int menuBacks = 0;
 
   private:
     ItemCatalogues catalogues_;

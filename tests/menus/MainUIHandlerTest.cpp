@@ -148,8 +148,7 @@ TEST(MenuBadges, APurchaseInTheShopLightsTheProfileBadgeOnce) {
     // The first portrait is free and open to everyone; this player does not own it yet.
     Node& cell = *w.In("shop", "AvatarTab").Find("Cell0");
     ASSERT_EQ(cell.Find("nameText")->Text(), "Sam Porter");
-    w.scenes.Tap(cell.Find("buyButton")->WorldPosition());
-    w.Frame();
+    w.Tap(*cell.Find("buyButton"));
     ASSERT_TRUE(IsOwned(w.data->data, 0));
     EXPECT_TRUE(w.Shown("profileNofti"));
     w.Back();

@@ -21,6 +21,7 @@
 #include "profile/StateKeys.h"
 #include "shop/ShopPopupController.h"
 #include "support/FakeServices.h"
+#include "support/SceneWorld.h"
 #include "ui/NodeKit.h"
 
 namespace spades::test {
@@ -34,7 +35,7 @@ class StandInPopup final : public PopupController {
     }
 };
 
-struct MenuWorld : CampaignWorld {
+struct MenuWorld : CampaignWorld, SceneWorld {
     explicit MenuWorld(const std::function<void(PlayerData&)>& profile = {},
                        ItemCatalogues catalogues = TestCatalogues())
         : CampaignWorld({}, 12, std::move(catalogues)) {
@@ -83,41 +84,19 @@ struct MenuWorld : CampaignWorld {
         game.OnSceneLoaded("MainMenu");
         return *hub;
     }
-    void Frame() { loop.Frame(); }
     // Game time goes on by `seconds` in frames of 1/60 s, and at each timer's moment.
     void Wait(double seconds) {
         constexpr Micros kFrame = 16667;
         for (Micros left = SecondsToMicros(seconds); left > 0; left -= kFrame)
             AdvanceVirtual(loop, clock, std::min(left, kFrame));
     }
-    Node& N(std::string_view name) {
-        Node* n = scenes.Find(name);
-        EXPECT_NE(n, nullptr) << name;
-        static Node missing("missing");
-        return n ? *n : missing;
-    }
     bool Shown(std::string_view name) { return N(name).ActiveInHierarchy(); }
     // A node of one popup (names like "avatar" recur across popups).
     Node& In(std::string_view popup, std::string_view name) {
-        Node* n = hub->Popups().Root(popup)->Find(name);
-        EXPECT_NE(n, nullptr) << name;
-        static Node missing("missing");
-        return n ? *n : missing;
-    }
-    void Tap(std::string_view name) {
-        scenes.Tap(N(name).WorldPosition());
-        Frame();
-    }
-    void Back() {
-        scenes.PressBack();
-        Frame();
+        return Needed(hub->Popups().Root(popup)->Find(name), name);
     }
     PopupHost& Popups() { return hub->Popups(); }
 
-    VirtualClock clock;
-    FrameLoop loop{clock};
-    SceneManager scenes{loop};
-    BackKeyStack backKeys{loop, scenes};
     Random random{5};
     GameController game{loop, random, profiles.store, ComputerPlayers{}};
     DailyCourse dailyCourse{profiles.store, profiles.clock};

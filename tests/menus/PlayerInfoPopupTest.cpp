@@ -28,11 +28,7 @@ TEST(WinRate, AtMostTwoDecimalsNoTrailingZerosNoLeadingZero) {
 // The profile's counters, each a different number, so a swapped field shows.
 void Counters(PlayerData& p) {
     std::int32_t v = 1;
-    for (std::int32_t* f :
-         {&p.classicSoloCount, &p.classicTeamCount, &p.blindBidSoloCount, &p.blindBidTeamCount,
-          &p.noFaceSoloCount, &p.noFaceTeamCount, &p.mirrorSoloCount, &p.mirrorTeamCount,
-          &p.whizSoloCount, &p.whizTeamCount, &p.suicideSoloCount, &p.suicideTeamCount,
-          &p.weeklyTop1Count, &p.weeklyTop5Count, &p.dailyCourseCount})
+    for (std::int32_t* f : test::StatisticsCounters(p))
         *f = 10 + v++;
     p.totalMatch = 3;
     p.winMatch = 2;
@@ -184,8 +180,7 @@ TEST(PlayerInfo, TheCellsOpenTheShopsSelectionPanelsWhoseChoiceShowsAtOnce) {
     w.Tap("CardCell");
     Node& owned = *w.N("SelectItemPanelCard").Find("Cell1");
     ASSERT_EQ(owned.Find("nameText")->Text(), "Classic Blue");
-    w.scenes.Tap(owned.Find("useButton")->WorldPosition());
-    w.Frame();
+    w.Tap(*owned.Find("useButton"));
     EXPECT_EQ(w.data->data.currentCard.id, 10);
     EXPECT_EQ(w.In("stats", "cardicon").picture, "icon/10");
     EXPECT_EQ(w.menuChanges, 1);

@@ -94,6 +94,14 @@ inline LevelProfile SampleLevel(int n) {
     return p;
 }
 
+// The counters the statistics popup shows, each mode's matches and the weekly and daily wins.
+inline std::vector<std::int32_t*> StatisticsCounters(PlayerData& p) {
+    return {&p.classicSoloCount, &p.classicTeamCount, &p.blindBidSoloCount, &p.blindBidTeamCount,
+            &p.noFaceSoloCount,  &p.noFaceTeamCount,  &p.mirrorSoloCount,   &p.mirrorTeamCount,
+            &p.whizSoloCount,    &p.whizTeamCount,    &p.suicideSoloCount,  &p.suicideTeamCount,
+            &p.weeklyTop1Count,  &p.weeklyTop5Count,  &p.dailyCourseCount};
+}
+
 // A profile with every field away from its default and of a different value.
 inline PlayerData SampleProfile(int levels = 4, int items = 3) {
     PlayerData d;

@@ -53,6 +53,12 @@ class FakeAnalytics final : public AnalyticsSink {
     void LogEvent(std::string_view name, std::span<const AnalyticsParameter> params) override {
         events.push_back({std::string(name), {params.begin(), params.end()}});
     }
+    std::vector<std::string> Names() const {
+        std::vector<std::string> names;
+        for (const Event& e : events)
+            names.push_back(e.name);
+        return names;
+    }
 };
 
 class FakeNotifications final : public LocalNotifications {
