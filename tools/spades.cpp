@@ -167,9 +167,11 @@ int main(int argc, char** argv) {
                  "With --autoplay: play one weekly challenge match from the menu (WEEKLY, a prize "
                  "that waits, PLAY, the match and its result; the tutorial first on a first run), "
                  "then exit 0");
-    cli.add_flag("--event", event,
-                 "With --autoplay: open the seasonal event from the menu, pay its entry fee, play "
-                 "one event match, take its chips and exit once its table was left");
+    cli.add_flag(
+        "--event", event,
+        "With --autoplay: open the seasonal event from the menu, pay its entry fee, play "
+        "one event match, take its chips and exit once its table was left (exit 1, said in a "
+        "line, when the coins fall short of the fee)");
     cli.add_flag("--snowman-now", snowManNow,
                  "Test option: each of the seasonal snowman's visits of the day comes at once, "
                  "not 60 to 120 s after the last");

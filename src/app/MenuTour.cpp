@@ -57,7 +57,19 @@ void MenuTour::AddEventMatch() {
                      event,
                      [this] { return Shown("EventButton"); },
                      {Press("EventButton"), Until([this, event] { return IsOpen(event); }),
-                      Press("EventPlayButton")}});
+                      // Short of the entry fee PLAY opens the shop: say so and stop.
+                      [this] {
+                          const std::int32_t fee =
+                              app_.eventTables ? app_.eventTables->profile.cost : 0;
+                          const std::int32_t coins = app_.data.data.coin;
+                          if (!app_.game.isTutorial() && coins < fee) {
+                              problem = "the seasonal event's entry fee is " + std::to_string(fee) +
+                                        " coins and the player has " + std::to_string(coins) +
+                                        " (spades-profile add coin N gives more)";
+                              return false;
+                          }
+                          return Press("EventPlayButton")();
+                      }}});
 }
 
 void MenuTour::AddCampaignLevel(std::int32_t level) {
