@@ -36,11 +36,22 @@ void MenuTour::AddWeeklyMatch() {
         hands_.press(*claim);
         return false;
     };
+    // No PLAY in the weekly break, and without a ticket PLAY opens the ticket panel: say so
+    // and stop.
+    const Action mayPlay = [this] {
+        if (app_.weekly.InBreak())
+            problem =
+                "the weekly challenge takes its break (Sunday 00:00 to 01:00 at UTC-5): "
+                "no match now";
+        else if (app_.data.data.ticket <= 0)
+            problem = "no weekly challenge ticket left (spades-profile add ticket N gives more)";
+        return problem.empty();
+    };
     steps.push_back({"a weekly challenge match",
                      weekly,
                      [this] { return Shown("WeeklyButton"); },
                      {Press("WeeklyButton"), Until([this, weekly] { return IsOpen(weekly); }),
-                      Until(challengeShown), claimIfWaiting, Press("WeeklyPlayButton")}});
+                      Until(challengeShown), claimIfWaiting, mayPlay, Press("WeeklyPlayButton")}});
 }
 
 MenuTour::Step MenuTour::QuickMatch(std::string what) {
