@@ -24,7 +24,8 @@ class Node;
 std::string ShortName(std::string_view displayName);
 // Short names of computer players 1, 2 and 3 of the current level profile.
 std::array<std::string, 3> BotShortNames(const GameController& game);
-// "SECRET", "LEVEL n" or (level 0) "QUICK MATCH", overridden by the weekly challenge, daily course and event titles.
+// "SECRET", "LEVEL n" or (level 0) "QUICK MATCH", overridden by the weekly challenge, daily course
+// and event titles.
 std::string MatchTitle(const GameController& game);
 // Restarting is offered only in ordinary campaign matches.
 bool RestartOffered(const GameController& game);
