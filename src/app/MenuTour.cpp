@@ -10,6 +10,7 @@
 #include "menus/MainUIHandler.h"
 #include "profile/StateKeys.h"
 #include "shop/ItemRules.h"
+#include "shop/ShopPopupController.h"
 
 namespace spades {
 
@@ -36,22 +37,23 @@ void MenuTour::AddWeeklyMatch() {
         hands_.press(*claim);
         return false;
     };
-    // No PLAY in the weekly break, and without a ticket PLAY opens the ticket panel: say so
-    // and stop.
-    const Action mayPlay = [this] {
-        if (app_.weekly.InBreak())
-            problem =
-                "the weekly challenge takes its break (Sunday 00:00 to 01:00 at UTC-5): "
-                "no match now";
-        else if (app_.data.data.ticket <= 0)
-            problem = "no weekly challenge ticket left (spades-profile add ticket N gives more)";
-        return problem.empty();
-    };
-    steps.push_back({"a weekly challenge match",
-                     weekly,
-                     [this] { return Shown("WeeklyButton"); },
-                     {Press("WeeklyButton"), Until([this, weekly] { return IsOpen(weekly); }),
-                      Until(challengeShown), claimIfWaiting, mayPlay, Press("WeeklyPlayButton")}});
+    steps.push_back(
+        {"a weekly challenge match",
+         weekly,
+         [this] { return Shown("WeeklyButton"); },
+         {Press("WeeklyButton"), Until([this, weekly] { return IsOpen(weekly); }),
+          Until(challengeShown), claimIfWaiting,
+          // The weekly break shows no PLAY; without a ticket PLAY opens the ticket panel.
+          StopIf([this] {
+              return app_.weekly.InBreak() ? "the weekly challenge takes its break (Sunday 00:00 "
+                                             "to 01:00 at UTC-5): no match now"
+                                           : "";
+          }),
+          Press("WeeklyPlayButton"), StopIf([this] {
+              return Shown("buyTicketPanel") ? "no weekly challenge ticket left (spades-profile "
+                                               "add ticket N gives more)"
+                                             : "";
+          })}});
 }
 
 MenuTour::Step MenuTour::QuickMatch(std::string what) {
@@ -68,19 +70,16 @@ void MenuTour::AddEventMatch() {
                      event,
                      [this] { return Shown("EventButton"); },
                      {Press("EventButton"), Until([this, event] { return IsOpen(event); }),
-                      // Short of the entry fee PLAY opens the shop: say so and stop.
-                      [this] {
-                          const std::int32_t fee =
-                              app_.eventTables ? app_.eventTables->profile.cost : 0;
-                          const std::int32_t coins = app_.data.data.coin;
-                          if (!app_.game.isTutorial() && coins < fee) {
-                              problem = "the seasonal event's entry fee is " + std::to_string(fee) +
-                                        " coins and the player has " + std::to_string(coins) +
-                                        " (spades-profile add coin N gives more)";
-                              return false;
-                          }
-                          return Press("EventPlayButton")();
-                      }}});
+                      Press("EventPlayButton"),
+                      // Short of the entry fee PLAY opens the shop.
+                      StopIf([this]() -> std::string {
+                          if (!IsOpen(std::string(kShopPopup))) return "";
+                          return "the seasonal event's entry fee is " +
+                                 std::to_string(app_.eventTables->profile.cost) +
+                                 " coins and the player has " +
+                                 std::to_string(app_.data.data.coin) +
+                                 " (spades-profile add coin N gives more)";
+                      })}});
 }
 
 void MenuTour::AddCampaignLevel(std::int32_t level) {
@@ -101,16 +100,14 @@ void MenuTour::AddCampaignLevel(std::int32_t level) {
          {},
          {Until([this, map] { return IsOpen(map); }), Press(node),
           Until([this, popup] { return IsOpen(popup); }),
-          // The popup's PLAY does nothing for a level that may not be played: say so and stop.
-          [this, level, entry = *entry, play] {
+          // The popup's PLAY does nothing for a level that may not be played.
+          StopIf([this, level, entry = *entry]() -> std::string {
               const PlayerData& profile = app_.data.data;
-              if (!MayPlay(profile.profileList[entry], profile, app_.wallClock.Now())) {
-                  problem = "campaign level " + std::to_string(level) +
-                            " may not be played now (its requirement is not met or it is locked)";
-                  return false;
-              }
-              return Press(play)();
-          }}});
+              if (MayPlay(profile.profileList[entry], profile, app_.wallClock.Now())) return "";
+              return "campaign level " + std::to_string(level) +
+                     " may not be played now (its requirement is not met or it is locked)";
+          }),
+          Press(play)}});
 }
 
 void MenuTour::AddStandardTour() {
@@ -300,6 +297,13 @@ MenuTour::Action MenuTour::Back() {
 
 MenuTour::Action MenuTour::Until(std::function<bool()> done) {
     return done;
+}
+
+MenuTour::Action MenuTour::StopIf(std::function<std::string()> why) {
+    return [this, why = std::move(why)] {
+        problem = why();
+        return problem.empty();
+    };
 }
 
 MenuTour::Action MenuTour::CountTables() {

@@ -71,6 +71,8 @@ class MenuTour {
     Action Press(std::string node) { return Press(std::vector<std::string>{std::move(node)}); }
     Action Back();
     Action Until(std::function<bool()> done);
+    // Ends the tour, the reason its problem, when `why` gives one; done at once otherwise.
+    Action StopIf(std::function<std::string()> why);
     // Counts the tables opened so far; UntilAMatchWasPlayed is done once a table opened since
     // and was left for the menu.
     Action CountTables();
