@@ -25,12 +25,12 @@ void Worker::Run(Job job) {
 
 bool Worker::Idle() const {
     const std::lock_guard lock(mutex_);
-    return jobs_.empty() && !running_;
+    return NothingLeft();
 }
 
 void Worker::Drain() {
     std::unique_lock lock(mutex_);
-    idle_.wait(lock, [this] { return jobs_.empty() && !running_; });
+    idle_.wait(lock, [this] { return NothingLeft(); });
 }
 
 bool Worker::Pause(Micros us) {

@@ -36,6 +36,7 @@ class Worker {
 
   private:
     void Loop();
+    bool NothingLeft() const { return jobs_.empty() && !running_; }  // under mutex_
 
     const AtExit atExit_;
     mutable std::mutex mutex_;
