@@ -166,7 +166,7 @@ int main(int argc, char** argv) {
     cli.add_flag("--weekly", weekly,
                  "With --autoplay: play one weekly challenge match from the menu (WEEKLY, a prize "
                  "that waits, PLAY, the match and its result; the tutorial first on a first run), "
-                 "then exit 0");
+                 "then exit 0 (exit 1, said in a line, without a ticket or in the weekly break)");
     cli.add_flag(
         "--event", event,
         "With --autoplay: open the seasonal event from the menu, pay its entry fee, play "
